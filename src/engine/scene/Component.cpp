@@ -1,0 +1,59 @@
+#include "engine/scene/Component.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace td {
+
+std::function<void(Component*)>& ComponentFreedHook() {
+    static std::function<void(Component*)> hook;
+    return hook;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::IsActiveAndEnabled() const { return liveEnabled_; }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_) owner_->RefreshActivity();
+}
+
+static Scheduler* ActiveScheduler() {
+    Engine* e = Engine::Current();
+    return e ? &e->scheduler() : nullptr;
+}
+
+void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+    if (auto* s = ActiveScheduler()) s->Invoke(this, name, Time::timeAsDouble() + delay, 0, std::move(fn));
+}
+
+void Component::InvokeRepeating(const std::string& name, float delay, float repeat, std::function<void()> fn) {
+    if (auto* s = ActiveScheduler()) s->Invoke(this, name, Time::timeAsDouble() + delay, repeat, std::move(fn));
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    if (auto* s = ActiveScheduler()) s->Cancel(this, name);
+}
+
+void Component::CancelInvoke() {
+    if (auto* s = ActiveScheduler()) s->Cancel(this);
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+    auto* s = ActiveScheduler();
+    return s && s->IsPending(this, name);
+}
+
+void Component::StartRoutine(Routine routine) {
+    // Routines only run on live objects, as the loop can only resume those.
+    if (!owner_ || !owner_->activeInHierarchy()) return;
+    if (auto* s = ActiveScheduler()) s->StartRoutine(this, std::move(routine), 0, 0, 0);
+}
+
+void Component::StopAllRoutines() {
+    if (auto* s = ActiveScheduler()) s->StopRoutines(this);
+}
+
+}  // namespace td

@@ -1,0 +1,109 @@
+// Components: behaviour attached to a scene object, driven by the loop.
+//
+// The loop calls, for a component on an object active in the hierarchy and
+// itself enabled (see engine/loop/Engine.h for the order within a frame):
+//   Awake        once, when the object is first active (at creation when it is)
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, before its first Update
+//   FixedUpdate  every fixed step (0.02 s of game time)
+//   Update       every frame
+//   LateUpdate   after every frame's updates, delayed calls and routines
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    when the object is really destroyed (end of frame)
+// Contact and trigger callbacks arrive after each physics step.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Handle.h"
+
+namespace td {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct Routine;
+
+// Lets cloning remap handles that point into the cloned hierarchy.
+class ReferenceVisitor {
+public:
+    virtual ~ReferenceVisitor() = default;
+    virtual void Visit(ObjectHandle& handle) = 0;
+    void operator()(ObjectHandle& h) { Visit(h); }
+};
+
+class Component {
+public:
+    Component() = default;
+    // A copy is a fresh, unattached component with the same settings.
+    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual const char* TypeName() const = 0;
+
+    // Handles held by the component, so clones can point into their own copy.
+    virtual void VisitReferences(ReferenceVisitor&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+
+    // Delayed calls by operation name, in seconds of game time.
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float repeat, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();  // every delayed call of this component
+    bool IsInvoking(const std::string& name) const;
+
+    // Cooperative routines; they stop when the object is deactivated or destroyed.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+};
+
+// Declares the clone and type name of a component class.
+#define TD_COMPONENT(Type)                                                                           \
+public:                                                                                              \
+    std::unique_ptr<::td::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
+    const char* TypeName() const override { return #Type; }
+
+// A typed reference to a component on some object, safe across destruction.
+template <class T>
+struct ComponentRef {
+    ObjectHandle object;
+    ComponentRef() = default;
+    ComponentRef(T* c) : object(c ? c->gameObject() : nullptr) {}  // NOLINT
+    T* Get() const;
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+};
+
+}  // namespace td

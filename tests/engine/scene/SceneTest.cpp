@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/loop/Engine.h"
+
+namespace td {
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class Probe : public Component {
+    TD_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    ObjectHandle target;  // remapped when cloned
+    void VisitReferences(ReferenceVisitor& v) override { v(target); }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void Start() override { Say("Start"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+    void Say(const char* what) {
+        if (gLog) gLog->push_back(label + ":" + what);
+    }
+};
+
+struct SceneTest : ::testing::Test {
+    Engine engine;
+    World& world = engine.world();
+    std::vector<std::string> log;
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    static void ExpectNear(Vec3 a, Vec3 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-4f);
+        EXPECT_NEAR(a.y, b.y, 1e-4f);
+        EXPECT_NEAR(a.z, b.z, 1e-4f);
+    }
+};
+
+TEST_F(SceneTest, DestroyedHandleReadsAbsentAtOnceAndObjectIsFreedAtFrameEnd) {
+    GameObject* a = world.CreateObject("a");
+    GameObject* child = world.CreateObject("child", &a->transform());
+    auto* p = a->AddComponent<Probe>();
+    p->label = "a";
+    ObjectHandle ha = a, hc = child;
+    engine.Frame(0.016);
+    log.clear();
+
+    world.Destroy(a);
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hc);  // children go with their parent
+    EXPECT_TRUE(log.empty());  // callbacks wait for the end of the frame
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    engine.Frame(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(SceneTest, DelayedDestroyCountsGameTime) {
+    GameObject* a = world.CreateObject("a");
+    ObjectHandle h = a;
+    world.Destroy(a, 0.1f);
+    for (int i = 0; i < 5; ++i) engine.Frame(0.016);
+    EXPECT_TRUE(h);
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 20; ++i) engine.Frame(0.016);
+    EXPECT_TRUE(h);  // paused: the delay does not run down
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 2; ++i) engine.Frame(0.016);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, HandlesNeverResolveToALaterObjectInTheSameSlot) {
+    GameObject* a = world.CreateObject("a");
+    ObjectHandle old = a;
+    world.Destroy(a);
+    engine.Frame(0.016);
+    GameObject* b = world.CreateObject("b");
+    EXPECT_EQ(b->handle().slot, old.slot);
+    EXPECT_EQ(old.Get(), nullptr);
+}
+
+TEST_F(SceneTest, ActivityCallbacksFollowTheHierarchy) {
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    parent->SetActive(false);
+    auto* p = child->AddComponent<Probe>();
+    p->label = "c";
+    EXPECT_TRUE(log.empty());  // not awake while the parent is inactive
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    engine.Frame(0.016);
+    EXPECT_EQ(log.back(), "c:Start");
+    parent->SetActive(false);
+    EXPECT_EQ(log.back(), "c:OnDisable");
+    parent->SetActive(true);
+    engine.Frame(0.016);
+    // Awake and Start happen once only.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:Awake"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:Start"), 1);
+    EXPECT_EQ(log.back(), "c:OnEnable");
+}
+
+TEST_F(SceneTest, CloneIsDeepRemapsInnerReferencesAndKeepsOuterOnes) {
+    GameObject* outside = world.CreateObject("outside");
+    GameObject* tpl = world.CreateObject("hero");
+    tpl->MarkPrefab(true);
+    GameObject* body = world.CreateObject("body", &tpl->transform());
+    body->transform().SetLocalPosition({0, 1, 0});
+    body->SetTag("Player");
+    body->SetLayer(world.NameToLayer("ZPL-Hero"));
+    auto* p = tpl->AddComponent<Probe>();
+    p->label = "tpl";
+    p->target = body;
+    auto* q = body->AddComponent<Probe>();
+    q->label = "body";
+    q->target = outside;
+    EXPECT_TRUE(log.empty());  // templates are never awake
+
+    GameObject* clone = world.Instantiate(tpl, {5, 0, 0}, Quat::Identity());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->IsPrefab());
+    Transform* cb = clone->transform().Find("body");
+    ASSERT_NE(cb, nullptr);
+    EXPECT_NE(cb->gameObject(), body);
+    EXPECT_EQ(cb->gameObject()->tag(), "Player");
+    EXPECT_EQ(world.LayerName(cb->gameObject()->layer()), "ZPL-Hero");
+    ExpectNear(cb->position(), {5, 1, 0});
+    EXPECT_EQ(clone->GetComponent<Probe>()->target.Get(), cb->gameObject());
+    EXPECT_EQ(cb->gameObject()->GetComponent<Probe>()->target.Get(), outside);
+    // The whole copy exists before anything in it wakes.
+    EXPECT_EQ(log, (std::vector<std::string>{"tpl:Awake", "tpl:OnEnable", "body:Awake", "body:OnEnable"}));
+}
+
+TEST_F(SceneTest, ParentKeepingWorldOrLocalPlacement) {
+    GameObject* parent = world.CreateObject("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+
+    GameObject* a = world.CreateObject("a");
+    a->transform().SetPosition({0, 0, 5});
+    a->transform().SetParent(&parent->transform(), true);
+    ExpectNear(a->transform().position(), {0, 0, 5});
+
+    GameObject* b = world.CreateObject("b");
+    b->transform().SetLocalPosition({0, 0, 1});
+    b->transform().SetParent(&parent->transform(), false);
+    ExpectNear(b->transform().localPosition(), {0, 0, 1});
+    // Yaw of 90 turns +z into +x (left-handed, y up), scale 2.
+    ExpectNear(b->transform().position(), {12, 0, 0});
+    EXPECT_EQ(parent->transform().GetChild(0), &a->transform());
+    EXPECT_EQ(parent->transform().GetChild(1), &b->transform());
+}
+
+TEST_F(SceneTest, EulerAnglesRoundTrip) {
+    Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 180, 0}, {45, 270, 0}, {350, 5, 12}};
+    for (Vec3 e : cases) {
+        Vec3 back = Quat::Euler(e).EulerAngles();
+        Quat a = Quat::Euler(e), b = Quat::Euler(back);
+        float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+        EXPECT_NEAR(dot, 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST_F(SceneTest, FindChildByNameAndPathSkipsDestroyed) {
+    GameObject* root = world.CreateObject("root");
+    GameObject* a = world.CreateObject("TextGuide", &root->transform());
+    GameObject* b = world.CreateObject("Icon", &a->transform());
+    EXPECT_EQ(root->transform().Find("TextGuide"), &a->transform());
+    EXPECT_EQ(root->transform().Find("TextGuide/Icon"), &b->transform());
+    EXPECT_EQ(root->transform().Find("Icon"), nullptr);
+    EXPECT_EQ(root->transform().FindDeep("Icon"), &b->transform());
+    world.Destroy(a);
+    EXPECT_EQ(root->transform().Find("TextGuide"), nullptr);
+}
+
+TEST_F(SceneTest, LayerMasksByName) {
+    int terrain = world.NameToLayer("ZPL-Terrain");
+    int barrier = world.NameToLayer("ZPL-Barrier");
+    EXPECT_NE(terrain, barrier);
+    EXPECT_EQ(world.NameToLayer("ZPL-Terrain"), terrain);
+    LayerMask m = world.GetMask({"ZPL-Terrain"});
+    EXPECT_TRUE(m.Contains(terrain));
+    EXPECT_FALSE(m.Contains(barrier));
+}
+
+TEST_F(SceneTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
+    engine.RegisterScene("Next", [](Engine& e) { e.world().CreateObject("fresh"); });
+    GameObject* kept = world.CreateObject("kept");
+    GameObject* gone = world.CreateObject("gone");
+    world.KeepAcrossScenes(kept);
+    ObjectHandle hk = kept, hg = gone;
+    engine.LoadScene("Next");
+    engine.Frame(0.016);
+    EXPECT_TRUE(hk);
+    EXPECT_FALSE(hg);
+    EXPECT_NE(world.Find("fresh"), nullptr);
+    EXPECT_EQ(engine.activeScene(), "Next");
+}
+
+}  // namespace
+}  // namespace td
