@@ -1,0 +1,1 @@
+// The enciphered store: filled in next.
