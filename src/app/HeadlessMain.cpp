@@ -1,0 +1,132 @@
+// One headless session: the frame loop on a virtual clock.
+//
+// Each frame: the script runs what is due, the gesture synth queues this
+// frame's pointer events, then the engine runs a frame of exactly 1 / fps
+// seconds. The same options, seed and script give the same run every time.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DumpSections.h"
+#include "app/Headless.h"
+#include "app/Preferences.h"
+#include "app/Script.h"
+#include "core/Modules.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
+#include "engine/input/Gestures.h"
+#include "engine/loop/Engine.h"
+#include "platform/Services.h"
+
+namespace td {
+
+namespace {
+
+// One JSON object a line, flushed at once so a reader sees each dump as it
+// is written (and a crash later keeps the earlier ones).
+class DumpOutput {
+public:
+    bool Open(const std::string& path) {
+        if (path.empty()) return true;
+        if (path == "-") {
+            out_ = &std::cout;
+            return true;
+        }
+        file_.open(path, std::ios::out | std::ios::trunc);
+        if (!file_) return false;
+        out_ = &file_;
+        return true;
+    }
+    bool Write() {
+        if (!out_) return true;
+        *out_ << StateDump::Collect().dump() << '\n';
+        out_->flush();
+        return static_cast<bool>(*out_);
+    }
+
+private:
+    std::ofstream file_;
+    std::ostream* out_ = nullptr;
+};
+
+// The session's preference store, handed back (and its file closed) however
+// the run ends.
+struct PreferencesScope {
+    explicit PreferencesScope(const std::string& path) { Services::ProvidePreferences(OpenPreferenceStore(path)); }
+    ~PreferencesScope() { Services::ProvidePreferences(nullptr); }
+};
+
+// Removes the front door's dump sections however the run ends.
+struct DumpSectionsScope {
+    DumpSectionsScope() { AddFrontDoorDumpSections(); }
+    ~DumpSectionsScope() { RemoveFrontDoorDumpSections(); }
+};
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    // The script first: a bad line must stop the run before anything starts.
+    std::optional<ScriptRunner> script;
+    if (!options.scriptPath.empty()) {
+        ParsedScript parsed = LoadScript(options.scriptPath);
+        if (!parsed.ok) {
+            std::cerr << "tarvelo-dash: " << parsed.error << '\n';
+            return 2;
+        }
+        script.emplace(std::move(parsed.commands));
+    }
+
+    DumpOutput dumps;
+    if (!dumps.Open(options.dumpPath)) {
+        std::cerr << "tarvelo-dash: cannot write the state dump to '" << options.dumpPath << "'\n";
+        return 1;
+    }
+
+    Modules::ResetToDefaults();
+    // Game code reaches the store through Services for the whole session
+    // (the profile load of the start-up reads it from there).
+    PreferencesScope prefs(options.prefsPath);
+
+    const double frameTime = 1.0 / options.fps;
+    EngineConfig config;
+    config.seed = options.seed;
+    // A virtual frame is never a stall: low frame rates run at their true step.
+    config.maxDeltaTime = std::max(config.maxDeltaTime, 2 * static_cast<float>(frameTime));
+    Engine engine(config);
+    engine.input().SetScreenSize(options.width, options.height);
+    // The world starts empty; the game's scenes are registered and loaded
+    // here as they come.
+
+    DumpSectionsScope sections;
+    GestureSynth gestures;
+    bool writeFailed = false;
+    const auto dumpNow = [&] { writeFailed |= !dumps.Write(); };
+
+    const std::optional<long long> limit = options.FrameLimit();
+    for (long long frame = 0;; ++frame) {
+        // Time from the frame count, not a running sum, so long runs keep
+        // exact waits.
+        const double now = static_cast<double>(frame) * frameTime;
+        bool inputPending = false;
+        if (script) inputPending = script->Step(now, gestures, engine.input(), dumpNow);
+        const bool done =
+            limit ? frame >= *limit : (!script || script->Finished(now)) && gestures.Idle() && !inputPending;
+        if (done) break;
+        gestures.Step(engine.input(), frameTime);
+        engine.Frame(frameTime);
+        if (engine.quitRequested()) break;
+    }
+    dumpNow();
+
+    if (writeFailed) {
+        std::cerr << "tarvelo-dash: writing the state dump to '" << options.dumpPath << "' failed\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace td

@@ -1,0 +1,173 @@
+#include "app/Options.h"
+
+#include <cmath>
+
+#include "app/ParseNumber.h"
+
+namespace td {
+
+namespace {
+
+constexpr int kMaxFps = 1000;
+constexpr int kMaxScreenSide = 16384;
+
+struct Parser {
+    Options o;
+    std::string error;
+
+    bool Fail(std::string msg) {
+        if (error.empty()) error = std::move(msg);
+        return false;
+    }
+
+    bool Size(const std::string& v, const std::string& name, int& width, int& height) {
+        const auto x = v.find('x');
+        if (x != std::string::npos) {
+            auto w = ParseWholeInt<int>(std::string_view(v).substr(0, x));
+            auto h = ParseWholeInt<int>(std::string_view(v).substr(x + 1));
+            if (w && h && *w >= 1 && *h >= 1 && *w <= kMaxScreenSide && *h <= kMaxScreenSide) {
+                width = *w;
+                height = *h;
+                return true;
+            }
+        }
+        return Fail(name + " needs WIDTHxHEIGHT in pixels (1.." + std::to_string(kMaxScreenSide) + "), got '" + v + "'");
+    }
+
+    // One option with its value (empty for flags). Returns false on error.
+    bool Apply(const std::string& name, const std::string& value) {
+        if (name == "--fps") {
+            auto n = ParseWholeInt<int>(value);
+            if (!n || *n < 1 || *n > kMaxFps)
+                return Fail("--fps needs a whole number of frames per second (1.." + std::to_string(kMaxFps) +
+                            "), got '" + value + "'");
+            o.fps = *n;
+        } else if (name == "--seconds") {
+            auto s = ParseWholeDouble(value);
+            if (!s || *s < 0) return Fail("--seconds needs a number of seconds (0 or more), got '" + value + "'");
+            o.seconds = *s;
+        } else if (name == "--frames") {
+            auto n = ParseWholeInt<long long>(value);
+            if (!n || *n < 0) return Fail("--frames needs a whole number of frames (0 or more), got '" + value + "'");
+            o.frames = *n;
+        } else if (name == "--seed") {
+            auto n = ParseWholeInt<uint64_t>(value);
+            if (!n) return Fail("--seed needs a whole number (0 or more), got '" + value + "'");
+            o.seed = *n;
+        } else if (name == "--size") {
+            return Size(value, name, o.width, o.height);
+        } else if (name == "--window") {
+            return Size(value, name, o.windowWidth, o.windowHeight);
+        } else if (name == "--screenshot") {
+            if (value.empty()) return Fail(name + " needs a path");
+            o.screenshotPath = value;
+        } else if (name == "--prefs" || name == "--script" || name == "--dump-state") {
+            if (value.empty()) return Fail(name + " needs a path");
+            (name == "--prefs" ? o.prefsPath : name == "--script" ? o.scriptPath : o.dumpPath) = value;
+        }
+        return true;
+    }
+};
+
+bool TakesValue(const std::string& name) {
+    return name == "--fps" || name == "--seconds" || name == "--frames" || name == "--seed" || name == "--size" ||
+           name == "--prefs" || name == "--script" || name == "--dump-state" || name == "--window" ||
+           name == "--screenshot";
+}
+
+bool IsFlag(const std::string& name) {
+    return name == "--help" || name == "-h" || name == "--headless";
+}
+
+}  // namespace
+
+std::optional<long long> Options::FrameLimit() const {
+    if (frames) return *frames;
+    // A little slack so that 0.1 s at 60 frames a second is 6 frames, not 7.
+    if (seconds) return static_cast<long long>(std::ceil(*seconds * fps - 1e-6));
+    return std::nullopt;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    Parser p;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        if (IsFlag(name)) {
+            if (inlineValue) {
+                p.Fail(name + " takes no value");
+                break;
+            }
+            if (name == "--help" || name == "-h") p.o.help = true;
+            if (name == "--headless") p.o.headless = true;
+            continue;
+        }
+        if (TakesValue(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) {
+                    p.Fail(name + " needs a value");
+                    break;
+                }
+                value = args[++i];
+            }
+            if (!p.Apply(name, value)) break;
+            continue;
+        }
+        if (arg.rfind("-", 0) == 0 && arg != "-")
+            p.Fail("unknown option '" + name + "'");
+        else
+            p.Fail("unexpected argument '" + arg + "'");
+        break;
+    }
+    if (p.error.empty() && p.o.seconds && p.o.frames) p.Fail("give --seconds or --frames, not both");
+
+    ParsedOptions out;
+    out.ok = p.error.empty();
+    out.error = std::move(p.error);
+    if (out.ok) out.options = std::move(p.o);
+    return out;
+}
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseOptions(args);
+}
+
+std::string OptionsUsage() {
+    return R"(Usage: tarvelo-dash [options]
+
+Without --headless the game opens its window where the build has one;
+otherwise it runs headless.
+
+  --headless          run on a virtual clock with no window, sound or GPU
+  --fps N             virtual frames per second (default 60)
+  --seconds S         stop after S seconds of virtual time
+  --frames N          stop after N frames (not with --seconds)
+  --seed N            seed of the game's random generator (default 1)
+  --size WxH          virtual screen in pixels (default 480x800)
+  --prefs PATH        SQLite file of the saved preferences (default: in memory)
+  --script FILE       touch script to play (see README, "Headless runs")
+  --dump-state PATH   write state dumps, one JSON object a line ('-': standard output)
+  --window WxH        desktop window size in pixels (default 540x960)
+  --screenshot PATH   desktop: render the frames (--frames N, default 2) on a
+                      fixed 1/fps clock, write the last one as PNG and stop
+  -h, --help          show this text
+
+Without --seconds or --frames a headless run stops when its script has
+played out (at once when there is no script).
+Exit status: 0 done, 1 the state dump could not be written, 2 bad options,
+or a script that cannot be read or has a malformed line.
+)";
+}
+
+}  // namespace td

@@ -1,0 +1,48 @@
+// Command-line options of tarvelo-dash.
+//
+// Parsing is separate from running so that every front door reads the same
+// options and the tests can check the rules without starting a game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace td {
+
+struct Options {
+    bool help = false;
+    bool headless = false;          // the virtual-clock run even where a window could open
+    int fps = 60;                   // virtual frames per second of a headless run
+    std::optional<double> seconds;  // run length; at most one of seconds and frames
+    std::optional<long long> frames;
+    uint64_t seed = 1;
+    int width = 480, height = 800;  // virtual screen in pixels
+    std::string prefsPath;          // SQLite file of the preferences; empty: in memory
+    std::string scriptPath;         // touch script; empty: none
+    std::string dumpPath;           // where state dumps go; "-": standard output; empty: nowhere
+    // Desktop front door: the window's size, and a PNG of the last frame
+    // to write before stopping (after --frames N, default 2).
+    int windowWidth = 540, windowHeight = 960;
+    std::string screenshotPath;
+
+    // Frames a limited run lasts, or nothing when no limit was given.
+    std::optional<long long> FrameLimit() const;
+};
+
+struct ParsedOptions {
+    bool ok = false;
+    Options options;
+    std::string error;  // one line, without the program name, when !ok
+};
+
+// args are the arguments after the program name. "--name value" and
+// "--name=value" are both accepted; a repeated option keeps its last value.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+ParsedOptions ParseOptions(int argc, char** argv);
+
+// The --help text.
+std::string OptionsUsage();
+
+}  // namespace td

@@ -1,0 +1,36 @@
+#include "platform/Services.h"
+
+namespace td {
+
+namespace {
+
+struct Slots {
+    std::unique_ptr<PreferenceStore> preferences = std::make_unique<MemoryPreferenceStore>();
+    std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
+};
+
+Slots& Get() {
+    static Slots slots;
+    return slots;
+}
+
+}  // namespace
+
+PreferenceStore& Services::Preferences() { return *Get().preferences; }
+
+void Services::ProvidePreferences(std::unique_ptr<PreferenceStore> store) {
+    Get().preferences = store ? std::move(store) : std::make_unique<MemoryPreferenceStore>();
+}
+
+DeviceInfo& Services::Device() { return *Get().device; }
+
+void Services::ProvideDevice(std::unique_ptr<DeviceInfo> device) {
+    Get().device = device ? std::move(device) : std::make_unique<FakeDevice>();
+}
+
+void Services::Reset() {
+    ProvidePreferences(nullptr);
+    ProvideDevice(nullptr);
+}
+
+}  // namespace td

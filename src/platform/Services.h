@@ -1,0 +1,28 @@
+// Where game code finds the platform services.
+//
+// Each slot always holds a working service: until a front door provides a
+// real one, an in-memory or fake stand-in answers, so headless runs and
+// tests need no setup. Providing nullptr puts the stand-in back.
+// Main thread only, like everything that uses it.
+#pragma once
+
+#include <memory>
+
+#include "platform/DeviceInfo.h"
+#include "platform/PreferenceStore.h"
+
+namespace td {
+
+class Services {
+public:
+    static PreferenceStore& Preferences();
+    static void ProvidePreferences(std::unique_ptr<PreferenceStore> store);
+
+    static DeviceInfo& Device();
+    static void ProvideDevice(std::unique_ptr<DeviceInfo> device);
+
+    // Every slot back to a fresh stand-in (between tests).
+    static void Reset();
+};
+
+}  // namespace td
