@@ -1,0 +1,273 @@
+#include "app/DesktopMain.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/DemoScene.h"
+#include "app/Headless.h"
+#include "app/Preferences.h"
+#include "app/Script.h"
+#include "core/Modules.h"
+#include "engine/core/Log.h"
+#include "engine/input/Gestures.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/gl/GLContext.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace td {
+
+namespace {
+
+// Window units to framebuffer pixels, y up from the bottom as Input wants.
+struct PointerMap {
+    float scaleX = 1, scaleY = 1;
+    int drawableH = 1;
+    Vec2 operator()(float x, float y) const { return {x * scaleX, static_cast<float>(drawableH) - y * scaleY}; }
+};
+
+void HandleKey(const SDL_KeyboardEvent& key, GestureSynth& gestures, Input& input) {
+    if (key.repeat) return;
+    switch (key.keysym.sym) {
+        case SDLK_LEFT:
+        case SDLK_a:
+            gestures.Swipe(SwipeDirection::Left);
+            break;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            gestures.Swipe(SwipeDirection::Right);
+            break;
+        case SDLK_UP:
+        case SDLK_w:
+            gestures.Swipe(SwipeDirection::Up);
+            break;
+        case SDLK_DOWN:
+        case SDLK_s:
+            gestures.Swipe(SwipeDirection::Down);
+            break;
+        case SDLK_SPACE:
+            gestures.DoubleTap();
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            input.QueueKey(Key::Back);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int RunDesktop(const Options& options) { return RunDesktop(options, {}); }
+
+int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
+    DesktopHooks hooks = hooksIn;
+    if (!hooks.buildScene) hooks.buildScene = [](Engine& e) { BuildDemoScene(e); };
+    auto demoUI = std::make_shared<UIDrawList>();
+    if (!hooks.interface)
+        hooks.interface = [demoUI](Engine&, int w, int h) -> const UIDrawList* {
+            BuildDemoInterface(*demoUI, w, h);
+            return demoUI.get();
+        };
+    if (!hooks.onPause) hooks.onPause = [saved = 1.0f](Engine& e, bool paused) mutable {
+        if (paused) {
+            saved = e.clock().timeScale;
+            e.clock().timeScale = 0;
+        } else {
+            e.clock().timeScale = saved;
+        }
+    };
+
+    std::optional<ScriptRunner> script;
+    if (!options.scriptPath.empty()) {
+        ParsedScript parsed = LoadScript(options.scriptPath);
+        if (!parsed.ok) {
+            std::cerr << "tarvelo-dash: " << parsed.error << '\n';
+            return 2;
+        }
+        script.emplace(std::move(parsed.commands));
+    }
+
+    const bool screenshot = !options.screenshotPath.empty();
+    // A screenshot is a repeatable picture: a fixed clock, no vsync wait.
+    const double fixedFrame = 1.0 / options.fps;
+    std::optional<long long> limit = options.FrameLimit();
+    if (screenshot && !limit) limit = 2;
+    if (screenshot && *limit < 1) limit = 1;
+
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        TD_LOG_WARN("window", "no display (%s); running headless", SDL_GetError());
+        if (screenshot) {
+            std::cerr << "tarvelo-dash: --screenshot needs a display or SDL_VIDEODRIVER=offscreen\n";
+            return 1;
+        }
+        return RunHeadless(options);
+    }
+
+    GLContext context;
+    GLContextConfig cfg;
+    cfg.width = options.windowWidth;
+    cfg.height = options.windowHeight;
+    cfg.vsync = !screenshot;
+    if (!context.Open(cfg)) {
+        SDL_Quit();
+        if (screenshot) {
+            std::cerr << "tarvelo-dash: no OpenGL ES 3.0 window for the screenshot\n";
+            return 1;
+        }
+        TD_LOG_WARN("window", "no OpenGL ES 3.0 window; running headless");
+        return RunHeadless(options);
+    }
+    Renderer renderer;
+    if (!renderer.Init()) {
+        context.Close();
+        SDL_Quit();
+        std::cerr << "tarvelo-dash: the renderer could not start\n";
+        return 1;
+    }
+
+    Modules::ResetToDefaults();
+    std::unique_ptr<PreferenceStore> prefs = OpenPreferenceStore(options.prefsPath);
+    EngineConfig config;
+    config.seed = options.seed;
+    Engine engine(config);
+    hooks.buildScene(engine);
+
+    GestureSynth gestures;
+    RenderTarget shotTarget;
+    bool vsyncOn = cfg.vsync;
+    int appliedVsync = engine.clock().vSyncCount;
+    bool paused = false, running = true;
+    bool mouseDown = false;
+    int exitCode = 0;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    double scriptTime = 0;
+
+    for (long long frame = 0; running; ++frame) {
+        int winW = 1, winH = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(context.window(), &winW, &winH);
+        context.DrawableSize(dw, dh);
+        if (dw <= 0 || dh <= 0) dw = winW, dh = winH;
+        const PointerMap map{static_cast<float>(dw) / std::max(winW, 1), static_cast<float>(dh) / std::max(winH, 1),
+                             dh};
+        Input& input = engine.input();
+        input.SetScreenSize(dw, dh);
+
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused && !screenshot) {
+                        paused = true;
+                        hooks.onPause(engine, true);
+                    } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+                        paused = false;
+                        hooks.onPause(engine, false);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        input.QueuePointer(0, TouchPhase::Began, map(ev.button.x, ev.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+                        input.QueuePointer(0, TouchPhase::Moved, map(ev.motion.x, ev.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        input.QueuePointer(0, TouchPhase::Ended, map(ev.button.x, ev.button.y));
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    // Finger 0 is the mouse; touch screens count from 1.
+                    const int finger = 1 + static_cast<int>(ev.tfinger.fingerId % 10);
+                    const Vec2 pos{ev.tfinger.x * dw, (1.0f - ev.tfinger.y) * dh};
+                    const TouchPhase phase = ev.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                             : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                       : TouchPhase::Moved;
+                    input.QueuePointer(finger, phase, pos);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    HandleKey(ev.key, gestures, input);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!running) break;
+
+        // The frame's elapsed time: measured, or fixed for a screenshot.
+        const uint64_t now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        if (screenshot || frame == 0) elapsed = fixedFrame;
+        if (script) script->Step(scriptTime, gestures, input, [] {});
+        scriptTime += elapsed;
+        gestures.Step(input, elapsed);
+        engine.Frame(elapsed);
+        if (engine.quitRequested()) running = false;
+
+        // Vertical sync and the frame-rate request, as the game set them.
+        if (!screenshot && engine.clock().vSyncCount != appliedVsync) {
+            appliedVsync = engine.clock().vSyncCount;
+            vsyncOn = context.SetVsync(appliedVsync > 0) && appliedVsync > 0;
+        }
+
+        const bool lastFrame = limit && frame + 1 >= *limit;
+        if (screenshot && lastFrame && (shotTarget.width() != dw || shotTarget.height() != dh))
+            shotTarget.Create(dw, dh);
+        if (screenshot && lastFrame) shotTarget.Bind();
+        renderer.BeginFrame(dw, dh);
+        renderer.RenderWorld(engine.world());
+        if (const UIDrawList* ui = hooks.interface(engine, dw, dh)) renderer.RenderUI(*ui);
+        if (screenshot && lastFrame) {
+            const std::vector<uint8_t> pixels = ReadFramebuffer(dw, dh);
+            RenderTarget::BindDefault();
+            if (!WritePng(options.screenshotPath, dw, dh, pixels)) {
+                std::cerr << "tarvelo-dash: cannot write the screenshot to '" << options.screenshotPath << "'\n";
+                exitCode = 1;
+            }
+        }
+        context.Swap();
+        if (lastFrame) running = false;
+
+        if (!screenshot) {
+            // Without vsync, hold the requested rate; a paused game idles gently.
+            const int target = paused ? 10 : engine.clock().targetFrameRate;
+            if (target > 0 && (!vsyncOn || paused)) {
+                const double period = 1.0 / target;
+                const double spent =
+                    static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
+                if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+            }
+        }
+    }
+
+    shotTarget.Destroy();
+    renderer.Shutdown();
+    context.Close();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace td

@@ -1,0 +1,10 @@
+#include "engine/render/RenderSettings.h"
+
+namespace td {
+
+RenderSettings& RenderSettings::Current() {
+    static RenderSettings settings;
+    return settings;
+}
+
+}  // namespace td

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "engine/loop/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CurvedWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
+
+namespace td {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(MaterialTest, NamedFloats) {
+    Material m;
+    EXPECT_FALSE(m.HasFloat("_Rotation"));
+    EXPECT_EQ(m.GetFloat("_Rotation"), 0.0f);
+    EXPECT_EQ(m.GetFloat("_Rotation", 7.5f), 7.5f);
+    m.SetFloat("_Rotation", 90);
+    m.SetFloat(kMaterialGlow, 0.4f);
+    m.SetFloat("_Rotation", 180);  // overwrites, does not add a second entry
+    EXPECT_TRUE(m.HasFloat("_Rotation"));
+    EXPECT_EQ(m.GetFloat("_Rotation", -1), 180.0f);
+    EXPECT_EQ(m.GetFloat(kMaterialGlow), 0.4f);
+    EXPECT_FALSE(m.HasFloat("_rotation"));  // names are exact
+}
+
+TEST(MaterialTest, TransparencyFollowsTheBlendMode) {
+    EXPECT_FALSE(Material(Color{1, 0, 0}).IsTransparent());
+    EXPECT_TRUE(Material(Color{1, 0, 0, 0.5f}, BlendMode::Alpha).IsTransparent());
+    EXPECT_TRUE(Material(Color{1, 0, 0}, BlendMode::Additive).IsTransparent());
+}
+
+struct CameraTest : ::testing::Test {
+    Engine engine;
+    World& world = engine.world();
+    Camera* MakeCamera(Vec3 pos, Vec3 euler) {
+        GameObject* o = world.CreateObject("Cam");
+        o->transform().SetPosition(pos);
+        o->transform().SetEulerAngles(euler);
+        return o->AddComponent<Camera>();
+    }
+};
+
+TEST_F(CameraTest, ViewMatrixPutsTheCameraAtTheOriginLookingAlongZ) {
+    Camera* cam = MakeCamera({0, 6, -8}, {20, 0, 0});
+    cam->gameObject()->transform().SetLocalScale({3, 3, 3});  // scale never reaches the view
+    const Mat4 v = cam->ViewMatrix();
+    ExpectNear(v.MultiplyPoint({0, 6, -8}), {0, 0, 0});
+    const Vec3 ahead = cam->transform().position() + cam->transform().forward() * 10;
+    ExpectNear(v.MultiplyPoint(ahead), {0, 0, 10});
+    const Vec3 right = cam->transform().position() + cam->transform().right() * 2;
+    ExpectNear(v.MultiplyPoint(right), {2, 0, 0});
+}
+
+TEST_F(CameraTest, WorldToScreenPoint) {
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    cam->fieldOfView = 90;
+    struct Case {
+        Vec3 world;
+        Vec3 screen;  // pixels from bottom-left, depth
+    };
+    // 200 x 100 pixels, vertical fov 90: at depth d the screen spans +-d up
+    // and +-2d across.
+    const Case cases[] = {
+        {{0, 0, 10}, {100, 50, 10}},
+        {{0, 10, 10}, {100, 100, 10}},
+        {{-20, -10, 10}, {0, 0, 10}},
+        {{10, 0, 20}, {125, 50, 20}},
+    };
+    for (const Case& c : cases) ExpectNear(cam->WorldToScreenPoint(c.world, 200, 100), c.screen, 0.05f);
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -5}, 200, 100).z, 0.0f);  // behind
+}
+
+TEST_F(CameraTest, ProjectionMapsNearAndFarToTheDepthRange) {
+    Camera* cam = MakeCamera({}, {});
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 200;
+    const Mat4 p = cam->ProjectionMatrix(0.5625f);
+    const Vec4 n = p * Vec4{0, 0, 0.5f, 1}, f = p * Vec4{0, 0, 200, 1};
+    EXPECT_NEAR(n.z / n.w, -1.0f, 1e-4f);
+    EXPECT_NEAR(f.z / f.w, 1.0f, 1e-4f);
+    // A bad aspect does not make a broken matrix.
+    const Mat4 q = cam->ProjectionMatrix(0);
+    for (float v : q.m) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST_F(CameraTest, CullingMaskByLayerNames) {
+    Camera* cam = MakeCamera({}, {});
+    const int terrain = world.NameToLayer("ZPL-Terrain");
+    const int night = world.NameToLayer("ZPL-Night");
+    EXPECT_TRUE(cam->DrawsLayer(terrain));
+    cam->cullingMask = world.GetMask({"ZPL-Terrain"});
+    EXPECT_TRUE(cam->DrawsLayer(terrain));
+    EXPECT_FALSE(cam->DrawsLayer(night));
+    EXPECT_FALSE(cam->DrawsLayer(-1));
+    EXPECT_FALSE(cam->DrawsLayer(40));
+}
+
+TEST_F(CameraTest, MainIsTheTaggedCameraElseTheLowestDepth) {
+    Camera* a = MakeCamera({}, {});
+    a->depth = 5;
+    Camera* b = MakeCamera({}, {});
+    b->depth = -1;
+    EXPECT_EQ(Camera::main(), b);
+    a->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), a);
+    a->gameObject()->SetActive(false);  // a hidden camera leaves the list
+    EXPECT_EQ(Camera::main(), b);
+    world.Destroy(b->gameObject());  // gone for the game at once
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, ClonesAndDestroysKeepTheRendererListExact) {
+    GameObject* tmpl = world.CreateObject("Coin");
+    tmpl->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Box({1, 1, 1})), nullptr);
+    auto count = [] { return MeshRenderer::All().size(); };
+    const size_t base = count();
+    GameObject* copy = world.Instantiate(tmpl);
+    EXPECT_EQ(count(), base + 1);
+    // Shared mesh: a clone draws the same buffers.
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->mesh, tmpl->GetComponent<MeshRenderer>()->mesh);
+    copy->GetComponent<MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(count(), base);
+    copy->GetComponent<MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(count(), base + 1);
+    world.Destroy(copy);
+    engine.Frame(0.016);
+    EXPECT_EQ(count(), base);
+    for (MeshRenderer* r : MeshRenderer::All()) EXPECT_NE(r->gameObject(), nullptr);
+}
+
+TEST(WorldBendTest, StraightBeforeTheBiasThenQuadratic) {
+    const WorldBend b{2, -3, 10, 20};
+    struct Case {
+        float z;
+        float dx, dy;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {10, 0, 0},
+        {20, 2 * WorldBend::kScale * 100, 0},
+        {50, 2 * WorldBend::kScale * 1600, -3 * WorldBend::kScale * 900},
+        {-5, 0, 0},  // behind the camera: untouched
+    };
+    for (const Case& c : cases) {
+        const Vec3 out = b.Apply({1, 2, c.z});
+        EXPECT_NEAR(out.x, 1 + c.dx, 1e-5f) << "z " << c.z;
+        EXPECT_NEAR(out.y, 2 + c.dy, 1e-5f) << "z " << c.z;
+        EXPECT_EQ(out.z, c.z);
+    }
+    EXPECT_TRUE(WorldBend{}.IsFlat());
+    EXPECT_FALSE(b.IsFlat());
+}
+
+TEST(RenderSettingsTest, LinearFog) {
+    RenderSettings rs;
+    rs.fogStartDistance = 70;
+    rs.fogEndDistance = 130;
+    const std::pair<float, float> cases[] = {{0, 0}, {70, 0}, {100, 0.5f}, {130, 1}, {500, 1}};
+    for (auto [d, f] : cases) EXPECT_NEAR(rs.FogFactor(d), f, 1e-5f) << d;
+    rs.fogStartDistance = rs.fogEndDistance = 30;  // a collapsed range is a wall, not a division by zero
+    EXPECT_EQ(rs.FogFactor(29), 0.0f);
+    EXPECT_EQ(rs.FogFactor(30), 1.0f);
+    rs.fog = false;
+    EXPECT_EQ(rs.FogFactor(500), 0.0f);
+}
+
+TEST(CurvedWorldTest, ShownBendsHiddenStraightens) {
+    RenderSettings::Reset();
+    Engine engine;
+    GameObject* o = engine.world().CreateObject("CurvedWorld");
+    auto* cw = o->AddComponent<CurvedWorld>();
+    cw->xBend = 1.5f;
+    cw->yBias = 12;
+    engine.Frame(0.02);
+    EXPECT_EQ(RenderSettings::Current().bend.xBend, 1.5f);
+    EXPECT_EQ(RenderSettings::Current().bend.yBias, 12.0f);
+    cw->yBend = -2;  // changed by game code during a frame...
+    engine.Frame(0.02);
+    EXPECT_EQ(RenderSettings::Current().bend.yBend, -2.0f);  // ...drawn by the end of it
+    o->SetActive(false);
+    EXPECT_TRUE(RenderSettings::Current().bend.IsFlat());
+    o->SetActive(true);
+    EXPECT_EQ(RenderSettings::Current().bend.xBend, 1.5f);
+    RenderSettings::Reset();
+}
+
+struct StaticBatchTest : ::testing::Test {
+    Engine engine;
+    World& world = engine.world();
+    MeshPtr box = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
+    MaterialPtr red = std::make_shared<Material>(Color{1, 0, 0});
+    MaterialPtr blue = std::make_shared<Material>(Color{0, 0, 1});
+    GameObject* root = world.CreateObject("Segment");
+
+    MeshRenderer* Add(Vec3 pos, MaterialPtr mat, bool isStatic, int layer = 0) {
+        GameObject* o = world.CreateObject("Prop", &root->transform());
+        o->transform().SetLocalPosition(pos);
+        o->SetLayer(layer);
+        auto* r = o->AddComponent<MeshRenderer>(box, std::move(mat));
+        r->isStatic = isStatic;
+        return r;
+    }
+};
+
+TEST_F(StaticBatchTest, MergesByMaterialAndLayerInTheRootsSpace) {
+    root->transform().SetPosition({0, 0, 100});
+    root->transform().SetEulerAngles({0, 90, 0});
+    MeshRenderer* a = Add({0, 0, 0}, red, true);
+    MeshRenderer* b = Add({4, 0, 0}, red, true);
+    MeshRenderer* c = Add({0, 0, 8}, red, true);
+    MeshRenderer* lone = Add({0, 2, 0}, blue, true);      // one of its kind: left alone
+    MeshRenderer* moving = Add({0, 4, 0}, red, false);    // not static
+    MeshRenderer* other = Add({0, 6, 0}, red, true, 3);   // another layer: its own batch
+    MeshRenderer* other2 = Add({2, 6, 0}, red, true, 3);
+
+    EXPECT_EQ(StaticBatch::Combine(root), 2);
+    for (MeshRenderer* r : {a, b, c, other, other2}) EXPECT_FALSE(r->enabled());
+    EXPECT_TRUE(lone->enabled());
+    EXPECT_TRUE(moving->enabled());
+
+    std::vector<MeshRenderer*> batches;
+    for (int i = 0; i < root->transform().childCount(); ++i) {
+        GameObject* ch = root->transform().GetChild(i)->gameObject();
+        if (ch->name() == StaticBatch::kChildName) batches.push_back(ch->GetComponent<MeshRenderer>());
+    }
+    ASSERT_EQ(batches.size(), 2u);
+    MeshRenderer* layer0 = batches[0]->gameObject()->layer() == 0 ? batches[0] : batches[1];
+    MeshRenderer* layer3 = layer0 == batches[0] ? batches[1] : batches[0];
+    EXPECT_EQ(layer3->gameObject()->layer(), 3);
+    EXPECT_EQ(layer0->material, red);
+    EXPECT_EQ(layer0->mesh->triangleCount(), 3 * box->triangleCount());
+    // In the root's space, and drawn where the parts were.
+    ExpectNear(layer0->mesh->bounds().min(), {-0.5f, -0.5f, -0.5f});
+    ExpectNear(layer0->mesh->bounds().max(), {4.5f, 0.5f, 8.5f});
+    const Bounds before = Bounds::FromMinMax(a->worldBounds().min(), a->worldBounds().max());
+    Bounds merged = before;
+    merged.Encapsulate(b->worldBounds());
+    merged.Encapsulate(c->worldBounds());
+    ExpectNear(layer0->worldBounds().min(), merged.min());
+    ExpectNear(layer0->worldBounds().max(), merged.max());
+
+    // Moving the segment moves the batch with it.
+    root->transform().SetPosition({0, 0, 50});
+    ExpectNear(layer0->worldBounds().center, merged.center - Vec3{0, 0, 50});
+
+    EXPECT_EQ(StaticBatch::Combine(root), 0);  // done once: nothing left to merge
+}
+
+}  // namespace
+}  // namespace td
