@@ -1,0 +1,173 @@
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIDrawBuilder.h"
+#include "engine/ui/UIRect.h"
+
+namespace td {
+
+namespace {
+float HAlign(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+float VAlign(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }  // 0 top
+}  // namespace
+
+float Label::PixelsPerUnit() const {
+    if (!gameObject()) return 1;
+    const Canvas* c = gameObject()->GetComponentInParent<Canvas>();
+    return c ? c->scaleFactor() : 1;
+}
+
+bool Label::KeyMatches(const Rect2& r, float ppu) const {
+    const TextEngine& e = GetTextEngine();
+    const bool sizeMatters = wrap || bestFit;
+    return key_.engine == &e && key_.generation == e.generation() && key_.text == text && key_.font == font.id &&
+           key_.fontSize == fontSize && key_.ppu == ppu && key_.rich == richText && key_.wrap == wrap &&
+           key_.bestFit == bestFit && key_.minFontSize == minFontSize && key_.lineSpacing == lineSpacing &&
+           key_.alignment == static_cast<int>(alignment) &&
+           (!sizeMatters || (key_.width == r.width() && (!bestFit || key_.height == r.height())));
+}
+
+void Label::LayoutAt(float size, float ppu, float boxWidth, TextLayout& out, const RichText* rich) {
+    TextLayoutRequest req;
+    req.text = richText ? std::string_view((rich ? rich : &rich_)->plain) : std::string_view(text);
+    req.font = font;
+    req.pixelSize = std::max(1.0f, std::round(size * ppu));
+    req.maxWidth = wrap && boxWidth > 0 ? boxWidth * ppu : 0;
+    req.lineSpacing = lineSpacing;
+    req.align = HAlign(alignment);
+    GetTextEngine().Layout(req, out);
+}
+
+void Label::Refresh(const Rect2& r, float ppu) {
+    if (KeyMatches(r, ppu)) return;
+    const TextEngine& e = GetTextEngine();
+    key_.text = text;
+    key_.font = font.id;
+    key_.fontSize = fontSize;
+    key_.ppu = ppu;
+    key_.width = r.width();
+    key_.height = r.height();
+    key_.rich = richText;
+    key_.wrap = wrap;
+    key_.bestFit = bestFit;
+    key_.minFontSize = minFontSize;
+    key_.lineSpacing = lineSpacing;
+    key_.alignment = static_cast<int>(alignment);
+    key_.engine = &e;
+    key_.generation = e.generation();
+
+    if (richText)
+        ParseRichText(text, rich_);
+    else
+        rich_.Clear();
+
+    shownSize_ = fontSize;
+    LayoutAt(fontSize, ppu, r.width(), layout_);
+    auto fits = [&](const TextLayout& l) {
+        return l.height <= r.height() * ppu + 0.5f && (wrap || l.width <= r.width() * ppu + 0.5f);
+    };
+    if (bestFit && !fits(layout_) && minFontSize < fontSize) {
+        // Largest whole size that fits, by bisection.
+        int lo = static_cast<int>(std::ceil(minFontSize)), hi = static_cast<int>(std::floor(fontSize)) - 1;
+        int best = lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            LayoutAt(static_cast<float>(mid), ppu, r.width(), scratch_);
+            if (fits(scratch_)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        shownSize_ = static_cast<float>(best);
+        LayoutAt(shownSize_, ppu, r.width(), layout_);
+    }
+}
+
+const TextLayout& Label::layout() {
+    const UIRect* rt = gameObject() ? gameObject()->GetComponent<UIRect>() : nullptr;
+    Refresh(rt ? rt->rect() : Rect2{}, PixelsPerUnit());
+    return layout_;
+}
+
+const RichText& Label::parsedText() {
+    layout();
+    return rich_;
+}
+
+float Label::preferredWidth() {
+    float ppu = PixelsPerUnit();
+    if (richText) ParseRichText(text, measureRich_);
+    LayoutAt(fontSize, ppu, 0, scratch_, &measureRich_);
+    return scratch_.width / ppu;
+}
+
+float Label::preferredHeight() { return layout().height / PixelsPerUnit(); }
+
+float Label::shownFontSize() {
+    layout();
+    return shownSize_;
+}
+
+int Label::lineCount() { return layout().lineCount; }
+
+void Label::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
+    const float ppu = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1;
+    Refresh(ctx.rect, ppu);
+    if (layout_.quads.empty()) return;
+    const Rect2& r = ctx.rect;
+    const float bw = layout_.width / ppu, bh = layout_.height / ppu;
+    const float blockW = wrap && r.width() > 0 ? r.width() : bw;
+    float left = r.min.x + (r.width() - blockW) * HAlign(alignment);
+    float top = r.max.y - (r.height() - bh) * VAlign(alignment);
+    // Snap the block to whole pixels so glyphs stay crisp.
+    const Affine2& m = b.transform();
+    if (m.IsAxisAligned() && m.a != 0 && m.d != 0) {
+        Vec2 s = m.Apply({left, top});
+        left += (std::round(s.x) - s.x) / m.a;
+        top += (std::round(s.y) - s.y) / m.d;
+    }
+    // The engine aligned lines within maxWidth when wrapping, within the
+    // widest line otherwise.
+    const Color base = DrawColor(ctx);
+    const float inv = 1.0f / ppu;
+    const float hTotal = std::max(1.0f, layout_.height);
+
+    auto emit = [&](Vec2 offset, const Color* fixed) {
+        for (const GlyphQuad& q : layout_.quads) {
+            if (!q.texture) continue;
+            Color c = base;
+            if (fixed) {
+                c = {fixed->r, fixed->g, fixed->b, fixed->a * base.a};
+            } else if (const Color* tag = rich_.spans.empty() ? nullptr : rich_.ColorAt(q.source)) {
+                c = {tag->r * tint.r * ctx.tint.r, tag->g * tint.g * ctx.tint.g, tag->b * tint.b * ctx.tint.b,
+                     tag->a * base.a};
+            }
+            Color ct = c, cb = c;
+            if (ctx.gradient && !fixed) {
+                Color g0 = ctx.gradient->At(q.y0 / hTotal), g1 = ctx.gradient->At(q.y1 / hTotal);
+                ct = {c.r * g0.r, c.g * g0.g, c.b * g0.b, c.a * g0.a};
+                cb = {c.r * g1.r, c.g * g1.g, c.b * g1.b, c.a * g1.a};
+            }
+            Rect2 gr{{left + q.x0 * inv + offset.x, top - q.y1 * inv + offset.y},
+                     {left + q.x1 * inv + offset.x, top - q.y0 * inv + offset.y}};
+            float tw = static_cast<float>(q.texture->width), th = static_cast<float>(q.texture->height);
+            UVRect uv{q.tx / tw, q.ty / th, (q.tx + q.tw) / tw, (q.ty + q.th) / th};
+            b.Rect(q.texture, gr, uv, cb, ct);
+        }
+    };
+    if (shadow && shadowColor.a > 0) emit(shadowOffset, &shadowColor);
+    if (outline && outlineColor.a > 0 && outlineWidth > 0) {
+        const float w = outlineWidth, d = outlineWidth * 0.7071f;
+        const Vec2 offs[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vec2& o : offs) emit(o, &outlineColor);
+    }
+    emit({0, 0}, nullptr);
+}
+
+}  // namespace td

@@ -1,0 +1,333 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TouchSurface.h"
+#include "engine/ui/UIRect.h"
+
+namespace td {
+
+namespace {
+
+UISystem* gCurrent = nullptr;
+
+// The nearest object, from o up, with a live component handling H.
+template <class H>
+GameObject* FindHandler(GameObject* o) {
+    for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+        for (const auto& c : o->components())
+            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+    return nullptr;
+}
+
+template <class H, class F>
+void Send(GameObject* o, F&& f) {
+    if (!o || o->IsDestroyed()) return;
+    // Index loop: a handler may add components.
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (H* h = dynamic_cast<H*>(c)) f(*h);
+        if (o->IsDestroyed()) return;
+    }
+}
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    systemId_ = engine_.AddSystem(Engine::Phase::Input, [this] { Tick(); });
+}
+
+UISystem::~UISystem() {
+    engine_.RemoveSystem(systemId_);
+    gCurrent = previous_;
+}
+
+UISystem* UISystem::Current() { return gCurrent; }
+
+Vec2 UISystem::screenSize() const {
+    if (fixedScreen_.x > 0 && fixedScreen_.y > 0) return fixedScreen_;
+    return {static_cast<float>(engine_.input().screenWidth()), static_cast<float>(engine_.input().screenHeight())};
+}
+
+void UISystem::ApplyLayout(GameObject* o) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i) ApplyLayout(t.GetChild(i)->gameObject());
+    // Children are sized first, so a fitter sees their final sizes.
+    if (ContentSizeFitter* f = o->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
+    if (LayoutGroup* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->Apply();
+}
+
+void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
+                    float alpha, bool blocks, float ppu) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    Node n{};
+    n.obj = o;
+    n.rect = nullptr;
+    n.graphic = nullptr;
+    n.gradient = nullptr;
+    const CanvasGroup* group = nullptr;
+    bool mask = false;
+    for (const auto& c : o->components()) {
+        Component* k = c.get();
+        if (!n.rect) n.rect = dynamic_cast<UIRect*>(k);
+        if (!n.graphic) n.graphic = dynamic_cast<Graphic*>(k);
+        if (auto* g = dynamic_cast<UIGradient*>(k); g && g->enabled()) n.gradient = g;
+        if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) group = g;
+        if (auto* m = dynamic_cast<RectMask*>(k); m && m->enabled()) mask = true;
+    }
+    if (n.rect) {
+        Rect2 lr = n.rect->LocalRectIn(parentRect);
+        Transform& t = o->transform();
+        Vec3 lp = t.localPosition(), ls = t.localScale();
+        Vec2 pos = n.rect->PivotPositionIn(parentRect) + Vec2{lp.x, lp.y};
+        Affine2 local = Affine2::Translate(pos);
+        float rz = t.localEulerAngles().z;
+        if (rz != 0) local = local * Affine2::Rotate(rz);
+        Vec2 vs = n.rect->visualScale;
+        if (ls.x != 1 || ls.y != 1 || vs.x != 1 || vs.y != 1) local = local * Affine2::Scale({ls.x * vs.x, ls.y * vs.y});
+        n.m = parentM * local;
+        n.local = lr;
+        n.rect->toScreen_ = n.m;
+        n.rect->lastRect_ = lr;
+    } else {
+        n.m = parentM;
+        n.local = parentRect;
+    }
+    if (group) {
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    if (mask) {
+        // Never wider than the screen: a mask scrolled off it hides all.
+        Rect2 b = n.m.Bounds(n.local).Intersect(screenRect_);
+        if (hasClip) b = b.Intersect(clip);
+        n.clip = b;
+        n.hasClip = true;
+    } else {
+        n.clip = clip;
+        n.hasClip = hasClip;
+    }
+    n.alpha = alpha;
+    n.blocks = blocks;
+    n.ppu = ppu;
+    nodes_.push_back(n);
+    const Affine2 m = n.m;
+    const Rect2 lr = n.local, cl = n.clip;
+    const bool hc = n.hasClip;
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu);
+}
+
+void UISystem::Rebuild() {
+    Vec2 screen = screenSize();
+    Canvas::SetScreenSize(screen);
+    screenRect_ = {{0, 0}, screen};
+    canvases_.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases_.push_back(c);
+    // Insertion sort: stable, no allocation, a handful of canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+    for (Canvas* c : canvases_) ApplyLayout(c->gameObject());
+    nodes_.clear();
+    for (Canvas* c : canvases_) {
+        GameObject* o = c->gameObject();
+        float k = c->scaleFactor();
+        Rect2 cr = c->CanvasRect();
+        Affine2 m = Affine2::Scale({k, k});
+        // The canvas itself: the whole screen.
+        Node n{};
+        n.obj = o;
+        n.rect = o->GetComponent<UIRect>();
+        n.graphic = o->GetComponent<Graphic>();
+        n.gradient = nullptr;
+        n.m = m;
+        n.local = cr;
+        n.clip = {};
+        n.hasClip = false;
+        n.blocks = true;
+        n.alpha = 1;
+        n.ppu = k;
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            n.alpha = g->alpha;
+            n.blocks = g->blocksRaycasts;
+        }
+        if (n.rect) {
+            n.rect->toScreen_ = m;
+            n.rect->lastRect_ = cr;
+        }
+        nodes_.push_back(n);
+        Transform& t = o->transform();
+        for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k);
+    }
+}
+
+void UISystem::UpdateLayout() { Rebuild(); }
+
+int UISystem::HitTest(Vec2 p) const {
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        if (!n.graphic || !n.blocks || !n.graphic->raycastTarget || !n.graphic->enabled()) continue;
+        if (n.hasClip && !n.clip.Contains(p)) continue;
+        Affine2 inv = n.m.Inverse();
+        if (inv.Determinant() == 0) continue;
+        if (n.local.Contains(inv.Apply(p))) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+GameObject* UISystem::Raycast(Vec2 p) {
+    Rebuild();
+    int i = HitTest(p);
+    return i >= 0 ? nodes_[i].obj : nullptr;
+}
+
+UISystem::Pointer* UISystem::FindPointer(int finger) {
+    for (Pointer& p : pointers_)
+        if (p.finger == finger) return &p;
+    return nullptr;
+}
+
+const UISystem::Pointer* UISystem::FindPointer(int finger) const {
+    for (const Pointer& p : pointers_)
+        if (p.finger == finger) return &p;
+    return nullptr;
+}
+
+bool UISystem::IsPointerOverUI(int finger) const {
+    const Pointer* p = FindPointer(finger);
+    return p && p->overUI;
+}
+
+GameObject* UISystem::PressedObject(int finger) const {
+    const Pointer* p = FindPointer(finger);
+    return p ? p->press.Get() : nullptr;
+}
+
+PointerEventData UISystem::EventData(const Pointer& p, Vec2 delta, GameObject* hit) const {
+    PointerEventData e;
+    e.finger = p.finger;
+    e.position = p.pos;
+    e.delta = delta;
+    e.pressPosition = p.pressPos;
+    e.dragging = p.dragging;
+    e.eligibleForClick = p.eligible;
+    e.pressed = p.press;
+    e.hit = hit;
+    return e;
+}
+
+void UISystem::HandleEvent(const PointerEvent& ev) {
+    Pointer* p = FindPointer(ev.finger);
+    if (ev.phase == TouchPhase::Began) {
+        if (p && !p->ended) {
+            // A press with no release seen: finish the old one quietly.
+            PointerEvent cancel{ev.finger, TouchPhase::Canceled, p->pos};
+            HandleEvent(cancel);
+            p = FindPointer(ev.finger);
+        }
+        if (!p) {
+            pointers_.push_back({});
+            p = &pointers_.back();
+        }
+        *p = Pointer{};
+        p->finger = ev.finger;
+        p->pos = p->pressPos = ev.position;
+        int hit = HitTest(ev.position);
+        GameObject* hitObj = hit >= 0 ? nodes_[hit].obj : nullptr;
+        GameObject* press = FindHandler<IPointerDownHandler>(hitObj);
+        if (!press) press = FindHandler<IPointerClickHandler>(hitObj);
+        p->press = press;
+        p->drag = FindHandler<IDragHandler>(hitObj);
+        p->held = FindHandler<IPointerHeldHandler>(hitObj);
+        p->overUI = hitObj && !(press && press->GetComponent<TouchSurface>());
+        PointerEventData e = EventData(*p, {}, hitObj);
+        Send<IDragHandler>(p->drag.Get(), [&](IDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        return;
+    }
+    if (!p || p->ended) return;  // a move or lift with no press: ignore
+    Vec2 delta = ev.position - p->pos;
+    p->pos = ev.position;
+    if (ev.phase == TouchPhase::Moved || ev.phase == TouchPhase::Stationary) {
+        GameObject* drag = p->drag.Get();
+        if (drag && !p->dragging && (p->pos - p->pressPos).Length() >= dragThreshold) {
+            p->dragging = true;
+            PointerEventData e = EventData(*p, delta, nullptr);
+            Send<IDragHandler>(drag, [&](IDragHandler& h) { h.OnBeginDrag(e); });
+            if (GameObject* press = p->press.Get(); press != drag) {
+                // The drag takes the touch: the press ends without a click.
+                Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                p->eligible = false;
+                p->press = {};
+                p->held = {};
+            }
+        }
+        if (p->dragging) {
+            PointerEventData e = EventData(*p, delta, nullptr);
+            Send<IDragHandler>(p->drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+        }
+        return;
+    }
+    // Ended or canceled.
+    int hit = HitTest(ev.position);
+    GameObject* hitObj = hit >= 0 ? nodes_[hit].obj : nullptr;
+    PointerEventData e = EventData(*p, delta, hitObj);
+    GameObject* press = p->press.Get();
+    Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (ev.phase == TouchPhase::Ended && p->eligible && press && FindHandler<IPointerClickHandler>(hitObj) == press)
+        Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (p->dragging) Send<IDragHandler>(p->drag.Get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
+    p = FindPointer(ev.finger);  // handlers may have run events of their own
+    if (p) {
+        p->ended = true;
+        p->dragging = false;
+        p->held = {};
+    }
+}
+
+void UISystem::Tick() {
+    // Lifts of the last frame are forgotten now.
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.ended; }),
+                    pointers_.end());
+    Rebuild();
+    for (const PointerEvent& e : engine_.input().events()) HandleEvent(e);
+    for (size_t i = 0; i < pointers_.size(); ++i) {
+        Pointer& p = pointers_[i];
+        if (p.ended) continue;
+        GameObject* h = p.held.Get();
+        if (!h) continue;
+        PointerEventData e = EventData(p, {}, nullptr);
+        Send<IPointerHeldHandler>(h, [&](IPointerHeldHandler& k) { k.OnPointerHeld(e); });
+    }
+}
+
+void UISystem::BuildDrawList(UIDrawList& out) {
+    Rebuild();
+    builder_.Begin(out, screenSize());
+    for (const Node& n : nodes_) {
+        if (!n.graphic || !n.graphic->enabled() || n.alpha <= 0) continue;
+        builder_.SetTransform(n.m);
+        builder_.SetClip(n.hasClip, n.clip);
+        UIDrawContext ctx;
+        ctx.rect = n.local;
+        ctx.pixelsPerUnit = n.ppu;
+        ctx.alpha = n.alpha;
+        ctx.gradient = n.gradient;
+        n.graphic->Populate(builder_, ctx);
+    }
+    builder_.End();
+}
+
+}  // namespace td

@@ -1,0 +1,101 @@
+// The interface system: lays out every canvas, routes this frame's pointer
+// events to the topmost element under them, and builds the draw list.
+//
+// It runs in the engine's Input phase, before any game code of the frame, so
+// a touch that lands on a button is known as such when the game reads input
+// (IsPointerOverUI). Draw order is the canvases' sortingOrder, then the
+// hierarchy (parents before children, siblings in order); touches go the
+// other way round and stop at the first raycast target hit.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/UIDrawBuilder.h"
+#include "engine/ui/UIEvents.h"
+#include "engine/ui/UIMath.h"
+
+namespace td {
+
+class Engine;
+class Canvas;
+class GameObject;
+class Graphic;
+class UIGradient;
+class UIRect;
+
+class UISystem {
+public:
+    explicit UISystem(Engine& engine);
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    static UISystem* Current();
+
+    // A fixed screen size in pixels; {0, 0} follows the input's screen size.
+    void SetScreenSize(Vec2 pixels) { fixedScreen_ = pixels; }
+    Vec2 screenSize() const;
+    // Movement (pixels) after which a press becomes a drag.
+    float dragThreshold = 10;
+
+    // The Input-phase work: layout, then this frame's pointer events, then
+    // the held reports. Registered with the engine; public for tests.
+    void Tick();
+    // Layout groups, fitters and every element's screen placement.
+    void UpdateLayout();
+    // The frame's interface, after the game has run (call before rendering).
+    void BuildDrawList(UIDrawList& out);
+
+    // Topmost raycast target under a screen point (pixels, y up), or nullptr.
+    GameObject* Raycast(Vec2 screenPos);
+    // The finger's current (or just lifted) press began on an interface
+    // element other than a touch surface: the game should not read it as a
+    // swipe or tap of its own.
+    bool IsPointerOverUI(int finger) const;
+    // The object that took the finger's press, if any.
+    GameObject* PressedObject(int finger) const;
+
+private:
+    struct Node {
+        GameObject* obj;
+        UIRect* rect;
+        Graphic* graphic;
+        const UIGradient* gradient;
+        Affine2 m;
+        Rect2 local;
+        Rect2 clip;
+        bool hasClip;
+        bool blocks;
+        float alpha;
+        float ppu;
+    };
+    struct Pointer {
+        int finger = 0;
+        ObjectHandle press, drag, held;
+        Vec2 pressPos{}, pos{};
+        bool dragging = false, eligible = true, overUI = false, ended = false;
+    };
+
+    void Rebuild();
+    void ApplyLayout(GameObject* o);
+    void Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
+              float alpha, bool blocks, float ppu);
+    int HitTest(Vec2 p) const;
+    void HandleEvent(const PointerEvent& e);
+    Pointer* FindPointer(int finger);
+    const Pointer* FindPointer(int finger) const;
+    PointerEventData EventData(const Pointer& p, Vec2 delta, GameObject* hit) const;
+
+    Engine& engine_;
+    int systemId_ = 0;
+    UISystem* previous_ = nullptr;
+    Vec2 fixedScreen_{0, 0};
+    Rect2 screenRect_{};
+    std::vector<Canvas*> canvases_;
+    std::vector<Node> nodes_;
+    std::vector<Pointer> pointers_;
+    UIDrawBuilder builder_;
+};
+
+}  // namespace td

@@ -1,0 +1,215 @@
+// Text logic that needs no font: line breaking, bidi levels and order, the
+// glyph atlas, and labels measured by the headless estimate.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Bidi.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LineBreak.h"
+#include "engine/ui/Utf8.h"
+#include "engine/ui/UITestSupport.h"
+
+namespace td {
+namespace {
+
+std::u32string U(const char* s) {
+    std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+std::string Utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) AppendUtf8(out, c);
+    return out;
+}
+
+// Lines of a text where every code point is 10 wide (marks 0).
+std::vector<std::string> Break(const char* text, float maxWidth) {
+    std::u32string t = U(text);
+    std::vector<float> adv(t.size());
+    for (size_t i = 0; i < t.size(); ++i) adv[i] = IsCombiningMark(t[i]) || t[i] == '\n' ? 0 : 10;
+    std::vector<LineRange> lines;
+    BreakLines(t.data(), adv.data(), t.size(), maxWidth, lines);
+    std::vector<std::string> out;
+    for (const LineRange& l : lines) {
+        std::u32string s = t.substr(l.start, l.end - l.start);
+        while (!s.empty() && IsBreakSpace(s.back())) s.pop_back();
+        out.push_back(Utf8(s));
+        float w = 0;
+        for (char32_t c : s) w += IsCombiningMark(c) ? 0 : 10;
+        EXPECT_FLOAT_EQ(l.width, w) << "width leaves out trailing spaces";
+    }
+    return out;
+}
+
+TEST(LineBreak, WordsCjkAndForcedBreaks) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits", "Tap to play", 200, {"Tap to play"}},
+        {"no width: no wrapping", "Tap to play", 0, {"Tap to play"}},
+        {"words", "hello world foo", 55, {"hello", "world", "foo"}},
+        {"two words a line", "aa bb cc dd", 55, {"aa bb", "cc dd"}},
+        {"forced break", "COMPETITOR\n(Need to reset)", 0, {"COMPETITOR", "(Need to reset)"}},
+        {"empty line kept", "a\n\nb", 0, {"a", "", "b"}},
+        {"long word cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"CJK per character", "日本語の文字列", 35, {"日本語", "の文字", "列"}},
+        {"no line starts with a full stop", "日本語。です", 30, {"日本", "語。で", "す"}},
+        {"mixed Latin and CJK", "OK日本", 30, {"OK日", "本"}},
+        {"Korean words at spaces", "게임 시작", 35, {"게임", "시작"}},
+        {"a mark stays with its letter", "ab\xCC\x81" "cd", 20, {"ab\xCC\x81", "cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Break(c.text, c.width), c.lines);
+    }
+}
+
+TEST(Bidi, LevelsAndVisualOrder) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int para;
+        const char* levels;  // one digit per code point
+        std::vector<int> order;  // visual order of logical indices
+    };
+    // Arabic letters: ا (alef) ب (beh) ت (teh).
+    const Case cases[] = {
+        {"plain Latin", "ab c", 0, "0000", {0, 1, 2, 3}},
+        {"Arabic word", "ابت", 1, "111", {2, 1, 0}},
+        {"number inside Arabic keeps its order", "اب 12 ت", 1, "1112211", {6, 5, 3, 4, 2, 1, 0}},
+        {"Latin inside Arabic", "ا ok ب", 1, "112211", {5, 4, 2, 3, 1, 0}},
+        {"Arabic inside Latin", "go اب now", 0, "000110000", {0, 1, 2, 4, 3, 5, 6, 7, 8}},
+        {"trailing space at paragraph level", "اب ", 1, "111", {2, 1, 0}},
+        // After Arabic letters a number is an Arabic number, so a percent
+        // sign does not join it.
+        {"percent after an Arabic number", "اب 5%", 1, "11121", {4, 3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u32string t = U(c.text);
+        std::vector<uint8_t> lv;
+        EXPECT_EQ(ResolveBidiLevels(t.data(), t.size(), -1, lv), c.para);
+        std::string got;
+        for (uint8_t l : lv) got += static_cast<char>('0' + l);
+        EXPECT_EQ(got, c.levels);
+        std::vector<uint32_t> order;
+        ReorderByLevels(lv.data(), lv.size(), order);
+        EXPECT_EQ(std::vector<int>(order.begin(), order.end()), c.order);
+    }
+}
+
+TEST(GlyphAtlas, PacksWithoutOverlapGrowsThenPages) {
+    GlyphAtlas atlas(128, 32, 128, 1);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> size(1, 30);
+    struct Placed {
+        GlyphAtlas::Entry e;
+        uint8_t value;
+    };
+    std::vector<Placed> placed;
+    unsigned lastVersion = atlas.version();
+    for (int i = 0; i < 120; ++i) {
+        int w = size(rng), h = size(rng);
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h, static_cast<uint8_t>(1 + i % 250));
+        GlyphAtlas::Entry e;
+        ASSERT_TRUE(atlas.Add(w, h, px.data(), w, e));
+        EXPECT_GT(atlas.version(), lastVersion);
+        lastVersion = atlas.version();
+        EXPECT_EQ(e.w, w);
+        EXPECT_EQ(e.h, h);
+        placed.push_back({e, px[0]});
+    }
+    EXPECT_GT(atlas.pageCount(), 1) << "the first page filled up";
+    EXPECT_EQ(atlas.Page(0).height, 128) << "it grew to its limit first";
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& a = placed[i].e;
+        const UITexture& t = atlas.Page(a.page);
+        ASSERT_LE(a.x + a.w, t.width);
+        ASSERT_LE(a.y + a.h, t.height);
+        // Contents survived later additions and growth.
+        EXPECT_EQ(t.pixels[static_cast<size_t>(a.y) * t.width + a.x], placed[i].value) << i;
+        EXPECT_EQ(t.pixels[static_cast<size_t>(a.y + a.h - 1) * t.width + a.x + a.w - 1], placed[i].value) << i;
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const auto& b = placed[j].e;
+            if (a.page != b.page) continue;
+            // Padding included: one clear texel between neighbours.
+            bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    GlyphAtlas::Entry e;
+    std::vector<uint8_t> big(200 * 10, 1);
+    EXPECT_FALSE(atlas.Add(200, 10, big.data(), 200, e)) << "wider than a page";
+}
+
+class LabelMeasure : public test::UIFixture {
+protected:
+    Label* MakeLabel(const std::string& text, Vec2 size) {
+        GameObject* o = engine->world().CreateObject("label", &canvasObj->transform());
+        o->AddComponent<UIRect>()->SetPoint({0.5f, 0.5f}, size);
+        Label* l = o->AddComponent<Label>();
+        l->text = text;
+        return l;
+    }
+};
+
+TEST_F(LabelMeasure, WidthGrowsWithTextAndTagsAreNotMeasured) {
+    Label* l = MakeLabel("", {300, 50});
+    float last = l->preferredWidth();
+    EXPECT_FLOAT_EQ(last, 0);
+    for (const char* t : {"K", "KE", "KEY", "KEYS", "KEYS 12"}) {
+        l->text = t;
+        float w = l->preferredWidth();
+        EXPECT_GT(w, last) << t;
+        last = w;
+    }
+    l->text = "<color=orange>KEYS 12</color>";
+    EXPECT_FLOAT_EQ(l->preferredWidth(), last);
+    l->richText = false;
+    EXPECT_GT(l->preferredWidth(), last);
+}
+
+TEST_F(LabelMeasure, WrapsToItsWidthAndShrinksToFit) {
+    Label* l = MakeLabel("While running, you will see different items on your way.", {200, 300});
+    int wide = l->lineCount();
+    l->gameObject()->GetComponent<UIRect>()->sizeDelta = {100, 300};
+    EXPECT_GT(l->lineCount(), wide);
+    l->wrap = false;
+    EXPECT_EQ(l->lineCount(), 1);
+
+    l->wrap = true;
+    l->gameObject()->GetComponent<UIRect>()->sizeDelta = {200, 40};
+    l->fontSize = 40;
+    l->bestFit = true;
+    l->minFontSize = 8;
+    float shown = l->shownFontSize();
+    EXPECT_LT(shown, 40);
+    EXPECT_GE(shown, 8);
+    EXPECT_LE(l->layout().height, 40 * l->gameObject()->GetComponentInParent<Canvas>()->scaleFactor() + 0.5f);
+    // One size up would not have fitted.
+    Label* probe = MakeLabel(l->text, {200, 40});
+    probe->fontSize = shown + 1;
+    EXPECT_GT(probe->preferredHeight(), 40);
+}
+
+TEST_F(LabelMeasure, LayoutFollowsTheScreenScale) {
+    Label* l = MakeLabel("Tap to play", {400, 60});
+    float w1 = l->layout().width;
+    engine->input().SetScreenSize(960, 1600);
+    ui->UpdateLayout();
+    EXPECT_NEAR(l->layout().width, 2 * w1, 2.0f) << "laid out in pixels at twice the size";
+    EXPECT_NEAR(l->preferredWidth() * 2, l->layout().width, 2.0f) << "measured in canvas units";
+}
+
+}  // namespace
+}  // namespace td
