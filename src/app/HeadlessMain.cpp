@@ -16,6 +16,7 @@
 #include "app/Preferences.h"
 #include "app/Script.h"
 #include "core/Modules.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Gestures.h"
@@ -98,6 +99,8 @@ int RunHeadless(const Options& options) {
     config.maxDeltaTime = std::max(config.maxDeltaTime, 2 * static_cast<float>(frameTime));
     Engine engine(config);
     engine.input().SetScreenSize(options.width, options.height);
+    // Sources keep their own playback clock; headless, nothing is heard.
+    AudioSystem::Install(engine);
     // The world starts empty; the game's scenes are registered and loaded
     // here as they come.
 
