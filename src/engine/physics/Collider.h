@@ -1,0 +1,50 @@
+// The collider base: a volume on a scene object that touches other volumes.
+//
+// A collider takes part while it is enabled and its object is active in the
+// hierarchy. Its volume follows the object's transform (position, rotation,
+// scale, parents) and its own settings, read afresh at every step and query,
+// so shrinking the runner's collision child for a roll counts at once.
+// The body it belongs to is the nearest Rigidbody on its object or a parent;
+// contact callbacks go to the collider's object and, when different, the
+// body's object.
+#pragma once
+
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Shapes.h"
+#include "engine/scene/Component.h"
+
+namespace td {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    // A trigger reports entries and exits but never pushes anything.
+    bool isTrigger = false;
+
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    ~Collider() override;
+
+    // World-space box around the volume, as it is now.
+    Bounds bounds() const;
+    Rigidbody* attachedRigidbody() const;
+    int layer() const;
+    // Takes part in contacts and queries right now.
+    bool IsSimulated() const;
+    // This collider alone; a ray starting inside misses.
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) const;
+
+    // The volume in world space.
+    virtual phys::WorldShape BuildShape() const = 0;
+
+    void OnEnable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;  // registered with, until freed
+    int proxy_ = -1;
+};
+
+}  // namespace td
