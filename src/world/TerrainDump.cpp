@@ -1,0 +1,100 @@
+// State-dump sections of the track: the controller's fields by name, and the
+// segments on the track with their codes and places.
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/StateDump.h"
+#include "engine/scene/GameObject.h"
+#include "world/TerrainController.h"
+#include "world/TerrainInformation.h"
+
+namespace td {
+
+namespace {
+
+using nlohmann::json;
+
+// Floats in the shortest text that reads back as the same value (0.75, not
+// 0.75000000000000000).
+json Num(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+json Name(ObjectHandle h) {
+    GameObject* o = h.Get();
+    return o ? json(o->name()) : json(nullptr);
+}
+
+json Names(const std::vector<ObjectHandle>& list) {
+    json a = json::array();
+    for (ObjectHandle h : list) a.push_back(Name(h));
+    return a;
+}
+
+json TerrainJson(const TerrainController& t) {
+    json j = json::object();
+    j["indexScenesNow"] = t.indexScenesNow;
+    j["listIndexScenesNormal"] = t.listIndexScenesNormal;
+    j["listIndexScenesBonus"] = t.listIndexScenesBonus;
+    j["maxShowTerrainFront"] = t.maxShowTerrainFront;
+    j["maxShowTerrainBack"] = t.maxShowTerrainBack;
+    j["originMaxShowFront"] = t.originMaxShowFront;
+    j["originMaxShowBack"] = t.originMaxShowBack;
+    j["runFront"] = t.runFront;
+    j["listShowTerrain"] = Names(t.listShowTerrain);
+    j["runCodeTerrain"] = t.runCodeTerrain;
+    j["pointCodeTerrain"] = Num(t.pointCodeTerrain);
+    j["listCodeTerrain"] = t.listCodeTerrain;
+    j["numEditSpeed"] = Num(t.numEditSpeed);
+    j["pointBySpeed"] = Num(t.pointBySpeed);
+    j["timeChangeSpeed"] = Num(t.timeChangeSpeed);
+    j["stepSpeedMove"] = Num(t.stepSpeedMove);
+    j["destanShowMore"] = Num(t.destanShowMore);
+    j["effectAvatar"] = Name(t.effectAvatar);
+    j["containEffectAvatar"] = Name(t.containEffectAvatar);
+    j["poolTerrains"] = Name(t.poolTerrains.object);
+    j["oldSpeedGame"] = Num(t.oldSpeedGame);
+    j["oldIndexScenesNow"] = t.oldIndexScenesNow;
+    j["pointFirst"] = Num(t.pointFirst);
+    j["distanEffect"] = Num(t.distanEffect);
+    j["speedEffect"] = Num(t.speedEffect);
+    j["oldTimeEffect"] = Num(t.oldTimeEffect);
+    j["oldTimeLoad"] = Num(t.oldTimeLoad);
+    return j;
+}
+
+json TrackJson(const TerrainController& t) {
+    json a = json::array();
+    for (ObjectHandle h : t.listShowTerrain) {
+        GameObject* o = h.Get();
+        const TerrainInformation* info = TerrainController::Info(h);
+        a.push_back({{"code", info ? json(info->codeTerrain) : json(nullptr)},
+                     {"z", o ? Num(o->transform().position().z) : json(nullptr)}});
+    }
+    return a;
+}
+
+}  // namespace
+
+void AddTerrainDumpSections() {
+    StateDump::AddSection("terrain", [] {
+        const TerrainController* t = TerrainController::Main();
+        return json{{"terrain", t ? TerrainJson(*t) : json(nullptr)}};
+    });
+    StateDump::AddSection("track", [] {
+        const TerrainController* t = TerrainController::Main();
+        return t ? TrackJson(*t) : json::array();
+    });
+}
+
+void RemoveTerrainDumpSections() {
+    StateDump::RemoveSection("terrain");
+    StateDump::RemoveSection("track");
+}
+
+}  // namespace td
