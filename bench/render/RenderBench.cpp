@@ -16,6 +16,8 @@
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/text/FreeTypeTextEngine.h"
 
 namespace td {
 namespace {
@@ -61,12 +63,17 @@ void RenderScene(benchmark::State& state, bool busy) {
     }
     RenderTarget target;
     target.Create(kWidth, kHeight);
+    FreeTypeTextEngine text;
+    SetTextEngine(&text);
     Engine engine;
+    engine.input().SetScreenSize(kWidth, kHeight);
+    UISystem uiSystem(engine);
     BuildDemoScene(engine);
-    UIDrawList ui;
-    BuildDemoInterface(ui, kWidth, kHeight);
-    if (busy) AddBusyExtras(engine, ui);
     engine.Frame(1.0 / 60);
+    // The HUD as the toolkit draws it, laid out once; the busy extras after it.
+    UIDrawList ui;
+    uiSystem.BuildDrawList(ui);
+    if (busy) AddBusyExtras(engine, ui);
 
     double cpuSeconds = 0, frameSeconds = 0;
     int drawCalls = 0, triangles = 0;
@@ -90,6 +97,7 @@ void RenderScene(benchmark::State& state, bool busy) {
     state.counters["frame_ms"] = frameSeconds / n * 1000.0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["triangles"] = triangles;
+    SetTextEngine(nullptr);
 }
 
 void BM_DemoScene(benchmark::State& state) { RenderScene(state, false); }

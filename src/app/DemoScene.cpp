@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "app/DemoGame.h"
+#include "content/Sounds.h"
+#include "core/Modules.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/render/BlobShadow.h"
@@ -44,7 +48,8 @@ constexpr Color kCap = Color::Hex(0x2b59c3);
 }  // namespace palette
 
 // Keeps the demo alive in a window: the track scrolls toward the camera
-// and wraps round, as the real track streamer will.
+// and wraps round, as the real track streamer will, bringing back the
+// coins the runner took.
 class DemoScroll : public Component {
     TD_COMPONENT(DemoScroll)
 public:
@@ -52,9 +57,35 @@ public:
     void Update() override {
         Vec3 p = transform().position();
         p.z -= speed * Time::deltaTime();
-        if (p.z < -kSegmentLength * 1.5f) p.z += kSegmentLength * kSegments;
+        if (p.z < -kSegmentLength * 1.5f) {
+            p.z += kSegmentLength * kSegments;
+            Transform& t = transform();
+            for (int i = 0; i < t.childCount(); ++i)
+                if (GameObject* c = t.GetChild(i)->gameObject(); c->name() == "Coin") c->SetActive(true);
+        }
         transform().SetPosition(p);
     }
+};
+
+// A coin the runner takes when it passes the runner's depth in its lane.
+class DemoCoin : public Component {
+    TD_COMPONENT(DemoCoin)
+public:
+    ComponentRef<DemoGame> game;
+    void OnEnable() override { lastZ_ = transform().position().z; }
+    void Update() override {
+        const Vec3 p = transform().position();
+        DemoGame* g = game.Get();
+        if (g && lastZ_ > 0 && p.z <= 0 && std::fabs(p.x - g->runnerX()) < g->coinReach) {
+            g->CollectCoin();
+            gameObject()->SetActive(false);  // back when its segment comes round again
+        }
+        lastZ_ = p.z;
+    }
+    void VisitReferences(ReferenceVisitor& v) override { v(game.object); }
+
+private:
+    float lastZ_ = 0;
 };
 
 class DemoSpin : public Component {
@@ -103,10 +134,10 @@ void AddTree(World& w, Transform* parent, Vec3 pos, float s, const Kit& kit) {
     r->isStatic = true;
 }
 
-void BuildSegment(World& w, int index, const Kit& kit) {
+void BuildSegment(World& w, int index, const Kit& kit, DemoGame& game) {
     GameObject* seg = w.CreateObject("Segment");
     seg->transform().SetPosition({0, 0, index * kSegmentLength});
-    seg->AddComponent<DemoScroll>();
+    seg->AddComponent<DemoScroll>()->speed = game.speed;
     Transform* t = &seg->transform();
     const float half = kSegmentLength * 0.5f;
 
@@ -167,6 +198,7 @@ void BuildSegment(World& w, int index, const Kit& kit) {
         pivot->transform().SetLocalPosition({kLaneX[coinLane], 1.1f, 2.0f + i * 2.2f});
         pivot->transform().SetLocalEulerAngles({0, static_cast<float>(i) * 25.0f, 0});
         pivot->AddComponent<DemoSpin>();
+        pivot->AddComponent<DemoCoin>()->game = &game;
         GameObject* coin = w.CreateObject("CoinMesh", &pivot->transform());
         coin->transform().SetLocalEulerAngles({90, 0, 0});
         coin->transform().SetLocalPosition({0, 0, -0.08f});
@@ -175,7 +207,7 @@ void BuildSegment(World& w, int index, const Kit& kit) {
     }
 }
 
-void BuildRunner(World& w, const Kit& kit) {
+GameObject* BuildRunner(World& w, const Kit& kit) {
     GameObject* runner = w.CreateObject("Runner");
     runner->transform().SetPosition({0, 0, 0});
     Transform* t = &runner->transform();
@@ -191,6 +223,23 @@ void BuildRunner(World& w, const Kit& kit) {
     auto* blob = shadow->AddComponent<BlobShadow>();
     blob->size = 2.2f;
     blob->opacity = 0.55f;
+    return runner;
+}
+
+// Sounds go through sources as the game's will: a small pool for effects
+// (the click, the climbing coin) and a source of its own for the music.
+void BuildSounds(World& w, DemoGame& game) {
+    GameObject* pool = w.CreateObject("Sounds");
+    Modules::audioSource.clear();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* o = w.CreateObject("Effect", &pool->transform());
+        Modules::audioSource.push_back(o->AddComponent<AudioSource>());
+    }
+    Modules::audioButton = GameSounds::Get("Button");
+    game.coinClip = GameSounds::Get("EatCoin");
+    GameObject* music = w.CreateObject("Music");
+    Modules::PlayAudioClipLoop(GameSounds::Get("MusicRun"), music);
+    game.music = music;
 }
 
 }  // namespace
@@ -229,42 +278,15 @@ void BuildDemoScene(Engine& engine) {
     cw->xBias = 20;
     cw->yBias = 12;
 
+    GameObject* director = w.CreateObject("DemoGame");
+    DemoGame* game = director->AddComponent<DemoGame>();
+
     const Kit kit;
     // One segment behind the runner so the track runs out of the bottom of the frame.
-    for (int i = -1; i < kSegments - 1; ++i) BuildSegment(w, i, kit);
-    BuildRunner(w, kit);
-}
-
-void BuildDemoInterface(UIDrawList& list, int width, int height) {
-    list.Clear();
-    // The interface is laid out on a 480 x 800 reference and scaled to fit.
-    const float s = std::min(width / 480.0f, height / 800.0f);
-    auto rect = [&](float x, float y, float w, float h, uint32_t rgb, uint8_t a) {
-        const auto base = static_cast<uint32_t>(list.vertices.size());
-        const auto r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8),
-                   b = static_cast<uint8_t>(rgb);
-        x *= s;
-        y *= s;
-        w *= s;
-        h *= s;
-        list.vertices.push_back({x, y, 0, 0, r, g, b, a});
-        list.vertices.push_back({x + w, y, 1, 0, r, g, b, a});
-        list.vertices.push_back({x + w, y + h, 1, 1, r, g, b, a});
-        list.vertices.push_back({x, y + h, 0, 1, r, g, b, a});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
-    };
-    const auto start = static_cast<uint32_t>(list.indices.size());
-    // Coin counter: a soft shadow, the panel, a gold coin.
-    rect(14, 18, 150, 46, 0x000000, 50);
-    rect(12, 14, 150, 46, 0x2d1e3a, 190);
-    rect(20, 22, 30, 30, 0xffc21a, 255);
-    rect(26, 28, 18, 18, 0xffe27a, 255);
-    // Pause at the top corner, well clear of the swipe area.
-    const float right = width / s;
-    rect(right - 62, 14, 48, 48, 0x2d1e3a, 190);
-    rect(right - 50, 26, 8, 24, 0xfffbf0, 255);
-    rect(right - 34, 26, 8, 24, 0xfffbf0, 255);
-    list.commands.push_back({0, start, static_cast<uint32_t>(list.indices.size()) - start, 0, 0, 0, 0});
+    for (int i = -1; i < kSegments - 1; ++i) BuildSegment(w, i, kit, *game);
+    game->runner = BuildRunner(w, kit);
+    BuildSounds(w, *game);
+    BuildDemoHud(w, *game);
 }
 
 }  // namespace td

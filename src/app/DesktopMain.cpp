@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 
+#include "app/DemoGame.h"
 #include "app/DemoScene.h"
 #include "app/Headless.h"
 #include "app/Preferences.h"
 #include "app/Script.h"
 #include "core/Modules.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
@@ -19,6 +23,9 @@
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/text/FreeTypeTextEngine.h"
+#include "platform/Services.h"
 
 namespace td {
 
@@ -63,6 +70,16 @@ void HandleKey(const SDL_KeyboardEvent& key, GestureSynth& gestures, Input& inpu
     }
 }
 
+// What the session installed into process-wide slots, handed back however
+// the run ends.
+struct SessionScope {
+    ~SessionScope() {
+        SetTextEngine(nullptr);
+        AudioListener::SetPause(false);
+        Services::ProvidePreferences(nullptr);
+    }
+};
+
 }  // namespace
 
 int RunDesktop(const Options& options) { return RunDesktop(options, {}); }
@@ -70,20 +87,22 @@ int RunDesktop(const Options& options) { return RunDesktop(options, {}); }
 int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     DesktopHooks hooks = hooksIn;
     if (!hooks.buildScene) hooks.buildScene = [](Engine& e) { BuildDemoScene(e); };
-    auto demoUI = std::make_shared<UIDrawList>();
-    if (!hooks.interface)
-        hooks.interface = [demoUI](Engine&, int w, int h) -> const UIDrawList* {
-            BuildDemoInterface(*demoUI, w, h);
-            return demoUI.get();
+    if (!hooks.onPause)
+        hooks.onPause = [saved = 1.0f, clockStopped = false](Engine& e, bool paused) mutable {
+            if (DemoGame* game = DemoGame::Find(e.world())) {
+                // The game's own pause; the player resumes it.
+                if (paused) game->SetPaused(true);
+                return;
+            }
+            if (paused) {
+                clockStopped = true;
+                saved = e.clock().timeScale;
+                e.clock().timeScale = 0;
+            } else if (clockStopped) {
+                clockStopped = false;
+                e.clock().timeScale = saved;
+            }
         };
-    if (!hooks.onPause) hooks.onPause = [saved = 1.0f](Engine& e, bool paused) mutable {
-        if (paused) {
-            saved = e.clock().timeScale;
-            e.clock().timeScale = 0;
-        } else {
-            e.clock().timeScale = saved;
-        }
-    };
 
     std::optional<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
@@ -136,11 +155,26 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         return 1;
     }
 
+    SessionScope session;
     Modules::ResetToDefaults();
-    std::unique_ptr<PreferenceStore> prefs = OpenPreferenceStore(options.prefsPath);
+    Services::ProvidePreferences(OpenPreferenceStore(options.prefsPath));
+    // Text before the engine: labels lay out with it until the world is gone.
+    FreeTypeTextEngine text;
+    if (text.ok())
+        SetTextEngine(&text);
+    else
+        TD_LOG_WARN("text", "FreeType did not start; labels stay blank");
     EngineConfig config;
     config.seed = options.seed;
     Engine engine(config);
+    engine.input().SetScreenSize(options.windowWidth, options.windowHeight);
+    // A screenshot is a picture: it plays silently. Otherwise the sound card,
+    // or the null backend (and a log line) when there is none.
+    AudioSystem& audio = AudioSystem::Install(engine);
+    if (!screenshot) audio.SetBackend(CreateDeviceAudioBackend());
+    TD_LOG_INFO("audio", "sound through the %s backend", audio.backend().name());
+    UISystem ui(engine);
+    UIDrawList uiDraw;
     hooks.buildScene(engine);
 
     GestureSynth gestures;
@@ -173,9 +207,11 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused && !screenshot) {
                         paused = true;
+                        AudioListener::SetPause(true);
                         hooks.onPause(engine, true);
                     } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
                         paused = false;
+                        AudioListener::SetPause(false);
                         hooks.onPause(engine, false);
                     }
                     break;
@@ -226,6 +262,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         gestures.Step(input, elapsed);
         engine.Frame(elapsed);
         if (engine.quitRequested()) running = false;
+        if (hooks.afterFrame) hooks.afterFrame(engine, frame);
 
         // Vertical sync and the frame-rate request, as the game set them.
         if (!screenshot && engine.clock().vSyncCount != appliedVsync) {
@@ -239,7 +276,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         if (screenshot && lastFrame) shotTarget.Bind();
         renderer.BeginFrame(dw, dh);
         renderer.RenderWorld(engine.world());
-        if (const UIDrawList* ui = hooks.interface(engine, dw, dh)) renderer.RenderUI(*ui);
+        ui.BuildDrawList(uiDraw);
+        renderer.RenderUI(uiDraw);
         if (screenshot && lastFrame) {
             const std::vector<uint8_t> pixels = ReadFramebuffer(dw, dh);
             RenderTarget::BindDefault();
