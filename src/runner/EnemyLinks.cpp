@@ -1,0 +1,91 @@
+// The chaser's side of the runner's UpdateFarEnemy, its links to the runner
+// and the run lifecycle, and its state-dump section.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "core/Modules.h"
+#include "core/RunLinks.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/StateDump.h"
+#include "engine/scene/GameObject.h"
+#include "runner/EnemyController.h"
+#include "runner/HeroController.h"
+
+namespace td {
+
+void UpdateFarEnemy() { Modules::distanceEnemy = std::min(Modules::distanceEnemy + 1, 2); }
+
+void ConnectChaser() {
+    HeroController::links.updateFarEnemy = [] { UpdateFarEnemy(); };
+    RunLinks::chaserIdle = [](GameObject& chaser) {
+        if (auto* e = chaser.GetComponent<EnemyController>())
+            e->CallAniNew(e->aniIdleStart, StatusHero::idle, true, 1, 0, -1);
+    };
+    RunLinks::chaserStartRun = [](GameObject& chaser) -> std::optional<Vec3> {
+        auto* e = chaser.GetComponent<EnemyController>();
+        if (!e) return std::nullopt;
+        e->CallAniMenu(e->aniRun, 1);
+        return Vec3{e->pointX, chaser.transform().position().y, e->pointZNear};
+    };
+    RunLinks::chaserReStart = [](GameObject& chaser) {
+        if (auto* e = chaser.GetComponent<EnemyController>()) e->ReStart(false);
+    };
+    AddEnemyDumpSection();
+}
+
+// ---------------------------------------------------------------- state dump
+
+namespace {
+
+using nlohmann::json;
+
+json ToJson(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    // The shortest text that reads back as the same float, as a number.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+json ToJson(int v) { return v; }
+json ToJson(bool v) { return v; }
+json ToJson(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
+json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
+json ToJson(StatusHero s) { return ToInt(s); }
+template <class T>
+json ToJson(const ComponentRef<T>& r) {
+    return r.Get() ? json(r.object.Get()->name()) : json(nullptr);
+}
+template <class T>
+json ToJson(const std::deque<T>& list) {
+    json a = json::array();
+    for (const T& item : list) a.push_back(ToJson(item));
+    return a;
+}
+
+}  // namespace
+
+json EnemyJson(const EnemyController& e) {
+    json j = json::object();
+#define TD_ENEMY_DUMP(type, name, ...) j[#name] = ToJson(e.name);
+    TD_ENEMY_FIELDS(TD_ENEMY_DUMP)
+#undef TD_ENEMY_DUMP
+    j["position"] = e.gameObject() ? ToJson(e.gameObject()->transform().position()) : json(nullptr);
+    return j;
+}
+
+void AddEnemyDumpSection() {
+    if (StateDump::HasSection("enemy")) return;
+    StateDump::AddSection("enemy", [] {
+        const EnemyController* e = EnemyController::Main();
+        return json{{"enemy", e ? EnemyJson(*e) : json(nullptr)}};
+    });
+}
+
+void RemoveEnemyDumpSection() { StateDump::RemoveSection("enemy"); }
+
+}  // namespace td

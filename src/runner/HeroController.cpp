@@ -1,0 +1,238 @@
+// The runner's creation, menu copies, restart and per-frame step, the test
+// for leaving the world, and its state-dump section.
+#include "runner/HeroController.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "core/Modules.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace td {
+
+RunnerLinks HeroController::links;
+
+// ---------------------------------------------------------------- clip fields
+
+ClipField ClipField::One(std::string name) {
+    ClipField f;
+    f.names.push_back(std::move(name));
+    return f;
+}
+
+ClipField ClipField::List(std::vector<std::string> names) {
+    ClipField f{kClipList};
+    f.names = std::move(names);
+    return f;
+}
+
+std::string ClipField::Pick() const {
+    if (names.empty()) return {};
+    if (names.size() == 1) return names.front();
+    return names[static_cast<size_t>(Random::Range(0, static_cast<int>(names.size())))];
+}
+
+// ---------------------------------------------------------------- lookups
+
+Rigidbody* HeroController::body() const { return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr; }
+
+Animation* HeroController::player() const { return aniHero.Get(); }
+
+Transform* HeroController::colliderTransform() const {
+    GameObject* o = myCollider.Get();
+    return o ? &o->transform() : nullptr;
+}
+
+Vec3 HeroController::LanePoint(int lane) const {
+    return {moveLeftRight * static_cast<float>(lane), transform().position().y, 0};
+}
+
+bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+
+void HeroController::VisitReferences(ReferenceVisitor& v) {
+    for (ObjectHandle& h : listObjectHide) v(h);
+    v(modelIdelStun);
+    v(modelIdelWin);
+    v(modelIdelLose);
+    v(aniHero.object);
+    v(pointCheckRay);
+    v(pointShowHero);
+    v(mySkis);
+    v(myCollider);
+    for (auto& c : listCollCheck) v(c.object);
+    v(itemCamera);
+    v(skisHide);
+    v(skisNow);
+    v(myHotAirBalloon);
+}
+
+// ---------------------------------------------------------------- creation
+
+void HeroController::Start() {
+    // The roll and the flights scale the collision child from these.
+    AddHeroDumpSection();
+    if (originTaken_) return;
+    if (Transform* t = colliderTransform()) {
+        originScaleY = t->localScale().y;
+        originScaleX = t->localScale().x;
+        originPointY = t->localPosition().y;
+        originTaken_ = true;
+    }
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+    onlyShowMenu = indexValue;
+    if (indexValue <= 0) return;
+    if (Rigidbody* rb = body()) gameObject()->DestroyComponent(rb);
+    if (GameObject* col = myCollider.Get()) col->world().Destroy(col);
+    if (indexValue > 1 && links.removeShadow) links.removeShadow(*this);
+}
+
+void HeroController::ResetStatus() {
+    doneMoveLeftRight = true;
+    mesStartMove = false;
+    mesStartJump = false;
+    doneJumpHero = true;
+    mesStartBack = false;
+    doneBackHero = true;
+}
+
+void HeroController::ResetItemUse() {
+    if (links.resetItemUse) links.resetItemUse(*this);
+}
+
+void HeroController::ReStart() {
+    if (onlyShowMenu > 0) return;
+    if (links.resetTimeFollow) links.resetTimeFollow();
+    ResetStatus();
+    ResetDown(false, false);
+    numberLaneOld = numberLaneNew = 0;
+    handleJumpSkisWall = 0;
+    addMoreMove = 0;
+    const Vec3 p = LanePoint(numberLaneOld);
+    transform().SetPosition(p);
+    oldPointBefore = p;
+    checkFalling = false;
+    overBonusRoad = false;
+    AddForceHero(7);
+    typeAniRun = TypeAniRun::runNormal;
+    statusHero = StatusHero::run;
+    CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1 + Modules::moreSpeedAni, 0, Modules::maxSpeedAni);
+
+    CancelInvoke();
+    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
+        if (links.updateFarEnemy) links.updateFarEnemy();
+    });
+    InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] {
+        if (links.checkCeintBlock) links.checkCeintBlock(*this);
+    });
+}
+
+// ---------------------------------------------------------------- per frame
+
+void HeroController::Update() {
+    if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+
+    if (links.petFlyNearPlayer) links.petFlyNearPlayer(*this);
+    ReturnRunBasic();
+    RunMoveHero();
+    RunJumpHero();
+    if (links.runBackHero) links.runBackHero(*this);
+    if (links.runFlyBalloon) links.runFlyBalloon(*this);
+
+    if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
+
+    if (Modules::statusGame == StatusGame::play) {
+        if (links.runBoss) links.runBoss(*this);
+        const Vec3 p = transform().position();
+        if (Modules::useBonus) {
+            if (p.y < -5 && links.setDownBonusRoad) links.setDownBonusRoad(*this, 0);
+        } else if (p.y < -50 || p.x > 10 || p.x < -10) {
+            // Off the track: no second chance, the run is banked at once.
+            Modules::startViewOnline = false;
+            Modules::statusGame = StatusGame::over;
+            if (links.handleGameOver) {
+                links.handleGameOver();
+            } else {
+                TD_LOG_WARN("runner", "left the world with nothing to end the run");
+            }
+        }
+    }
+    if (Modules::statusGame == StatusGame::over) timerSetPosBoss = 0;
+}
+
+// ---------------------------------------------------------------- state dump
+
+namespace {
+
+using nlohmann::json;
+
+json ToJson(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+json ToJson(int v) { return v; }
+json ToJson(int64_t v) { return v; }
+json ToJson(bool v) { return v; }
+json ToJson(const std::string& s) { return s; }
+json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
+json ToJson(ObjectHandle h) {
+    GameObject* o = h.Get();
+    return o ? json(o->name()) : json(nullptr);
+}
+template <class T>
+json ToJson(const ComponentRef<T>& r) {
+    return r.Get() ? json(r.object.Get()->name()) : json(nullptr);
+}
+json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
+// A single clip as its name (null when unset), a list as an array of names.
+json ToJson(const ClipField& clip) {
+    if (clip.list) return clip.names;
+    return clip.names.empty() ? json(nullptr) : json(clip.names.front());
+}
+template <class E>
+requires std::is_enum_v<E> json ToJson(E v) { return static_cast<int>(v); }
+template <class T>
+json ToJson(const std::vector<T>& list) {
+    json a = json::array();
+    for (const T& item : list) a.push_back(ToJson(item));
+    return a;
+}
+
+}  // namespace
+
+json HeroJson(const HeroController& h) {
+    json j = json::object();
+#define TD_HERO_DUMP(type, name, ...) j[#name] = ToJson(h.name);
+#define TD_HERO_DUMP_CLIP(name, ...) j[#name] = ToJson(h.name);
+    TD_HERO_FIELDS(TD_HERO_DUMP, TD_HERO_CLIPS(TD_HERO_DUMP_CLIP))
+#undef TD_HERO_DUMP_CLIP
+#undef TD_HERO_DUMP
+    j["position"] = h.gameObject() ? ToJson(h.gameObject()->transform().position()) : json(nullptr);
+    return j;
+}
+
+void AddHeroDumpSection() {
+    if (StateDump::HasSection("hero")) return;
+    StateDump::AddSection("hero", [] {
+        GameObject* o = Modules::mainCharacter.Get();
+        const HeroController* h = o ? o->GetComponent<HeroController>() : nullptr;
+        return json{{"hero", h ? HeroJson(*h) : json(nullptr)}};
+    });
+}
+
+void RemoveHeroDumpSection() { StateDump::RemoveSection("hero"); }
+
+}  // namespace td

@@ -1,0 +1,128 @@
+// The main page: the component on the main camera that runs the menu, the
+// start of a run and the play screen.
+//
+// Sources by concern:
+//   PageMainGameInput.cpp  the play screen's touches: swipes and the double tap,
+//                          and Modules::UpdateValueSensitivity
+#pragma once
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TouchSurface.h"
+
+namespace td {
+
+class HeroController;
+
+class PageMainGame : public Component {
+    TD_COMPONENT(PageMainGame)
+public:
+    // ---------------------------------------------------------------- touch input
+    // Screen positions are pixels with y up; thresholds are reference pixels
+    // of the 480 x 800 screen (Modules::KTCScenes), scaled to the real one.
+
+    Vec2 startPos{};                 // where the current touch went down
+    Vec2 oldTap{-1000, -1000};       // a tap that may still start a double tap; (-1000, -1000): none
+    float minSwipeDistY = 50;        // thresholds after the sensitivity setting
+    float minSwipeDistX = 50;
+    float originSwipeDistY = 50;     // the template's thresholds, taken at creation
+    float originSwipeDistX = 50;
+    bool firstSwipe = false;         // the current touch has not swiped yet
+    std::string oldSwipe;            // "right", "left", "up", "down" or "": the current touch's swipe
+
+    // The full-screen surface under the buttons that reports the touches.
+    // Without one the page reads the engine's touches itself, first finger
+    // only, buttons or not.
+    ComponentRef<TouchSurface> touchSurface;
+
+    // ---------------------------------------------------------------- lifecycle
+
+    PageMainGame() = default;
+    PageMainGame(const PageMainGame& o) = default;
+
+    void VisitReferences(ReferenceVisitor& v) override {
+        v(touchSurface.object);
+        VisitRunReferences(v);
+    }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---------------------------------------------------------------- touch operations
+
+    void InputButtonDown(Vec2 position);
+    void InputButtonStay(Vec2 position);
+    void InputButtonUp(Vec2 position);
+    // The first tap of a double tap has waited too long.
+    void ResetDoubleTap();
+
+    // The page on the main camera, if any.
+    static PageMainGame* Main();
+
+    // ---------------------------------------------------------------- menu, run start and HUD
+    // The run lifecycle (PageMainGameRun.cpp). Start() ends with ResetGame()
+    // (the first menu); Update() runs RunAniStart() (the intro step) each
+    // frame the game clock runs; VisitReferences() also visits
+    // VisitRunReferences().
+
+    bool mesAniStart = false;        // the intro is running
+    float timeAniStart = 1;          // intro length, seconds (the intro clip's length)
+    float runTimeAniStart = 0;       // seconds of intro elapsed
+    Vec3 pointHeroTarget{};          // where the runner stands when control begins
+    Vec3 pointEnemyLeftTarget{};     // where the chaser stands when control begins
+    ObjectHandle createEnemyLeft;    // the chaser instance
+    ObjectHandle enemyLeft;          // the chaser template
+    Vec3 pointStartEnemyLeft{};      // chaser's menu place, above the ground height
+    ObjectHandle policeCar;          // decorative vehicle template (may be absent)
+    ObjectHandle carPolice;          // its instance
+    Vec3 pointPoliceCar{};           // its place, above the ground height
+    ObjectHandle parentCam;          // camera rig, lifted to the ground height
+    ObjectHandle containUIMenu;      // menu controls
+    ObjectHandle containUIPlay;      // in-run HUD
+    ObjectHandle rateBox;            // rate dialog
+    ObjectHandle buttonPause;        // pause button
+    ObjectHandle butShareVideo;      // share-video button
+    ComponentRef<Label> textTotalSkis;     // menu counters
+    ComponentRef<Label> textTotalKeys;
+    ComponentRef<Label> textNeedKeys;      // the not-enough-keys dialog's texts
+    ComponentRef<Label> textTotalKeySave;
+
+    void VisitRunReferences(ReferenceVisitor& v);
+
+    // Returns the whole game to the menu.
+    void ResetGame();
+    // Runner, pet, board, decorative vehicle and chaser for the menu.
+    void CreateCharacters();
+    // Tap to play: the menu's play transition starts.
+    void ClickPlayGame(bool playAudio);
+    // The play transition has run: the intro starts.
+    void StartMainGame();
+    void SetupCharacterStart();
+    // The intro step: glides runner and chaser, then hands over control.
+    void RunAniStart();
+    void SetupCharacterPlay();
+    // A run waiting to start at once (autoTapPlay), else the rate prompt.
+    void CheckTapNow();
+    void HideCarPolice();
+
+private:
+    static HeroController* Runner();
+    static Vec2 ScreenSize();
+    void BindTouchSurface();
+    void ReadTouches();
+
+    // Per-instance reading state; a clone starts with none.
+    struct Reading {
+        int finger = -1;  // the finger being read from the engine's touches
+        bool surfaceBound = false;
+        Reading() = default;
+        Reading(const Reading&) {}
+        Reading& operator=(const Reading&) { return *this; }
+    } reading_;
+};
+
+}  // namespace td
