@@ -1,6 +1,7 @@
 // The shared record's storage, reset and dump (all from the field table), and
 // the shared operations.
 #include "core/Modules.h"
+#include "engine/core/DumpValue.h"
 
 #include <algorithm>
 #include <cassert>
@@ -42,27 +43,15 @@ using nlohmann::json;
 // The shortest decimal that reads back as the same float, carried as the
 // double of that decimal so the writer prints 0.78 rather than the float's
 // exact binary value 0.779999971389770508.
-json ToJson(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+json ToJson(float f) { return DumpFloat(f); }
 json ToJson(int v) { return v; }
 json ToJson(bool v) { return v; }
 json ToJson(const std::string& s) { return s; }
 json ToJson(Vec2 v) { return json::array({ToJson(v.x), ToJson(v.y)}); }
 json ToJson(Color c) { return json::array({ToJson(c.r), ToJson(c.g), ToJson(c.b), ToJson(c.a)}); }
-json ToJson(ObjectHandle h) {
-    GameObject* o = h.Get();
-    return o ? json(o->name()) : json(nullptr);
-}
+json ToJson(ObjectHandle h) { return DumpName(h); }
 template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return r.Get() ? json(r.object.Get()->name()) : json(nullptr);
-}
+json ToJson(const ComponentRef<T>& r) { return DumpName(r); }
 json ToJson(const AudioClipRef& clip) { return clip ? json(clip->name) : json(nullptr); }
 json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 json ToJson(const ListMissionsClass& m) { return json{{"icon", ToJson(m.icon)}, {"model", ToJson(m.model)}}; }

@@ -1,6 +1,7 @@
 // The runner's creation, menu copies, restart and per-frame step, the test
 // for leaving the world, and its state-dump section.
 #include "runner/HeroController.h"
+#include "engine/core/DumpValue.h"
 
 #include <charconv>
 #include <cmath>
@@ -175,27 +176,15 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+json ToJson(float f) { return DumpFloat(f); }
 json ToJson(int v) { return v; }
 json ToJson(int64_t v) { return v; }
 json ToJson(bool v) { return v; }
 json ToJson(const std::string& s) { return s; }
 json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
-json ToJson(ObjectHandle h) {
-    GameObject* o = h.Get();
-    return o ? json(o->name()) : json(nullptr);
-}
+json ToJson(ObjectHandle h) { return DumpName(h); }
 template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return r.Get() ? json(r.object.Get()->name()) : json(nullptr);
-}
+json ToJson(const ComponentRef<T>& r) { return DumpName(r); }
 json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 // A single clip as its name (null when unset), a list as an array of names.
 json ToJson(const ClipField& clip) {

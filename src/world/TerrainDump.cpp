@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/StateDump.h"
+#include "engine/core/DumpValue.h"
 #include "engine/scene/GameObject.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
@@ -16,19 +17,9 @@ using nlohmann::json;
 
 // Floats in the shortest text that reads back as the same value (0.75, not
 // 0.75000000000000000).
-json Num(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+json Num(float f) { return DumpFloat(f); }
 
-json Name(ObjectHandle h) {
-    GameObject* o = h.Get();
-    return o ? json(o->name()) : json(nullptr);
-}
+json Name(ObjectHandle h) { return DumpName(h); }
 
 json Names(const std::vector<ObjectHandle>& list) {
     json a = json::array();
