@@ -1,5 +1,7 @@
 #include "engine/math/Math.h"
 
+#include "engine/math/Bounds.h"
+
 #include <algorithm>
 
 namespace td {
@@ -228,6 +230,19 @@ Mat4 Mat4::Inverse() const {
     det = 1.0f / det;
     for (float& v : r.m) v *= det;
     return r;
+}
+
+Bounds Bounds::Transformed(const Mat4& m) const {
+    // Arvo's method: the new half size is |M| times the old one.
+    Vec3 c = m.MultiplyPoint(center);
+    Vec3 e{};
+    for (int row = 0; row < 3; ++row)
+        e[row] = std::fabs(m.at(row, 0)) * extents.x + std::fabs(m.at(row, 1)) * extents.y +
+                 std::fabs(m.at(row, 2)) * extents.z;
+    Bounds b;
+    b.center = c;
+    b.extents = e;
+    return b;
 }
 
 }  // namespace td

@@ -9,7 +9,7 @@
 // body's object.
 #pragma once
 
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Shapes.h"
 #include "engine/scene/Component.h"

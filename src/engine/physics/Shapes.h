@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/math/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace td::phys {
 

@@ -6,20 +6,6 @@
 
 namespace td {
 
-Bounds Bounds::Transformed(const Mat4& m) const {
-    // Arvo's method: the new half size is |M| times the old one.
-    Vec3 c = m.MultiplyPoint(center);
-    Vec3 e{};
-    for (int row = 0; row < 3; ++row)
-        e[row] = std::fabs(m.at(row, 0)) * extents.x + std::fabs(m.at(row, 1)) * extents.y +
-                 std::fabs(m.at(row, 2)) * extents.z;
-    return {c, e};
-}
-
-void Bounds::Encapsulate(const Bounds& b) {
-    *this = FromMinMax(Min(min(), b.min()), Max(max(), b.max()));
-}
-
 uint64_t Mesh::NextId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -58,7 +44,7 @@ void Mesh::MarkChanged() {
         lo = Min(lo, p);
         hi = Max(hi, p);
     }
-    bounds_ = Bounds::FromMinMax(lo, hi);
+    bounds_ = Bounds::MinMax(lo, hi);
 }
 
 bool Mesh::IsValid() const {

@@ -11,22 +11,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace td {
-
-// Axis-aligned box by centre and half size.
-struct Bounds {
-    Vec3 center{};
-    Vec3 extents{};
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
-    Vec3 size() const { return extents * 2.0f; }
-    static Bounds FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
-    // The box that holds this one after the transform.
-    Bounds Transformed(const Mat4& m) const;
-    void Encapsulate(const Bounds& b);
-};
 
 class Mesh {
 public:

@@ -172,7 +172,7 @@ TEST(MeshTest, CombineKeepsNormalsRightUnderScaleRotationAndMirror) {
 }
 
 TEST(BoundsTest, TransformedHoldsTheTurnedBox) {
-    const Bounds b{{1, 0, 0}, {1, 1, 1}};
+    const Bounds b{{1, 0, 0}, {2, 2, 2}};  // half size 1
     const Bounds t = b.Transformed(Mat4::TRS({0, 0, 5}, Quat::Euler({0, 45, 0}), Vec3::One()));
     const float r = std::sqrt(2.0f);
     ExpectNear(t.extents, {r, 1, r});

@@ -240,7 +240,7 @@ TEST_F(StaticBatchTest, MergesByMaterialAndLayerInTheRootsSpace) {
     // In the root's space, and drawn where the parts were.
     ExpectNear(layer0->mesh->bounds().min(), {-0.5f, -0.5f, -0.5f});
     ExpectNear(layer0->mesh->bounds().max(), {4.5f, 0.5f, 8.5f});
-    const Bounds before = Bounds::FromMinMax(a->worldBounds().min(), a->worldBounds().max());
+    const Bounds before = Bounds::MinMax(a->worldBounds().min(), a->worldBounds().max());
     Bounds merged = before;
     merged.Encapsulate(b->worldBounds());
     merged.Encapsulate(c->worldBounds());

@@ -1,4 +1,5 @@
-// An axis-aligned box in world space: what a collider covers right now.
+// An axis-aligned box by centre and half size: what a collider covers, what
+// a mesh spans, what the renderer culls.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -28,7 +29,11 @@ struct Bounds {
     }
     constexpr void Encapsulate(Vec3 p) { *this = MinMax(Min(min(), p), Max(max(), p)); }
     constexpr void Expand(float amount) { extents += Vec3{amount, amount, amount} * 0.5f; }
+    constexpr void Encapsulate(const Bounds& b) { *this = MinMax(Min(min(), b.min()), Max(max(), b.max())); }
     constexpr bool operator==(const Bounds&) const = default;
+
+    // The box that holds this one after the transform.
+    Bounds Transformed(const Mat4& m) const;
 };
 
 }  // namespace td
