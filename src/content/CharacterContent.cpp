@@ -1,0 +1,325 @@
+#include "content/CharacterContent.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/CharacterModel.h"
+#include "content/Tuning.h"
+#include "content/WorldContent.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
+#include "runner/CameraController.h"
+#include "runner/EnemyController.h"
+#include "runner/HeroController.h"
+
+namespace td {
+
+namespace {
+
+using nlohmann::json;
+
+bool ReadJson(const std::string& path, json& out) {
+    std::ifstream in(path);
+    if (!in) {
+        TD_LOG_WARN("characters", "cannot open %s", path.c_str());
+        return false;
+    }
+    out = json::parse(in, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        TD_LOG_WARN("characters", "%s is not a JSON object", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+Color ParseColor(const json& j, Color fallback) {
+    if (!j.is_string()) return fallback;
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return fallback;
+    return Color::Hex(static_cast<uint32_t>(std::stoul(s, nullptr, 16)));
+}
+
+std::vector<std::string> Names(const json& j) {
+    std::vector<std::string> out;
+    if (j.is_string()) out.push_back(j.get<std::string>());
+    if (j.is_array())
+        for (const json& e : j)
+            if (e.is_string()) out.push_back(e.get<std::string>());
+    return out;
+}
+
+BodyLook ParseLook(const json& j) {
+    BodyLook l;
+    if (auto b = j.find("body"); b != j.end() && b->is_object()) {
+        BodyShape& s = l.shape;
+        s.legLength = b->value("legLength", s.legLength);
+        s.legWidth = b->value("legWidth", s.legWidth);
+        if (auto t = b->find("torso"); t != b->end() && t->is_array() && t->size() == 3)
+            s.torso = {(*t)[0].get<float>(), (*t)[1].get<float>(), (*t)[2].get<float>()};
+        s.head = b->value("head", s.head);
+        s.armLength = b->value("armLength", s.armLength);
+        s.armWidth = b->value("armWidth", s.armWidth);
+    }
+    if (auto c = j.find("colors"); c != j.end() && c->is_object())
+        for (auto it = c->begin(); it != c->end(); ++it) l.colors[it.key()] = ParseColor(*it, Color{});
+    l.accessories = Names(j.value("accessories", json()));
+    l.menuProps = Names(j.value("menuProps", json()));
+    return l;
+}
+
+int LoadClips(AnimationLibrary& lib, const std::string& path) {
+    json j;
+    if (!ReadJson(path, j)) return 0;
+    return lib.LoadJson(j);
+}
+
+// The runner's clip fields by name.
+using ClipMember = ClipField HeroController::*;
+struct ClipEntry {
+    const char* name;
+    ClipMember member;
+};
+#define TD_CONTENT_CLIP_ENTRY(name, ...) {#name, &HeroController::name},
+const ClipEntry kClipEntries[] = {TD_HERO_CLIPS(TD_CONTENT_CLIP_ENTRY)};
+#undef TD_CONTENT_CLIP_ENTRY
+
+void AddAllClips(Animation& anim, const AnimationLibrary& lib, const std::vector<std::string>& names) {
+    for (const std::string& n : names)
+        if (!anim.GetClip(n)) {
+            if (AnimationClipRef c = lib.Find(n)) anim.AddClip(c);
+        }
+}
+
+}  // namespace
+
+Color BodyLook::Get(const std::string& key, uint32_t fallback) const {
+    auto it = colors.find(key);
+    return it == colors.end() ? Color::Hex(fallback) : it->second;
+}
+
+bool CharacterLibrary::Load(const std::string& assetsDir) {
+    const std::string chars = assetsDir + "/characters/", anim = assetsDir + "/anim/";
+    bool ok = true;
+    json runners;
+    if (ReadJson(chars + "runners.json", runners)) {
+        const std::string clipFile = runners.value("clips", std::string("runner.json"));
+        if (LoadClips(runnerClips, anim + clipFile) == 0) ok = false;
+        std::map<std::string, std::vector<std::string>> shared;
+        if (auto f = runners.find("clipFields"); f != runners.end() && f->is_object())
+            for (auto it = f->begin(); it != f->end(); ++it) shared[it.key()] = Names(*it);
+        for (const json& c : runners.value("characters", json::array())) {
+            if (!c.is_object()) continue;
+            CharacterData d;
+            d.id = c.value("id", std::string());
+            d.name = c.value("name", d.id);
+            d.codeBody = c.value("codeBody", std::string("N01"));
+            d.cost = c.value("cost", 0.0f);
+            d.note = c.value("note", 0);
+            d.look = ParseLook(c);
+            d.clipFields = shared;
+            if (auto f = c.find("clipFields"); f != c.end() && f->is_object())
+                for (auto it = f->begin(); it != f->end(); ++it) d.clipFields[it.key()] = Names(*it);
+            if (d.id.empty()) {
+                TD_LOG_WARN("characters", "a character without an id is skipped");
+                continue;
+            }
+            characters.push_back(std::move(d));
+        }
+    } else {
+        ok = false;
+    }
+    json chaserJson;
+    if (ReadJson(chars + "chaser.json", chaserJson)) {
+        if (LoadClips(chaserClips, anim + chaserJson.value("clips", std::string("chaser.json"))) == 0) ok = false;
+        chaser.name = chaserJson.value("name", std::string("Chaser"));
+        chaser.look = ParseLook(chaserJson);
+        if (auto f = chaserJson.find("clipNames"); f != chaserJson.end() && f->is_object())
+            for (auto it = f->begin(); it != f->end(); ++it)
+                if (it->is_string()) chaser.clipNames[it.key()] = it->get<std::string>();
+    } else {
+        ok = false;
+    }
+    json camera;
+    if (ReadJson(anim + "camera_menu.json", camera)) menuCamera = AnimatorController::FromJson(camera, nullptr);
+    if (!menuCamera) ok = false;
+    return ok && !characters.empty();
+}
+
+const CharacterData* CharacterLibrary::Find(const std::string& id) const {
+    for (const CharacterData& c : characters)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+CharacterContent::CharacterContent() : CharacterContent(TD_ASSETS_DIR) {}
+
+CharacterContent::CharacterContent(const std::string& assetsDir) {
+    if (!lib_.Load(assetsDir)) TD_LOG_WARN("characters", "character content incomplete in %s", assetsDir.c_str());
+}
+
+GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform* parent, bool withController) {
+    const int layer = w.NameToLayer(kLayerHero);
+    GameObject* root = w.CreateObject("Hero_" + c.id, parent);
+    root->SetLayer(layer);
+    charbuild::RigParts rig = charbuild::BuildBody(w, &root->transform(), c.look, layer);
+
+    auto* anim = root->AddComponent<Animation>();
+    for (const auto& [field, names] : c.clipFields) AddAllClips(*anim, lib_.runnerClips, names);
+    anim->clip = anim->GetClip("IdleMenu");
+    anim->playAutomatically = false;
+
+    GameObject* shadow = w.CreateObject("Shadow", &root->transform());
+    shadow->transform().SetLocalPosition({0, 0.05f, 0});
+    shadow->AddComponent<BlobShadow>()->size = 1.9f;
+    if (!withController) return root;
+
+    // The collision child: a unit box scaled to the runner, its centre at
+    // half height, so the roll can halve its scale and height.
+    GameObject* col = w.CreateObject("Collider", &root->transform());
+    col->SetLayer(layer);
+    col->transform().SetLocalPosition({0, tuning::kColliderHeight * 0.5f, 0});
+    col->transform().SetLocalScale({tuning::kColliderWidth, tuning::kColliderHeight, tuning::kColliderDepth});
+    col->AddComponent<BoxCollider>();
+    GameObject* ray = w.CreateObject("PointCheckRay", &root->transform());
+    ray->transform().SetLocalPosition({0, tuning::kPointCheckRayY, 0});
+    GameObject* show = w.CreateObject("PointShowHero", &root->transform());
+    show->transform().SetLocalPosition({0, 0, tuning::kPointShowHeroZ});
+
+    auto* body = root->AddComponent<Rigidbody>();
+    body->mass = 1;
+    body->useGravity = true;
+    body->interpolation = RigidbodyInterpolation::Interpolate;
+    // Upright always, and never pushed off z = 0 by a slope.
+    body->constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionZ;
+
+    auto* hero = root->AddComponent<HeroController>();
+    hero->idHero = c.id;
+    hero->codeBody = c.codeBody;
+    hero->costHero = c.cost;
+    hero->noteHero = c.note;
+    for (ObjectHandle h : rig.menuProps) hero->listObjectHide.push_back(h);
+    hero->aniHero = anim;
+    for (const ClipEntry& e : kClipEntries) {
+        auto it = c.clipFields.find(e.name);
+        if (it == c.clipFields.end() || it->second.empty()) {
+            TD_LOG_WARN("characters", "%s has no clip for %s", c.id.c_str(), e.name);
+            continue;
+        }
+        ClipField& f = hero->*e.member;
+        if (f.list) {
+            f = ClipField::List(it->second);
+        } else {
+            if (it->second.size() > 1) TD_LOG_WARN("characters", "%s: %s takes one clip", c.id.c_str(), e.name);
+            f = ClipField::One(it->second.front());
+        }
+    }
+    hero->numSpeedAni = tuning::kNumSpeedAni;
+    hero->numSpeedAct = tuning::kNumSpeedAct;
+    hero->pointCheckRay = ray;
+    hero->pointShowHero = show;
+    hero->moveLeftRight = tuning::kMoveLeftRight;
+    hero->speedMoveLeftRight = tuning::kSpeedMoveLeftRight;
+    hero->speedMoveBack = tuning::kSpeedMoveBack;
+    hero->jumpNormalHeight = tuning::kJumpNormalHeight;
+    hero->speedJumpNormal = tuning::kSpeedJumpNormal;
+    hero->jumpPowerHeight = tuning::kJumpPowerHeight;
+    hero->speedJumpPower = tuning::kSpeedJumpPower;
+    hero->jumpRocketHeight = tuning::kJumpRocketHeight;
+    hero->speedJumpRocket = tuning::kSpeedJumpRocket;
+    hero->jumpJumperHeight = tuning::kJumpJumperHeight;
+    hero->speedJumpJumper = tuning::kSpeedJumpJumper;
+    hero->jumpCableHeight = tuning::kJumpCableHeight;
+    hero->speedJumpCable = tuning::kSpeedJumpCable;
+    hero->jumpBonusHeight = tuning::kJumpBonusHeight;
+    hero->speedJumpBonus = tuning::kSpeedJumpBonus;
+    hero->balloonHeight = tuning::kBalloonHeight;
+    hero->speedBalloonFly = tuning::kSpeedBalloonFly;
+    hero->myCollider = col;
+    return root;
+}
+
+std::vector<ObjectHandle> CharacterContent::BuildRunnerTemplates(World& w) {
+    if (templatesRoot_.Get()) return templates_;
+    GameObject* root = w.CreateObject("CharacterTemplates");
+    root->MarkPrefab(true);
+    templates_.clear();
+    for (const CharacterData& c : lib_.characters) templates_.push_back(Build(w, c, &root->transform(), true));
+    root->SetActive(false);
+    templatesRoot_ = root;
+    return templates_;
+}
+
+GameObject* CharacterContent::BuildRunner(World& w, const std::string& id, Transform* parent) {
+    const CharacterData* c = lib_.Find(id);
+    return c ? Build(w, *c, parent, true) : nullptr;
+}
+
+GameObject* CharacterContent::BuildDisplay(World& w, const std::string& id, Transform* parent) {
+    const CharacterData* c = lib_.Find(id);
+    return c ? Build(w, *c, parent, false) : nullptr;
+}
+
+GameObject* CharacterContent::BuildChaserObject(World& w, Transform* parent) {
+    GameObject* root = w.CreateObject("Chaser", parent);
+    charbuild::BuildBody(w, &root->transform(), lib_.chaser.look, 0);
+    auto* anim = root->AddComponent<Animation>();
+    std::vector<std::string> names;
+    for (const auto& [field, clip] : lib_.chaser.clipNames) names.push_back(clip);
+    AddAllClips(*anim, lib_.chaserClips, names);
+    anim->playAutomatically = false;
+    GameObject* shadow = w.CreateObject("Shadow", &root->transform());
+    shadow->transform().SetLocalPosition({0, 0.05f, 0});
+    shadow->AddComponent<BlobShadow>()->size = 2.1f;
+
+    auto* e = root->AddComponent<EnemyController>();
+    e->aniEnemy = anim;
+    auto clipOf = [&](const char* field) {
+        auto it = lib_.chaser.clipNames.find(field);
+        return it == lib_.chaser.clipNames.end() ? std::string() : it->second;
+    };
+    e->aniRun = clipOf("aniRun");
+    e->aniJump = clipOf("aniJump");
+    e->aniFall = clipOf("aniFall");
+    e->aniStan = clipOf("aniStan");
+    e->aniAttack = clipOf("aniAttack");
+    e->aniIdleStart = clipOf("aniIdleStart");
+    e->numEditSpeed = tuning::kChaserNumEditSpeed;
+    e->timeDelayFollow = tuning::kChaserTimeDelayFollow;
+    e->speedMoveNearFar = tuning::kChaserSpeedMoveNearFar;
+    e->pointZNear = tuning::kChaserPointZNear;
+    e->pointZFar = tuning::kChaserPointZFar;
+    e->pointX = tuning::kChaserPointX;
+    return root;
+}
+
+ObjectHandle CharacterContent::BuildChaserTemplate(World& w) {
+    if (chaserTemplate_.Get()) return chaserTemplate_;
+    GameObject* o = BuildChaserObject(w, nullptr);
+    o->MarkPrefab(true);
+    o->SetActive(false);
+    chaserTemplate_ = o;
+    return o;
+}
+
+GameObject* CharacterContent::BuildChaser(World& w, Transform* parent) { return BuildChaserObject(w, parent); }
+
+void CharacterContent::SetupMenuCamera(GameObject* camera) const {
+    if (!camera) return;
+    auto* animator = camera->GetComponent<Animator>();
+    if (!animator) animator = camera->AddComponent<Animator>();
+    animator->runtimeAnimatorController = lib_.menuCamera;
+    if (auto* cc = camera->GetComponent<CameraController>()) ApplyCameraTuning(*cc);
+}
+
+void ApplyCameraTuning(CameraController& camera) {
+    camera.timeFollow = tuning::kCameraTimeFollow;
+    camera.originPoint = {0, tuning::kCameraOffsetY, tuning::kCameraOffsetZ};
+    camera.originAngle = {tuning::kCameraPitch, 0, 0};
+}
+
+}  // namespace td

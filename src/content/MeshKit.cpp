@@ -1,0 +1,97 @@
+#include "content/MeshKit.h"
+
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
+
+namespace td {
+
+namespace {
+
+// Corners clockwise as seen from outside, as the engine's own primitives.
+void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col) {
+    const Vec3 n = Cross(b - a, c - a).Normalized();
+    auto base = static_cast<uint32_t>(m.positions.size());
+    for (Vec3 p : {a, b, c, d}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(col);
+        m.uvs.push_back({0, 0});
+    }
+    for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) m.indices.push_back(base + i);
+}
+
+void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Color col) {
+    const Vec3 n = Cross(b - a, c - a).Normalized();
+    auto base = static_cast<uint32_t>(m.positions.size());
+    for (Vec3 p : {a, b, c}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(col);
+        m.uvs.push_back({0, 0});
+    }
+    for (uint32_t i : {0u, 2u, 1u}) m.indices.push_back(base + i);
+}
+
+}  // namespace
+
+namespace meshkit {
+
+Mesh Wedge(float width, float height, float length, Color color) {
+    Mesh m;
+    const float x = width * 0.5f, z = length * 0.5f, h = height;
+    Quad(m, {-x, 0, -z}, {-x, h, z}, {x, h, z}, {x, 0, -z}, color);  // slope
+    Quad(m, {x, 0, z}, {x, h, z}, {-x, h, z}, {-x, 0, z}, color);    // back
+    Quad(m, {-x, 0, z}, {-x, 0, -z}, {x, 0, -z}, {x, 0, z}, color);  // bottom
+    Tri(m, {-x, 0, z}, {-x, h, z}, {-x, 0, -z}, color);              // left
+    Tri(m, {x, 0, -z}, {x, h, z}, {x, 0, z}, color);                 // right
+    m.MarkChanged();
+    return m;
+}
+
+Mesh Prism(float width, float height, float length, Color color) {
+    Mesh m;
+    const float x = width * 0.5f, z = length * 0.5f, h = height;
+    Quad(m, {-x, 0, z}, {0, h, z}, {0, h, -z}, {-x, 0, -z}, color);  // left slope
+    Quad(m, {x, 0, -z}, {0, h, -z}, {0, h, z}, {x, 0, z}, color);    // right slope
+    Quad(m, {-x, 0, z}, {-x, 0, -z}, {x, 0, -z}, {x, 0, z}, color);  // bottom
+    Tri(m, {-x, 0, -z}, {0, h, -z}, {x, 0, -z}, color);              // front gable
+    Tri(m, {x, 0, z}, {0, h, z}, {-x, 0, z}, color);                 // back gable
+    m.MarkChanged();
+    return m;
+}
+
+}  // namespace meshkit
+
+GameObject* PropBuilder::Piece(Mesh mesh, Vec3 position, Vec3 euler, const char* name) {
+    GameObject* o = world_.CreateObject(name, parent_);
+    o->transform().SetLocalPosition(position);
+    if (euler.x != 0 || euler.y != 0 || euler.z != 0) o->transform().SetLocalEulerAngles(euler);
+    auto* r = o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), material_);
+    r->isStatic = isStatic_;
+    return o;
+}
+
+GameObject* PropBuilder::Box(Vec3 center, Vec3 size, Color c, Vec3 euler) {
+    return Piece(Mesh::Box(size, c), center, euler, "Box");
+}
+
+GameObject* PropBuilder::Cylinder(Vec3 base, float radius, float height, int sides, Color c, Vec3 euler) {
+    return Piece(Mesh::Cylinder(radius, height, sides, c), base, euler, "Cylinder");
+}
+
+int BatchAndPrune(GameObject* root) {
+    const int made = StaticBatch::Combine(root);
+    if (made == 0) return 0;
+    std::vector<MeshRenderer*> renderers;
+    root->GetComponentsInChildren<MeshRenderer>(renderers, true);
+    for (MeshRenderer* r : renderers) {
+        GameObject* o = r->gameObject();
+        if (o == root || r->enabled() || o->components().size() != 1 || o->transform().childCount() != 0) continue;
+        o->world().Destroy(o);
+    }
+    return made;
+}
+
+}  // namespace td

@@ -1,0 +1,293 @@
+#include "content/WorldContent.h"
+
+#include <map>
+
+#include "content/Tuning.h"
+#include "content/WorldBuild.h"
+#include "content/WorldColliders.h"
+#include "core/GameEnums.h"
+#include "engine/core/Log.h"
+#include "engine/render/CurvedWorld.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "world/BarrierController.h"
+#include "world/CreatePoolTerrains.h"
+#include "world/ItemInformation.h"
+#include "world/TerrainController.h"
+#include "world/TerrainInformation.h"
+
+namespace td {
+
+using namespace worldbuild;
+
+namespace {
+
+ObstacleDescription DescriptionOf(const std::string& kind) {
+    ObstacleDescription d;
+    if (kind == "barrierLow") d.typeFalling = TypeFalling::front;  // trips over it
+    if (kind == "ramp") d.typeBarrier = TypeBarrier::neverFall;    // running into it climbs it
+    if (kind == "train" || kind == "block") d.supportSkis = true;  // a board rides along their sides
+    return d;
+}
+
+GameObject* AddBox(World& w, Transform* parent, const char* name, const ColliderBox& box, int layer) {
+    return AddBoxCollider(w, parent, name, box.center, box.size, box.euler, layer);
+}
+
+GameObject* Group(World& w, Transform* parent, const char* name) {
+    GameObject* o = w.CreateObject(name, parent);
+    return o;
+}
+
+float CentreZ(const SegmentData& seg, float z) { return z - seg.length * 0.5f; }
+
+TypeItems ItemType(const std::string& name) {
+    TypeItems t = TypeItems::coin;
+    if (!FromString(name, t)) TD_LOG_WARN("world", "unknown pick-up \"%s\"", name.c_str());
+    return t;
+}
+
+}  // namespace
+
+WorldContent::WorldContent() : WorldContent(WorldData::DefaultDir()) {}
+
+WorldContent::WorldContent(const std::string& dir) {
+    if (!data_.Load(dir)) TD_LOG_WARN("world", "no scenery sets in %s", dir.c_str());
+    for (const std::string& p : data_.Problems(tuning::kMaxShowFront)) TD_LOG_WARN("world", "%s", p.c_str());
+    scenery_ = std::make_shared<Material>();
+    scenery_->name = "Scenery";
+    coin_ = std::make_shared<Material>();
+    coin_->name = "Coin";
+    coin_->SetFloat(kMaterialGlow, 0.3f);
+    glow_ = std::make_shared<Material>();
+    glow_->name = "Glow";
+    glow_->SetFloat(kMaterialGlow, 0.55f);
+}
+
+ObjectHandle WorldContent::Template(const std::string& code) const {
+    for (ObjectHandle h : templates_) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        if (auto* info = o->GetComponent<TerrainInformation>(); info && info->codeTerrain == code) return h;
+    }
+    return {};
+}
+
+GameObject* WorldContent::BuildTemplates(World& world) {
+    if (GameObject* r = root_.Get()) return r;
+    GameObject* root = world.CreateObject("SegmentTemplates");
+    root->MarkPrefab(true);
+    templates_.clear();
+    for (const ScenerySetData& set : data_.sets)
+        for (const SegmentData& seg : set.segments) templates_.push_back(Build(world, set, seg, &root->transform()));
+    root->SetActive(false);
+    root_ = root;
+    return root;
+}
+
+GameObject* WorldContent::BuildSegment(World& world, const std::string& code, Transform* parent) {
+    const int s = data_.SetIndexOfCode(code);
+    const SegmentData* seg = data_.Find(code);
+    if (s < 0 || !seg) {
+        TD_LOG_WARN("world", "no segment %s", code.c_str());
+        return nullptr;
+    }
+    return Build(world, data_.sets[static_cast<size_t>(s)], *seg, parent);
+}
+
+GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const SegmentData& seg, Transform* parent) {
+    namespace sp = segment_parts;
+    const int terrain = w.NameToLayer(kLayerTerrain);
+    const int barrier = w.NameToLayer(kLayerBarrier);
+    const int item = w.NameToLayer(kLayerItem);
+    const SetStyle style{set, scenery_, glow_};
+    Rng rng(SeedOf(seg.code));
+
+    GameObject* root = w.CreateObject(seg.code, parent);
+    Transform* rt = &root->transform();
+    auto* info = root->AddComponent<TerrainInformation>();
+    info->codeTerrain = seg.code;
+    info->lengthTerrain = seg.length;
+    info->listTerrainRan = seg.alternatives;
+    info->percentRan = seg.percentRan;
+    info->supportMenu = seg.supportMenu;
+
+    // The look: surface, sides and landmark, merged into a few meshes.
+    GameObject* track = Group(w, rt, sp::kTrack);
+    PropBuilder pb(w, &track->transform(), scenery_);
+    BuildTrackSurface(style, seg, pb, rng);
+    BuildSides(style, seg, pb, rng);
+    BuildLandmark(style, seg, pb, rng);
+    BatchAndPrune(track);
+
+    // What the runner stands on and bumps into at the edges.
+    AddBox(w, rt, sp::kGround, {{0, -0.5f, 0}, {16.0f, 1.0f, seg.length}, {}}, terrain);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* wall = AddBox(w, rt, side < 0 ? sp::kWallLeft : sp::kWallRight,
+                                  {{side * kWallX, 1.5f, 0}, {0.6f, 3.0f, seg.length}, {}}, barrier);
+        ObstacleDescription d;
+        d.isWallLeft = side < 0;
+        d.isWallRight = side > 0;
+        d.neverDestroy = true;
+        d.supportSkis = true;
+        Describe(wall, wall, d);
+    }
+
+    GameObject* twoSide = Group(w, rt, sp::kTwoSide);
+    PropBuilder props(w, &twoSide->transform(), scenery_);
+    BuildProps(style, seg, props, rng);
+    BatchAndPrune(twoSide);
+    info->objectTwoSide = twoSide;
+
+    GameObject* displays = Group(w, rt, sp::kDisplays);
+    GameObject* insteads = Group(w, rt, sp::kInsteads);
+    GameObject* coinDisplays = Group(w, rt, sp::kCoinDisplays);
+    GameObject* coinInsteads = Group(w, rt, sp::kCoinInsteads);
+    info->containDisplays = displays;
+    info->containInsteads = insteads;
+    info->coinDisplays = coinDisplays;
+    info->coinInsteads = coinInsteads;
+
+    auto makeCoin = [&](Transform* row, Vec3 p, int percentShow) {
+        GameObject* coin = w.CreateObject("Coin", row);
+        coin->SetTag(kTagItem);
+        coin->SetLayer(item);
+        coin->transform().SetLocalPosition(p);
+        auto* ii = coin->AddComponent<ItemInformation>();
+        ii->typeItem = TypeItems::coin;
+        ii->percentShow = percentShow;
+        AddTrigger(coin, {1.2f, 1.2f, 1.2f});
+        GameObject* mesh = w.CreateObject("Mesh", &coin->transform());  // first child: the model that spins
+        mesh->SetLayer(item);
+        PropBuilder cb(w, &mesh->transform(), coin_);
+        BuildCoinModel(cb);
+        BatchAndPrune(mesh);
+    };
+    auto makeRow = [&](Transform* parentT, const CoinRowData& c, const char* name) {
+        GameObject* row = w.CreateObject(name, parentT);
+        for (int i = 0; i < c.count; ++i) {
+            const float t = c.count > 1 ? static_cast<float>(i) / static_cast<float>(c.count - 1) : 0.0f;
+            const float y2 = c.y2 < 0 ? c.y : c.y2;
+            const float y = c.y + (y2 - c.y) * t + c.arc * 4.0f * t * (1.0f - t);
+            makeCoin(&row->transform(), {LaneX(c.lane), y, CentreZ(seg, c.z + c.spacing * static_cast<float>(i))},
+                     c.percentShow);
+        }
+        return row;
+    };
+
+    // Obstacles and pick-ups: a root carrying the placement, a merged model,
+    // and for obstacles the colliders with their descriptions.
+    auto makeObject = [&](Transform* parentT, const ObjectData& o) -> GameObject* {
+        if (o.kind == "item") {
+            GameObject* it = w.CreateObject("Item_" + o.item, parentT);
+            it->SetTag(kTagItem);
+            it->SetLayer(item);
+            it->transform().SetLocalPosition({LaneX(o.lane), o.y > 0 ? o.y : 1.3f, CentreZ(seg, o.z)});
+            auto* ii = it->AddComponent<ItemInformation>();
+            ii->typeItem = ItemType(o.item);
+            ii->percentShow = o.percentShow;
+            AddTrigger(it, {1.6f, 1.6f, 1.6f});
+            GameObject* mesh = w.CreateObject("Mesh", &it->transform());
+            mesh->SetLayer(item);
+            PropBuilder ib(w, &mesh->transform(), glow_);
+            BuildItemModel(o.item, ib);
+            BatchAndPrune(mesh);
+            std::vector<MeshRenderer*> drawn;
+            mesh->GetComponentsInChildren<MeshRenderer>(drawn);
+            for (MeshRenderer* r : drawn)
+                if (r->enabled() && !r->gameObject()->IsDestroyed()) {
+                    r->castsBlobShadow = true;  // the one merged model
+                    break;
+                }
+            return it;
+        }
+        const float length = o.length > 0 ? o.length : DefaultObstacleLength(o.kind);
+        GameObject* ob = w.CreateObject(o.kind, parentT);
+        ob->SetTag(kTagObstacle);
+        ob->transform().SetLocalPosition({LaneX(o.lane), 0, CentreZ(seg, o.z + length * 0.5f)});
+        auto* bc = ob->AddComponent<BarrierController>();
+        bc->lengthBarrier = length;
+        bc->percentShow = o.percentShow;
+        GameObject* model = w.CreateObject("Model", &ob->transform());
+        PropBuilder mb(w, &model->transform(), scenery_);
+        BuildObstacleModel(style, o.kind, length, mb);
+        BatchAndPrune(model);
+        ColliderBox boxes[2];
+        const int n = ObstacleColliders(o.kind, length, boxes);
+        for (int i = 0; i < n; ++i) {
+            GameObject* col = AddBox(w, &ob->transform(), "Collider", boxes[i], barrier);
+            Describe(col, ob, DescriptionOf(o.kind));
+        }
+        return ob;
+    };
+
+    std::map<std::string, ObjectHandle> ids;
+    std::vector<std::pair<GameObject*, const ObjectData*>> made;
+    for (const ObjectData& o : seg.insteads) {
+        GameObject* g = makeObject(&insteads->transform(), o);
+        ids[o.id] = g;
+        made.push_back({g, &o});
+    }
+    for (const CoinRowData& c : seg.coinInsteads) ids[c.id] = makeRow(&coinInsteads->transform(), c, "Row");
+    for (const ObjectData& o : seg.objects) made.push_back({makeObject(&displays->transform(), o), &o});
+    for (const CoinRowData& c : seg.coins) makeRow(&coinDisplays->transform(), c, "Row");
+    for (auto& [g, o] : made) {
+        if (o->other.empty()) continue;
+        auto it = ids.find(o->other);
+        if (it == ids.end()) continue;  // reported by the data check
+        if (auto* bc = g->GetComponent<BarrierController>()) bc->objectOther = it->second;
+        if (auto* ii = g->GetComponent<ItemInformation>()) ii->objectOther = it->second;
+    }
+    return root;
+}
+
+void WorldContent::FillPool(CreatePoolTerrains& pool) const {
+    pool.listTypeTerrain = templates_;
+    pool.listSceneTerrain.clear();
+    for (const ScenerySetData& set : data_.sets) pool.listSceneTerrain.emplace_back(set.codes);
+}
+
+void WorldContent::FillTrack(TerrainController& track) const {
+    track.listIndexScenesNormal.clear();
+    track.listIndexScenesBonus.clear();
+    for (size_t i = 0; i < data_.sets.size(); ++i)
+        (data_.sets[i].bonus ? track.listIndexScenesBonus : track.listIndexScenesNormal).push_back(static_cast<int>(i));
+    track.maxShowTerrainFront = tuning::kMaxShowFront;
+    track.maxShowTerrainBack = tuning::kMaxShowFront;
+    track.numEditSpeed = tuning::kNumEditSpeed;
+    track.pointBySpeed = tuning::kPointBySpeed;
+    track.timeChangeSpeed = tuning::kTimeChangeSpeed;
+    track.stepSpeedMove = tuning::kStepSpeedMove;
+    track.destanShowMore = tuning::kDestanShowMore;
+}
+
+const SceneryLook& WorldContent::Look(int indexScene) const {
+    static const SceneryLook kDefault;
+    if (indexScene < 0 || indexScene >= static_cast<int>(data_.sets.size())) return kDefault;
+    return data_.sets[static_cast<size_t>(indexScene)].look;
+}
+
+void ApplySceneryLook(const SceneryLook& look, Light* sun, CurvedWorld* bend) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.skyTopColor = look.skyTop;
+    rs.skyHorizonColor = look.skyHorizon;
+    rs.fogColor = look.skyHorizon;  // the track's end melts into the sky
+    rs.fogStartDistance = look.fogStart;
+    rs.fogEndDistance = look.fogEnd;
+    rs.ambientLight = look.ambient;
+    rs.bend = look.bend;
+    if (sun) {
+        sun->color = look.light;
+        sun->intensity = look.lightIntensity;
+        sun->transform().SetEulerAngles(look.lightAngles);
+    }
+    if (bend) {
+        bend->xBend = look.bend.xBend;
+        bend->yBend = look.bend.yBend;
+        bend->xBias = look.bend.xBias;
+        bend->yBias = look.bend.yBias;
+    }
+}
+
+}  // namespace td

@@ -1,0 +1,335 @@
+#include "content/WorldData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "core/GameEnums.h"
+#include "engine/core/Log.h"
+
+namespace td {
+
+namespace {
+
+using nlohmann::json;
+
+Color ParseColor(const json& j, Color fallback) {
+    if (!j.is_string()) return fallback;
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        TD_LOG_WARN("world", "bad colour \"%s\"", j.get<std::string>().c_str());
+        return fallback;
+    }
+    return Color::Hex(static_cast<uint32_t>(std::stoul(s, nullptr, 16)));
+}
+
+float Num(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+int Int(const json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? static_cast<int>(std::lround(it->get<double>())) : fallback;
+}
+
+std::string Str(const json& j, const char* key, const std::string& fallback = {}) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+std::vector<std::string> StrList(const json& j, const char* key) {
+    std::vector<std::string> out;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return out;
+    for (const json& e : *it)
+        if (e.is_string()) out.push_back(e.get<std::string>());
+    return out;
+}
+
+Vec3 ParseVec3(const json& j, Vec3 fallback) {
+    if (!j.is_array() || j.size() != 3) return fallback;
+    for (const json& e : j)
+        if (!e.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+SceneryLook ParseLook(const json& j) {
+    SceneryLook l;
+    if (!j.is_object()) return l;
+    l.skyTop = ParseColor(j.value("skyTop", json()), l.skyTop);
+    l.skyHorizon = ParseColor(j.value("skyHorizon", json()), l.skyHorizon);
+    l.ambient = ParseColor(j.value("ambient", json()), l.ambient);
+    l.light = ParseColor(j.value("light", json()), l.light);
+    l.lightIntensity = Num(j, "lightIntensity", l.lightIntensity);
+    l.lightAngles = ParseVec3(j.value("lightAngles", json()), l.lightAngles);
+    l.fogStart = Num(j, "fogStart", l.fogStart);
+    l.fogEnd = Num(j, "fogEnd", l.fogEnd);
+    if (auto b = j.find("bend"); b != j.end() && b->is_object()) {
+        l.bend.xBend = Num(*b, "xBend", 0);
+        l.bend.yBend = Num(*b, "yBend", 0);
+        l.bend.xBias = Num(*b, "xBias", 0);
+        l.bend.yBias = Num(*b, "yBias", 0);
+    }
+    return l;
+}
+
+CoinRowData ParseCoins(const json& j) {
+    CoinRowData c;
+    c.id = Str(j, "id");
+    c.lane = Int(j, "lane", 0);
+    c.z = Num(j, "z", 0);
+    c.count = Int(j, "count", c.count);
+    c.spacing = Num(j, "spacing", c.spacing);
+    c.y = Num(j, "y", c.y);
+    c.y2 = Num(j, "y2", -1);
+    c.arc = Num(j, "arc", 0);
+    c.percentShow = Int(j, "percentShow", 100);
+    return c;
+}
+
+ObjectData ParseObject(const json& j) {
+    ObjectData o;
+    o.id = Str(j, "id");
+    o.kind = Str(j, "kind");
+    o.item = Str(j, "item");
+    o.lane = Int(j, "lane", 0);
+    o.z = Num(j, "z", 0);
+    o.length = Num(j, "length", 0);
+    o.y = Num(j, "y", 0);
+    o.percentShow = Int(j, "percentShow", 100);
+    o.other = Str(j, "other");
+    return o;
+}
+
+template <class T, class F>
+std::vector<T> ParseList(const json& j, const char* key, F parse) {
+    std::vector<T> out;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return out;
+    for (const json& e : *it) {
+        if (!e.is_object()) {
+            TD_LOG_WARN("world", "entry of \"%s\" is not an object", key);
+            continue;
+        }
+        out.push_back(parse(e));
+    }
+    return out;
+}
+
+SegmentData ParseSegment(const json& j) {
+    SegmentData s;
+    s.code = Str(j, "code");
+    s.length = Num(j, "length", s.length);
+    s.supportMenu = j.value("supportMenu", true);
+    s.percentRan = Int(j, "percentRan", 0);
+    s.alternatives = StrList(j, "alternatives");
+    s.props = StrList(j, "props");
+    s.landmark = Str(j, "landmark");
+    s.objects = ParseList<ObjectData>(j, "objects", ParseObject);
+    s.insteads = ParseList<ObjectData>(j, "insteads", ParseObject);
+    s.coins = ParseList<CoinRowData>(j, "coins", ParseCoins);
+    s.coinInsteads = ParseList<CoinRowData>(j, "coinInsteads", ParseCoins);
+    return s;
+}
+
+// The z range an object covers.
+float EndOf(const ObjectData& o) { return o.z + (o.length > 0 ? o.length : DefaultObstacleLength(o.kind)); }
+
+}  // namespace
+
+Color ScenerySetData::Get(const std::string& key, Color fallback) const {
+    auto it = colors.find(key);
+    return it == colors.end() ? fallback : it->second;
+}
+
+float DefaultObstacleLength(const std::string& kind) {
+    if (kind == "barrierLow") return 0.5f;
+    if (kind == "barrierHigh") return 0.6f;
+    if (kind == "block") return 4.0f;
+    if (kind == "train") return 18.0f;
+    if (kind == "ramp") return 8.0f;
+    return 1.0f;  // pick-ups
+}
+
+bool IsSolidKind(const std::string& kind) { return kind == "block" || kind == "train"; }
+
+bool IsObstacleKind(const std::string& kind) {
+    return kind == "barrierLow" || kind == "barrierHigh" || IsSolidKind(kind) || kind == "ramp";
+}
+
+ScenerySetData WorldData::ParseSet(const json& j) {
+    ScenerySetData s;
+    s.name = Str(j, "name");
+    s.bonus = Str(j, "kind", "normal") == "bonus";
+    s.track = Str(j, "track", "road");
+    s.side = Str(j, "side", "houses");
+    s.look = ParseLook(j.value("look", json()));
+    if (auto p = j.find("palette"); p != j.end() && p->is_object()) {
+        for (auto it = p->begin(); it != p->end(); ++it) {
+            if (it.key() == "buildings" && it->is_array()) {
+                for (const json& c : *it) s.buildings.push_back(ParseColor(c, Color::Hex(0xf4d35e)));
+            } else if (it->is_string()) {
+                s.colors[it.key()] = ParseColor(*it, Color{});
+            }
+        }
+    }
+    if (s.buildings.empty()) s.buildings.push_back(Color::Hex(0xf4d35e));
+    s.codes = StrList(j, "codes");
+    s.segments = ParseList<SegmentData>(j, "segments", ParseSegment);
+    return s;
+}
+
+bool WorldData::Load(const std::string& dir) {
+    sets.clear();
+    auto readJson = [](const std::string& path, json& out) {
+        std::ifstream in(path);
+        if (!in) {
+            TD_LOG_WARN("world", "cannot open %s", path.c_str());
+            return false;
+        }
+        out = json::parse(in, nullptr, false);
+        if (out.is_discarded()) {
+            TD_LOG_WARN("world", "%s is not valid JSON", path.c_str());
+            return false;
+        }
+        return true;
+    };
+    json index;
+    if (!readJson(dir + "/sets.json", index)) return false;
+    for (const std::string& file : StrList(index, "sets")) {
+        // Set files are plain names inside the world folder.
+        if (file.find('/') != std::string::npos || file.find("..") != std::string::npos) {
+            TD_LOG_WARN("world", "skipping set file \"%s\"", file.c_str());
+            continue;
+        }
+        json j;
+        if (!readJson(dir + "/" + file, j) || !j.is_object()) continue;
+        sets.push_back(ParseSet(j));
+    }
+    return !sets.empty();
+}
+
+const SegmentData* WorldData::Find(const std::string& code) const {
+    for (const ScenerySetData& s : sets)
+        for (const SegmentData& seg : s.segments)
+            if (seg.code == code) return &seg;
+    return nullptr;
+}
+
+int WorldData::SetIndexOfCode(const std::string& code) const {
+    for (size_t i = 0; i < sets.size(); ++i)
+        for (const SegmentData& seg : sets[i].segments)
+            if (seg.code == code) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> WorldData::Problems(int showFront) const {
+    std::vector<std::string> out;
+    auto problem = [&out](std::string s) { out.push_back(std::move(s)); };
+
+    int normal = 0, bonus = 0;
+    std::set<std::string> seenCodes;
+    for (const ScenerySetData& set : sets) {
+        (set.bonus ? bonus : normal) += 1;
+        const std::string& sn = set.name;
+        const size_t need = static_cast<size_t>(showFront + (set.bonus ? 1 : 0));
+        if (set.codes.size() <= need)
+            problem(sn + ": code list has " + std::to_string(set.codes.size()) + " entries, needs more than " +
+                    std::to_string(need));
+        for (const std::string& c : set.codes)
+            if (!Find(c)) problem(sn + ": code " + c + " has no segment");
+        if (!set.bonus && !set.codes.empty()) {
+            const SegmentData* first = Find(set.codes.front());
+            if (first && !first->supportMenu) problem(sn + ": the first segment must allow the menu");
+        }
+
+        for (const SegmentData& seg : set.segments) {
+            const std::string where = sn + "/" + seg.code;
+            if (!seenCodes.insert(seg.code).second) problem(where + ": code used by two segments");
+            if (std::find(set.codes.begin(), set.codes.end(), seg.code) == set.codes.end())
+                problem(where + ": segment not in its set's code list");
+            if (seg.length < 30 || seg.length > 60) problem(where + ": length outside 30..60");
+            if (seg.percentRan < 0 || seg.percentRan > 100) problem(where + ": percentRan outside 0..100");
+            for (const std::string& a : seg.alternatives) {
+                if (a == seg.code) problem(where + ": names itself as an alternative");
+                if (std::find(set.codes.begin(), set.codes.end(), a) == set.codes.end())
+                    problem(where + ": alternative " + a + " is not in the set's code list");
+            }
+            if (seg.coins.empty()) problem(where + ": no coin row");
+
+            std::set<std::string> ids;
+            for (const auto& o : seg.insteads)
+                if (!o.id.empty() && !ids.insert(o.id).second) problem(where + ": id " + o.id + " used twice");
+            for (const auto& c : seg.coinInsteads)
+                if (!c.id.empty() && !ids.insert(c.id).second) problem(where + ": id " + c.id + " used twice");
+
+            auto checkObject = [&](const ObjectData& o, bool instead) {
+                const std::string what = where + ": " + o.kind + " at z " + std::to_string(o.z);
+                if (o.lane < -1 || o.lane > 1) problem(what + " outside the lanes");
+                if (o.kind == "item") {
+                    TypeItems t;
+                    if (!FromString(o.item, t)) problem(what + ": unknown pick-up \"" + o.item + "\"");
+                } else if (!IsObstacleKind(o.kind)) {
+                    problem(what + ": unknown kind");
+                }
+                if (o.z < 0 || EndOf(o) > seg.length + 1e-3f) problem(what + " does not fit in the segment");
+                if (o.percentShow < 0 || o.percentShow > 100) problem(what + ": percentShow outside 0..100");
+                if (!o.other.empty() && !ids.count(o.other))
+                    problem(what + ": alternative \"" + o.other + "\" is not among the segment's alternatives");
+                if (instead && o.id.empty()) problem(what + ": an alternative needs an id");
+            };
+            for (const auto& o : seg.objects) checkObject(o, false);
+            for (const auto& o : seg.insteads) checkObject(o, true);
+            auto checkRow = [&](const CoinRowData& c, bool instead) {
+                const std::string what = where + ": coin row at z " + std::to_string(c.z);
+                if (c.lane < -1 || c.lane > 1) problem(what + " outside the lanes");
+                if (c.count < 1) problem(what + " has no coins");
+                if (c.z < 0 || c.z + c.spacing * static_cast<float>(c.count - 1) > seg.length + 1e-3f)
+                    problem(what + " does not fit in the segment");
+                if (instead && c.id.empty()) problem(what + ": an alternative needs an id");
+            };
+            for (const auto& c : seg.coins) checkRow(c, false);
+            for (const auto& c : seg.coinInsteads) checkRow(c, true);
+
+            // With every obstacle shown (alternatives included, as they take
+            // the same places), some lane must stay open at every depth: a
+            // solid block is open only when a ramp in its lane leads onto it.
+            std::vector<const ObjectData*> all;
+            for (const auto& o : seg.objects) all.push_back(&o);
+            for (const auto& o : seg.insteads) all.push_back(&o);
+            auto blocked = [&](int lane, float z) {
+                for (const ObjectData* o : all) {
+                    if (o->lane != lane || !IsSolidKind(o->kind) || z < o->z || z > EndOf(*o)) continue;
+                    bool ramped = false;
+                    for (const ObjectData* r : all)
+                        if (r->kind == "ramp" && r->lane == lane && std::fabs(EndOf(*r) - o->z) < 0.5f) ramped = true;
+                    // A chain of cars behind a ramped one counts as ramped too.
+                    for (const ObjectData* prev : all)
+                        if (prev != o && IsSolidKind(prev->kind) && prev->lane == lane &&
+                            std::fabs(EndOf(*prev) - o->z) < 1.5f)
+                            for (const ObjectData* r : all)
+                                if (r->kind == "ramp" && r->lane == lane && std::fabs(EndOf(*r) - prev->z) < 0.5f)
+                                    ramped = true;
+                    if (!ramped) return true;
+                }
+                return false;
+            };
+            for (float z = 0; z <= seg.length; z += 0.5f)
+                if (blocked(-1, z) && blocked(0, z) && blocked(1, z)) {
+                    problem(where + ": all three lanes blocked at z " + std::to_string(z));
+                    break;
+                }
+        }
+    }
+    if (normal < 2) problem("fewer than two normal scenery sets");
+    if (bonus < 1) problem("no bonus scenery set");
+    return out;
+}
+
+std::string WorldData::DefaultDir() { return std::string(TD_ASSETS_DIR) + "/world"; }
+
+}  // namespace td
