@@ -3,13 +3,13 @@
 // the run lifecycle, and the "camera" state-dump section.
 #include "runner/CameraController.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/Modules.h"
 #include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Time.h"
@@ -214,20 +214,10 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+json ToJson(float f) { return DumpFloat(f); }
 json ToJson(bool v) { return v; }
-json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
-json ToJson(ObjectHandle h) {
-    GameObject* o = h.Get();
-    return o ? json(o->name()) : json(nullptr);
-}
+json ToJson(Vec3 v) { return DumpVec(v); }
+json ToJson(ObjectHandle h) { return DumpName(h); }
 
 }  // namespace
 

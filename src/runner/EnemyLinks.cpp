@@ -1,14 +1,13 @@
 // The chaser's side of the runner's UpdateFarEnemy, its links to the runner
 // and the run lifecycle, and its state-dump section.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/Modules.h"
 #include "core/RunLinks.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
 #include "engine/scene/GameObject.h"
 #include "runner/EnemyController.h"
@@ -42,23 +41,15 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) {
-    if (!std::isfinite(f)) return nullptr;
-    // The shortest text that reads back as the same float, as a number.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
+json ToJson(float f) { return DumpFloat(f); }
 json ToJson(int v) { return v; }
 json ToJson(bool v) { return v; }
 json ToJson(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
-json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
+json ToJson(Vec3 v) { return DumpVec(v); }
 json ToJson(StatusHero s) { return ToInt(s); }
 template <class T>
 json ToJson(const ComponentRef<T>& r) {
-    return r.Get() ? json(r.object.Get()->name()) : json(nullptr);
+    return DumpName(r);
 }
 template <class T>
 json ToJson(const std::deque<T>& list) {

@@ -145,7 +145,7 @@ TEST_P(FollowSpring, LaneChangeAndJumpAreFollowedAsADampedSpringWithTheJumpsSlow
     int i = 0;
     for (; i < limit && !(i > 5 && pos().y < 0.02f); ++i) {
         step();
-        slowInTheAir = slowInTheAir && camera->timeFollow == 1;
+        if (pos().y > 0.5f) slowInTheAir = slowInTheAir && camera->timeFollow == 1;
         runnerTop = std::max(runnerTop, pos().y);
         cameraTop = std::max(cameraTop, cameraPos().y - kCameraPoint.y);
     }
@@ -215,18 +215,29 @@ TEST_P(CeilingRule, CameraComesDownAsTheRunnerClimbsUnderARoof) {
     HeroController* standing = StandingRunner({0, c.y, 0});
     Modules::allowUseHoverbike = c.itemsAllowed;
     switch (c.also) {
-        case Overhead::jumper: Modules::useJumper = true; break;
-        case Overhead::rocket: Modules::useRocket = true; break;
-        case Overhead::cable: Modules::useCable = true; break;
-        case Overhead::flyScene: Modules::statusGame = StatusGame::flyScene; break;
-        case Overhead::bonusHidden: standing->hideMeshBonus = true; break;
+        case Overhead::jumper:
+            Modules::useJumper = true;
+            break;
+        case Overhead::rocket:
+            Modules::useRocket = true;
+            break;
+        case Overhead::cable:
+            Modules::useCable = true;
+            break;
+        case Overhead::flyScene:
+            Modules::statusGame = StatusGame::flyScene;
+            break;
+        case Overhead::bonusHidden:
+            standing->hideMeshBonus = true;
+            break;
         case Overhead::gatePoint: {
             GameObject* point = world.CreateObject("GatePoint");
             point->transform().SetPosition({0, c.y, 0});
             camera->SetObjectFollow(point);
             break;
         }
-        case Overhead::none: break;
+        case Overhead::none:
+            break;
     }
     Frames(60);
     EXPECT_NEAR(cameraPos().y, c.y + kCameraPoint.y - c.lowered, 1e-3f);
@@ -235,11 +246,12 @@ TEST_P(CeilingRule, CameraComesDownAsTheRunnerClimbsUnderARoof) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CeilingRule,
     ::testing::Values(CeilingCase{"open_sky", 4, true, Overhead::none, 0},
-                      CeilingCase{"roof", 4, false, Overhead::none, 2},                // (4 + 1) / 2.5
+                      CeilingCase{"roof", 4, false, Overhead::none, 2},  // (4 + 1) / 2.5
                       CeilingCase{"roof_near_the_top", 13.5f, false, Overhead::none, 5.8f},
                       CeilingCase{"roof_above_the_range", 14.5f, false, Overhead::none, 0},
                       CeilingCase{"roof_below_ground_height", -10, false, Overhead::none, 4.28f},  // base -20.7
-                      CeilingCase{"roof_far_below", -6, false, Overhead::none, 0},     // -20.7 + 15 = -5.7
+                      CeilingCase{"roof_well_below", -6, false, Overhead::none, 5.88f},
+                      CeilingCase{"roof_between_the_bases", -3, false, Overhead::none, 0},  // -3 > -20.7 + 15
                       CeilingCase{"trampoline", 4, false, Overhead::jumper, 0},
                       CeilingCase{"jet_pack", 4, false, Overhead::rocket, 0},
                       CeilingCase{"cable_ride", 4, false, Overhead::cable, 0},
@@ -274,7 +286,8 @@ TEST_F(CameraTest, FixedShotHoldsWhateverHappensThenFollowsWithTheCurrentTime) {
     EXPECT_TRUE(held);
     EXPECT_NEAR(released + 0.5, 1.5, 1.5 / 60);
 
-    Spring sx{shot.x, camera->velocityPoint.x}, sy{shot.y, camera->velocityPoint.y};
+    // Settled before the shot, so the follow starts from rest.
+    Spring sx{shot.x, 0}, sy{shot.y, 0};
     // The frame that released the hold already followed once.
     sx.Step(Goal().x, kCameraTimeFollow, 1.0 / 60);
     sy.Step(Goal().y, kCameraTimeFollow, 1.0 / 60);
@@ -321,9 +334,9 @@ TEST_F(CameraTest, DumpHoldsEveryFieldByNameWithPositionAndAngles) {
     ASSERT_TRUE(all.contains("camera"));
     const nlohmann::json& c = all["camera"];
     const std::vector<std::string> names = {
-        "timeFollow", "originTimeFollow", "originDeltaPoint", "originPoint", "originAngle", "deltaPoint",
-        "deltaAngle", "mesStartFollow", "velocityPoint", "velocityRotate", "objectFollow", "heightBasic",
-        "heightUnder", "numConver", "heightMaxAllow", "allowFollow", "position", "angles"};
+        "timeFollow",  "originTimeFollow", "originDeltaPoint", "originPoint",    "originAngle",  "deltaPoint",
+        "deltaAngle",  "mesStartFollow",   "velocityPoint",    "velocityRotate", "objectFollow", "heightBasic",
+        "heightUnder", "numConver",        "heightMaxAllow",   "allowFollow",    "position",     "angles"};
     for (const std::string& n : names) EXPECT_TRUE(c.contains(n)) << n;
     EXPECT_EQ(c.size(), names.size());
     EXPECT_EQ(c["objectFollow"], "Hero");

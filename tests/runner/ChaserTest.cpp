@@ -412,14 +412,13 @@ TEST_P(ChaserEndClip, PlaysOnceByHowTheRunnerWentDown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChaserEndClip,
-    ::testing::Values(EndCase{"caught", StatusGame::over, StatusHero::fallC, "EnemyAttack"},
-                      EndCase{"crash_back", StatusGame::over, StatusHero::fallB, "EnemyStun"},
-                      EndCase{"crash_front", StatusGame::over, StatusHero::fallA, "EnemyStun"},
-                      EndCase{"duel_won_stop", StatusGame::stop, StatusHero::fallA, "EnemyStun"},
-                      EndCase{"still_running", StatusGame::over, StatusHero::run, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChaserEndClip,
+                         ::testing::Values(EndCase{"caught", StatusGame::over, StatusHero::fallC, "EnemyAttack"},
+                                           EndCase{"crash_back", StatusGame::over, StatusHero::fallB, "EnemyStun"},
+                                           EndCase{"crash_front", StatusGame::over, StatusHero::fallA, "EnemyStun"},
+                                           EndCase{"duel_won_stop", StatusGame::stop, StatusHero::fallA, "EnemyStun"},
+                                           EndCase{"still_running", StatusGame::over, StatusHero::run, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChaseTest, MenuClipTimeIsItsLengthOverTheSpeedAndLeavesTheWrapMode) {
     AnimationState* run = enemyPlayer->GetState("EnemyRun");
@@ -489,11 +488,11 @@ TEST_F(ChaseTest, DumpHoldsEveryFieldByNameAndThePosition) {
     ASSERT_TRUE(all.contains("enemy"));
     const nlohmann::json& e = all["enemy"];
     const std::vector<std::string> names = {
-        "aniEnemy",       "aniRun",          "aniJump",        "aniFall",      "aniStan",       "aniAttack",
-        "aniIdleStart",   "numEditSpeed",    "mesRunAniNow",   "mesRunAniOld", "detalPoint",    "timeDelayFollow",
-        "playAudio",      "stepHero",        "aniHero",        "speedMoveNearFar", "pointZNear", "pointZFar",
-        "pointX",         "oldDistanceEnemy", "mesMoveNearFar", "overGame",    "myHero",        "pointNewEnemy",
-        "speedMove",      "pointFinalMove",  "sightCheckMove", "position"};
+        "aniEnemy",     "aniRun",           "aniJump",        "aniFall",          "aniStan",    "aniAttack",
+        "aniIdleStart", "numEditSpeed",     "mesRunAniNow",   "mesRunAniOld",     "detalPoint", "timeDelayFollow",
+        "playAudio",    "stepHero",         "aniHero",        "speedMoveNearFar", "pointZNear", "pointZFar",
+        "pointX",       "oldDistanceEnemy", "mesMoveNearFar", "overGame",         "myHero",     "pointNewEnemy",
+        "speedMove",    "pointFinalMove",   "sightCheckMove", "position"};
     for (const std::string& n : names) EXPECT_TRUE(e.contains(n)) << n;
     EXPECT_EQ(e.size(), names.size());
     EXPECT_EQ(e["aniRun"], "EnemyRun");

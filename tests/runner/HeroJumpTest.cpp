@@ -2,6 +2,8 @@
 // sneaker jump under a roof, landing, the roll's collision volume, the
 // slam-down from the air, falls with and without ground below.
 #include "RunnerFixture.h"
+#include "world/BarrierInformation.h"
+#include "world/BonusRoadDown.h"
 
 namespace td::test {
 namespace {
@@ -282,35 +284,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroundNear,
                                                       0},
                                            GroundCase{"obstacle_on_terrain_is_seen_through",
                                                       [](RunnerTest& t) {
-                                                          t.MakeGround("Obstacle", {0, 0.25f, 0}, {1, 0.2f, 1});
-                                                          HeroController::links.barrierNeverDestroy =
-                                                              [](const GameObject& o) -> std::optional<bool> {
-                                                              if (o.name() == "Obstacle") return false;
-                                                              return std::nullopt;
-                                                          };
+                                                          t.MakeGround("Obstacle", {0, 0.25f, 0}, {1, 0.2f, 1})
+                                                              ->AddComponent<BarrierInformation>()
+                                                              ->neverDestroy = false;
                                                       },
                                                       0},
                                            GroundCase{"fixed_obstacle_counts_as_ground",
                                                       [](RunnerTest& t) {
-                                                          t.MakeGround("Obstacle", {0, 0.25f, 0}, {1, 0.2f, 1});
-                                                          HeroController::links.barrierNeverDestroy =
-                                                              [](const GameObject& o) -> std::optional<bool> {
-                                                              if (o.name() == "Obstacle") return true;
-                                                              return std::nullopt;
-                                                          };
+                                                          t.MakeGround("Obstacle", {0, 0.25f, 0}, {1, 0.2f, 1})
+                                                              ->AddComponent<BarrierInformation>()
+                                                              ->neverDestroy = true;
                                                       },
                                                       0.35f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, BonusRoadTrapIsGroundUntilItsFinalFall) {
-    bool falling = false;
-    HeroController::links.bonusTrapFalling = [&](const GameObject& o) -> std::optional<bool> {
-        if (&o == ground) return falling;
-        return std::nullopt;
-    };
+    auto* trap = ground->AddComponent<BonusRoadDown>();
     heroObject->transform().SetPosition({0, 20, 0});  // far above it
     EXPECT_TRUE(hero->CheckNearGround(5.5f));
-    falling = true;
+    trap->StartTrap();
     EXPECT_FALSE(hero->CheckNearGround(5.5f));
 }
 
