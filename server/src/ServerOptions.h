@@ -1,0 +1,41 @@
+// Command line of tarvelo-server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "RateLimiter.h"
+#include "Sanitize.h"
+
+namespace td::server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0: any free port (see portFile)
+    std::string db = "sqlite:tarvelo.db";
+    std::string staticDir;    // the browser build, served at / when set
+    std::string portFile;     // the bound port is written here once listening
+    std::string allowOrigin;  // Access-Control-Allow-Origin of the API replies
+    // httplib gives each open connection a thread of its own for as long as
+    // it is kept alive, so there are many threads and short keep-alives.
+    int threads = 64;
+    int dbConnections = 8;  // shared by the request threads
+    size_t maxBody = 4096;  // bytes; the game's largest post is well under 1 KiB
+    int64_t maxScore = 999999999;
+    int64_t maxDuelCount = 1000;  // wins, losses or fails in one post
+    RateLimit perAddress{20, 100};
+    RateLimit perDevice{1, 10};
+    AvatarPolicy avatars;
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Options as "--name value" or "--name=value"; a repeated option keeps its
+// last value (--avatar-host adds up).
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* out, std::string* error);
+std::string UsageText();
+
+// "HOST:PORT", "[v6]:PORT" or ":PORT" (all addresses).
+bool ParseListen(const std::string& text, std::string* host, int* port);
+
+}  // namespace td::server

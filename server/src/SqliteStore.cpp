@@ -1,0 +1,371 @@
+// The embedded backend: one SQLite file in WAL mode, a connection per request
+// thread with its statements prepared once. Writers take turns inside the
+// process (no busy-waiting on the file lock); readers never wait for them.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <mutex>
+#include <thread>
+
+#include "ConnectionPool.h"
+#include "ServerStore.h"
+#include "engine/core/Log.h"
+
+namespace td::server {
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS td_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS td_scores (
+  device_key TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  avatar TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  score_at INTEGER NOT NULL,
+  wins INTEGER NOT NULL DEFAULT 0,
+  losses INTEGER NOT NULL DEFAULT 0,
+  fails INTEGER NOT NULL DEFAULT 0,
+  updated_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS td_scores_world ON td_scores (score DESC, score_at);
+CREATE INDEX IF NOT EXISTS td_scores_country ON td_scores (country, score DESC, score_at);
+CREATE INDEX IF NOT EXISTS td_scores_duel ON td_scores (wins DESC, score DESC, score_at);
+CREATE TABLE IF NOT EXISTS td_missions (
+  id INTEGER PRIMARY KEY,
+  item_kind INTEGER NOT NULL,
+  item_count INTEGER NOT NULL,
+  reward_kind INTEGER NOT NULL,
+  reward_amount INTEGER NOT NULL,
+  enabled INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS td_challenges (
+  id INTEGER PRIMARY KEY,
+  word TEXT NOT NULL,
+  reward_kind INTEGER NOT NULL,
+  reward_min INTEGER NOT NULL,
+  reward_max INTEGER NOT NULL,
+  enabled INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS td_config (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+)sql";
+
+// The stored score only ever goes up; the rest follows the latest post.
+// Every right-hand "td_scores.x" is the row's value before this update.
+const char* kUpsert = R"sql(
+INSERT INTO td_scores (device_key, name, avatar, country, score, score_at, wins, losses, fails, updated_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?6)
+ON CONFLICT (device_key) DO UPDATE SET
+  name = excluded.name,
+  avatar = excluded.avatar,
+  country = excluded.country,
+  score_at = CASE WHEN excluded.score > td_scores.score THEN excluded.score_at ELSE td_scores.score_at END,
+  score = MAX(td_scores.score, excluded.score),
+  wins = td_scores.wins + excluded.wins,
+  losses = td_scores.losses + excluded.losses,
+  fails = td_scores.fails + excluded.fails,
+  updated_at = excluded.updated_at
+)sql";
+
+const char* kWorld = "SELECT name, avatar, score FROM td_scores ORDER BY score DESC, score_at, device_key LIMIT ?1";
+const char* kCountry =
+    "SELECT name, avatar, score FROM td_scores WHERE country = ?1 ORDER BY score DESC, score_at, device_key LIMIT ?2";
+const char* kDuel =
+    "SELECT name, avatar, score FROM td_scores ORDER BY wins DESC, score DESC, score_at, device_key LIMIT ?1";
+const char* kMissions =
+    "SELECT id, item_kind, item_count, reward_kind, reward_amount FROM td_missions WHERE enabled <> 0 ORDER BY id "
+    "LIMIT 10000";
+const char* kChallenges =
+    "SELECT id, word, reward_kind, reward_min, reward_max FROM td_challenges WHERE enabled <> 0 ORDER BY id LIMIT "
+    "10000";
+const char* kConfig = "SELECT key, value FROM td_config ORDER BY key LIMIT 1000";
+
+struct Conn {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* world = nullptr;
+    sqlite3_stmt* country = nullptr;
+    sqlite3_stmt* duel = nullptr;
+    sqlite3_stmt* missions = nullptr;
+    sqlite3_stmt* challenges = nullptr;
+    sqlite3_stmt* config = nullptr;
+    ~Conn() {
+        for (sqlite3_stmt* s : {upsert, world, country, duel, missions, challenges, config}) sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+};
+
+// Operator-typed numbers outside int read as -1, which no check accepts.
+int ColumnInt(sqlite3_stmt* s, int i) {
+    if (sqlite3_column_type(s, i) != SQLITE_INTEGER) return -1;
+    sqlite3_int64 v = sqlite3_column_int64(s, i);
+    return v < INT_MIN || v > INT_MAX ? -1 : static_cast<int>(v);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int i) {
+    const unsigned char* t = sqlite3_column_text(s, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i))) : "";
+}
+
+class SqliteStore final : public ServerStore {
+public:
+    explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+
+    bool Open(int connections, std::string* error) {
+        // One more than asked for: the writer's own.
+        for (int i = 0; i <= connections; ++i) {
+            auto c = std::make_unique<Conn>();
+            if (sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
+                *error = "cannot open " + path_ + ": " + (c->db ? sqlite3_errmsg(c->db) : "out of memory");
+                return false;
+            }
+            sqlite3_busy_timeout(c->db, 5000);  // other processes on the same file
+            if (!Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000;", error))
+                return false;
+            if (i == 0 && !CreateSchema(c->db, error)) return false;
+            if (!Prepare(*c, error)) return false;
+            if (i == 0)
+                writer_ = std::move(c);
+            else
+                pool_.Add(std::move(c));
+        }
+        return true;
+    }
+
+    // Every write goes through one connection: its page cache stays warm,
+    // where a write on a reader's connection would make it reload the pages
+    // another connection changed.
+    bool PostScore(const ScorePost& p) override {
+        std::lock_guard lock(writeMutex_);
+        Conn* c = writer_.get();
+        sqlite3_stmt* s = c->upsert;
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 5, p.score);
+        sqlite3_bind_int64(s, 6, p.now);
+        sqlite3_bind_int64(s, 7, p.wins);
+        sqlite3_bind_int64(s, 8, p.losses);
+        sqlite3_bind_int64(s, 9, p.fails);
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) {
+            TD_LOG_ERROR("store", "score write failed: %s", sqlite3_errmsg(c->db));
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<std::vector<BoardRow>> Board(BoardKind kind, const std::string& country, int limit) override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = kind == BoardKind::Country ? c->country : kind == BoardKind::World ? c->world : c->duel;
+        sqlite3_reset(s);
+        if (kind == BoardKind::Country) {
+            sqlite3_bind_text(s, 1, country.data(), static_cast<int>(country.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 2, limit);
+        } else {
+            sqlite3_bind_int(s, 1, limit);
+        }
+        std::vector<BoardRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back({ColumnText(s, 0), ColumnText(s, 1), sqlite3_column_int64(s, 2)});
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) {
+            TD_LOG_ERROR("store", "board read failed: %s", sqlite3_errmsg(c->db));
+            return std::nullopt;
+        }
+        return rows;
+    }
+
+    std::optional<std::vector<MissionRow>> Missions() override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = c->missions;
+        std::vector<MissionRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back(
+                {sqlite3_column_int64(s, 0), ColumnInt(s, 1), ColumnInt(s, 2), ColumnInt(s, 3), ColumnInt(s, 4)});
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) return ReadFailed(c->db);
+        return rows;
+    }
+
+    std::optional<std::vector<ChallengeRow>> Challenges() override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = c->challenges;
+        std::vector<ChallengeRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back(
+                {sqlite3_column_int64(s, 0), ColumnText(s, 1), ColumnInt(s, 2), ColumnInt(s, 3), ColumnInt(s, 4)});
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) return ReadFailed(c->db);
+        return rows;
+    }
+
+    std::optional<ConfigEntries> Config() override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = c->config;
+        ConfigEntries rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) rows.emplace_back(ColumnText(s, 0), ColumnText(s, 1));
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) return ReadFailed(c->db);
+        return rows;
+    }
+
+    std::string Describe() const override { return "sqlite:" + path_; }
+
+private:
+    static std::nullopt_t ReadFailed(sqlite3* db) {
+        TD_LOG_ERROR("store", "table read failed: %s", sqlite3_errmsg(db));
+        return std::nullopt;
+    }
+
+    // Switching to WAL and the first transaction can meet another process
+    // (or store) opening the same file at that moment; SQLite's busy handler
+    // does not cover every such case, so they are retried here for a while.
+    static bool Exec(sqlite3* db, const char* sql, std::string* error) {
+        char* msg = nullptr;
+        int rc;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+            sqlite3_free(msg);
+            msg = nullptr;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (rc != SQLITE_OK) {
+            *error = std::string("sqlite: ") + (msg ? msg : sqlite3_errmsg(db));
+            sqlite3_free(msg);
+            return false;
+        }
+        return true;
+    }
+
+    // The whole first start in one transaction: either a complete seeded
+    // schema or none, even when two servers start on one file together.
+    bool CreateSchema(sqlite3* db, std::string* error) {
+        if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+        bool ok = Exec(db, kSchema, error) &&
+                  Exec(db, "INSERT OR IGNORE INTO td_meta (key, value) VALUES ('seeded', '1')", error);
+        if (ok && sqlite3_changes(db) == 1) ok = Seed(db, error);
+        if (ok) return Exec(db, "COMMIT", error);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+    static bool Seed(sqlite3* db, std::string* error) {
+        sqlite3_stmt* m = nullptr;
+        sqlite3_stmt* ch = nullptr;
+        sqlite3_stmt* cf = nullptr;
+        bool ok =
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO td_missions (id, item_kind, item_count, reward_kind, reward_amount) "
+                               "VALUES (?, ?, ?, ?, ?)",
+                               -1, &m, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO td_challenges (id, word, reward_kind, reward_min, reward_max) "
+                               "VALUES (?, ?, ?, ?, ?)",
+                               -1, &ch, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "INSERT INTO td_config (key, value) VALUES (?, ?)", -1, &cf, nullptr) == SQLITE_OK;
+        for (const MissionRow& r : SeedMissions()) {
+            if (!ok) break;
+            sqlite3_reset(m);
+            sqlite3_bind_int64(m, 1, r.id);
+            sqlite3_bind_int(m, 2, r.itemKind);
+            sqlite3_bind_int(m, 3, r.itemCount);
+            sqlite3_bind_int(m, 4, r.rewardKind);
+            sqlite3_bind_int(m, 5, r.rewardAmount);
+            ok = sqlite3_step(m) == SQLITE_DONE;
+        }
+        for (const ChallengeRow& r : SeedChallenges()) {
+            if (!ok) break;
+            sqlite3_reset(ch);
+            sqlite3_bind_int64(ch, 1, r.id);
+            sqlite3_bind_text(ch, 2, r.word.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(ch, 3, r.rewardKind);
+            sqlite3_bind_int(ch, 4, r.rewardMin);
+            sqlite3_bind_int(ch, 5, r.rewardMax);
+            ok = sqlite3_step(ch) == SQLITE_DONE;
+        }
+        for (const auto& [k, v] : SeedConfig()) {
+            if (!ok) break;
+            sqlite3_reset(cf);
+            sqlite3_bind_text(cf, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(cf, 2, v.c_str(), -1, SQLITE_TRANSIENT);
+            ok = sqlite3_step(cf) == SQLITE_DONE;
+        }
+        if (!ok) *error = std::string("sqlite: seeding failed: ") + sqlite3_errmsg(db);
+        sqlite3_finalize(m);
+        sqlite3_finalize(ch);
+        sqlite3_finalize(cf);
+        return ok;
+    }
+
+    static bool Prepare(Conn& c, std::string* error) {
+        struct {
+            sqlite3_stmt** slot;
+            const char* sql;
+        } all[] = {{&c.upsert, kUpsert},     {&c.world, kWorld},           {&c.country, kCountry}, {&c.duel, kDuel},
+                   {&c.missions, kMissions}, {&c.challenges, kChallenges}, {&c.config, kConfig}};
+        for (auto& a : all) {
+            if (sqlite3_prepare_v3(c.db, a.sql, -1, SQLITE_PREPARE_PERSISTENT, a.slot, nullptr) != SQLITE_OK) {
+                *error = std::string("sqlite: ") + sqlite3_errmsg(c.db);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string path_;
+    ConnectionPool<Conn> pool_;
+    std::mutex writeMutex_;
+    std::unique_ptr<Conn> writer_;
+};
+
+}  // namespace
+
+std::unique_ptr<ServerStore> OpenSqliteStore(const std::string& path, int connections, std::string* error) {
+    auto store = std::make_unique<SqliteStore>(path);
+    if (!store->Open(connections < 1 ? 1 : connections, error)) return nullptr;
+    return store;
+}
+
+std::unique_ptr<ServerStore> OpenStore(const std::string& url, int connections, std::string* error) {
+    if (url.rfind("sqlite:", 0) == 0) {
+        std::string path = url.substr(7);
+        if (path.empty()) {
+            *error = "sqlite: no file named in " + url;
+            return nullptr;
+        }
+        return OpenSqliteStore(path, connections, error);
+    }
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return OpenPostgresStore(url, connections, error);
+    *error = "unknown database URL (want sqlite:PATH or postgresql://...): " + RedactUrl(url);
+    return nullptr;
+}
+
+std::string RedactUrl(const std::string& url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    size_t at = url.find('@', scheme + 3);
+    size_t slash = url.find('/', scheme + 3);
+    std::string out = url;
+    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
+        size_t colon = url.find(':', scheme + 3);
+        if (colon != std::string::npos && colon < at) out = url.substr(0, colon + 1) + "***" + url.substr(at);
+    }
+    size_t pw = out.find("password=");
+    if (pw != std::string::npos) {
+        size_t end = out.find('&', pw);
+        out = out.substr(0, pw + 9) + "***" + (end == std::string::npos ? "" : out.substr(end));
+    }
+    return out;
+}
+
+}  // namespace td::server
