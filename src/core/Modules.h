@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "core/GameEnums.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
+#include "platform/DeviceInfo.h"
 
 namespace td {
 
@@ -66,6 +68,107 @@ struct Modules {
     // "TextXPoint" and destroys the clone after timeDestroy seconds.
     // Returns the clone (absent when the template or parent is missing).
     static ObjectHandle ShowPanelEffectAddPoint(int pointAdd, Vec3 location, ObjectHandle parent, float timeDestroy);
+
+    // ---- track position (world/ModulesTerrain.cpp, core/Profile.cpp)
+
+    // Captures where the track stands now as the resume point and stores it;
+    // leaves the stored one when no segment there lets the menu stand.
+    static void UpdateIndexRunTerrain();
+    static void SaveIndexTypeTerrain();
+    static void SaveIndexRunTerrain();
+    static void SavePointRunTerrain();
+    static void SavePointHeroTerrain();
+    static void SaveCodeRunTerrain();
+
+    // ---- the run lifecycle (ui/ModulesRun.cpp: it reaches the pages, the
+    // runner and the track, so it sits above them)
+
+    // The run state back to the menu's (called by the menu reset).
+    static void ResetGame();
+    // Banks the run (the status is already over) and opens the next page.
+    static void HandleGameOver();
+    // Pays for a second chance: false (and nothing changed) without enough keys.
+    static bool HandleReborn();
+    // The run state for a second chance.
+    static void RebornGame();
+    // The one-time bonus at the first declined second chance.
+    static void ShowBonusFirst();
+
+    // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
+
+    // The sensitivity setting turned into the main page's swipe thresholds.
+    static void UpdateValueSensitivity();
+
+    // ---- wallet and records saves (core/ProfileRun.cpp)
+    static void SaveCoin();
+    static void SaveScore();
+    static void SaveKey();
+    static void SaveListSkisUnlock();
+    static void SaveBonusWinFirst();
+
+    // ---- power-ups (runner/ModulesItems.cpp)
+
+    // The duration range in seconds of a timed power-up: its base pair plus
+    // timeAddPerLevel x its upgrade level on both ends (any kind without an
+    // upgrade of its own is the hoverboard).
+    static Vec2 GetTimeItemUse(TypeItems codeItem);
+    // Clones itemAdd onto the runner `tran` at the bone its attachment
+    // settings give for codeBody, named nameItem; absent when the template
+    // has no entry for that body or the bone is missing.
+    static ObjectHandle SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
+                                        const std::string& nameItem, bool autoScale);
+    static void RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem);
+    static ObjectHandle HideModelUseItem(ObjectHandle tran, const std::string& nameItem);
+    // Depth first in child order; absent when nothing matches.
+    static ObjectHandle FindChildByName(ObjectHandle obj, const std::string& name);
+    static void SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren);
+
+    // ---- item buttons and use panels (ui/ButtonItemBuy.cpp, ui/PanelShowUseItem.cpp)
+
+    // Locks (false) or unlocks the head-start button.
+    static void SetAllowHoverbike(bool valueSet);
+
+    // Opens the timed panel of a power-up, or restarts the one already open.
+    static void SetPanelShowItem(TypeItems codeItem, const ImageRef& icon);
+
+    // ---- the rest of the profile (core/ProfileSaves.cpp; the load and the
+    // settings, which reach the language tables, in ui/ProfileLoad.cpp)
+
+    // Loads the whole profile from the preference store; once, at start-up.
+    static void LoadDataSave();
+    static void SaveSkis();
+    static void SaveHeadStart();
+    static void SaveScoreBooster();
+    static void SaveBodyHero();
+    static void SaveBodyPet();
+    static void SaveSkisHero();
+    static void SaveLevelRocket();
+    static void SaveLevelPower();
+    static void SaveLevelMagnet();
+    static void SaveLevelXPoint();
+    static void SaveLevelCable();
+    static void SaveLevelSkis();
+    static void SaveListHeroUnlock();
+    static void SaveListPetUnlock();
+    static void SaveBonusFacebook();
+    static void SaveGameGuide();
+    static void SaveDataMissions();
+    static void SaveDataChallenge();
+    static void SaveDataMissionsOld();
+    static void SaveDataChallengeOld();
+    static void SaveNetworkNamePlay();
+    static void SaveNetworkNameRoom();
+    static void SaveCheckLanguage();
+    static void SaveCheckInviteFB();
+    static void SaveRateGame();
+    // Every setting, the language as its code.
+    static void SaveSettingValue();
+    // The local date-time now as six plain ints under firstSave + "Year",
+    // "Month", "Day", "Hour", "Minute", "Second"; then commits.
+    static void SaveNewDateTime(std::string_view firstSave);
+    // Those six ints back; each missing part is the current one. Parts that
+    // make no date (a 31 February edited in) give the current date-time.
+    static LocalDateTime LoadOldDateTime(std::string_view firstSave);
 };
 
 }  // namespace td

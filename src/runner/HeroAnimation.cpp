@@ -102,11 +102,10 @@ void HeroController::ReturnRunBasic() {
             Modules::statusGame = StatusGame::play;
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
-            if (links.flyBalloon) links.flyBalloon(*this);
+            FlyBalloon();
         }
     }
-    if (status == StatusGame::over && statusHero == StatusHero::fallB && !playing && links.showPanelCrack)
-        links.showPanelCrack(*this);
+    if (status == StatusGame::over && statusHero == StatusHero::fallB && !playing) ShowPanelCrack();
     if (Modules::statusGame == StatusGame::play && !CheckAniRunBasic() && !playing) SetReturnRunBasic(true);
 }
 

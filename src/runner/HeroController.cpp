@@ -80,6 +80,7 @@ void HeroController::VisitReferences(ReferenceVisitor& v) {
 void HeroController::Start() {
     // The roll and the flights scale the collision child from these.
     AddHeroDumpSection();
+    ConnectPowerUps();
     if (originTaken_) return;
     if (Transform* t = colliderTransform()) {
         originScaleY = t->localScale().y;
@@ -104,10 +105,6 @@ void HeroController::ResetStatus() {
     doneJumpHero = true;
     mesStartBack = false;
     doneBackHero = true;
-}
-
-void HeroController::ResetItemUse() {
-    if (links.resetItemUse) links.resetItemUse(*this);
 }
 
 void HeroController::ReStart() {
@@ -146,8 +143,8 @@ void HeroController::Update() {
     ReturnRunBasic();
     RunMoveHero();
     RunJumpHero();
-    if (links.runBackHero) links.runBackHero(*this);
-    if (links.runFlyBalloon) links.runFlyBalloon(*this);
+    RunBackHero();
+    RunFlyBalloon();
 
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
 

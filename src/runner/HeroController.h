@@ -9,13 +9,18 @@
 // Sources by concern:
 //   HeroController.cpp  creation, menu copies, restart, per-frame step,
 //                       leaving the world, the "hero" state-dump section
+//   HeroContacts.cpp    contacts by face, landings, side hits and bounces,
+//                       stumbles, crashes, the hoverboard save, walking off
+//                       an edge, the end of the run
 //   HeroLanes.cpp       left and right gestures, lane changes, the queued
 //                       gesture, the edge rule, tutorial steps
 //   HeroJump.cpp        up and down gestures, jump, hang, fall, roll, the
 //                       ground rays, rigid-body helpers, landing
 //   HeroAnimation.cpp   clip playback, return to running, menu clips
-// What other systems do for the runner (camera, chaser, pet, boss, power-ups,
-// obstacle contacts, the end of the run) is reached through RunnerLinks.
+//   HeroPowerUps.cpp    pick-ups, power-ups, worn models, running styles
+//   HeroFlights.cpp     the balloon flight and the bonus road
+// What other systems do for the runner (camera, pet, boss, power-ups, the
+// end-of-run pages) is reached through RunnerLinks.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +38,7 @@
 namespace td {
 
 class Animation;
+class BarrierInformation;
 class Collider;
 class Rigidbody;
 
@@ -250,6 +256,26 @@ public:
     // A stumble's slowdown of the track ends.
     void RemoveSpeedSlow();
 
+    // ---- contacts, bounces and the end of the run (HeroContacts.cpp)
+    // The class of a contact by the face it touched and the obstacle's
+    // description (info may be null); records the ground it stands on.
+    TypeCollider ClassifyContact(const Collision& c, const BarrierInformation* info);
+    void ColliderWithBarrier(TypeFalling typeDie);
+    // A stumble: the chaser closes in one step, the track slows.
+    void ColliderObjectSlowSpeed();
+    void BackHero(float timeMore);
+    void RunBackHero();
+    void SetDoneBackHero();
+    void GetCollWhenBack();
+    void HandleBackHero(float timeMore);
+    // The hoverboard takes a crash: the way ahead is cleared, the board goes.
+    void RebornSkis();
+    void SetBackObjectFollow();
+    void SetStopGame();
+    void ShowBoxSaveMe();
+    void CallGameOverFromGun();
+    void ShowPanelCrack();
+
     // ---- animation (HeroAnimation.cpp)
     void CallAniNew(const ClipField& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
                     float maxSpeed);
@@ -263,6 +289,54 @@ public:
     // Plays the running clip of the current style, looping at run speed.
     void PlayRunStyle();
 
+    // ---- pick-ups and power-ups (HeroPowerUps.cpp)
+    // The pick-up handler: the runner ran into a pick-up's trigger.
+    void OnTriggerEnter(Collider* other) override;
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    bool CheckAniAllowSkis() const;
+    // The double tap's ride, when allowed (connected to links.useSkis).
+    void UseSkisNow();
+    void SetLaneFollowItem(float pointItems);
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveXPointItem();
+    void SetAniAddMagnet();
+    void SetAniAddRocket();
+    void SetAniAddJumper();
+    void SetAniAddCable();
+    void SetAniAddBalloon();
+    void SetAniAddBonus();
+    void SetAniRemoveSkis();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveJumperRocketCable();
+    void SetAniAfterFall();
+    // Closes every open use panel of that power-up (it ends as they close).
+    void RemoveProgress(TypeItems codeItem);
+    void UpdateXPoint();
+    void AudoHideChallenge();
+    // Every 0.5 s: a roof overhead locks the head-start button.
+    void CheckCeintBlock();
+    // A jet-pack or cable-ride panel is still counting.
+    bool FlightPanelOpen() const;
+
+    // ---- balloon and bonus road (HeroFlights.cpp)
+    void FlyBalloon();
+    void RunFlyBalloon();
+    void SetFallBalloon();
+    void DestroyBalloon();
+    // The balloon has come down on `landedOn` (called by the landing contact).
+    void LandBalloon(GameObject* landedOn);
+    // At the peak of the jump onto the bonus road: true while held there.
+    bool HoldAtBonusPeak();
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+
     // ---- lookups used above and by tests
     Rigidbody* body() const;
     Animation* player() const;
@@ -271,6 +345,8 @@ public:
 private:
     void StepGuide(int fromStep, int toStep, const char* textKey, bool hideArrow, Vec3 arrowAngles);
     void PlaySideClip(bool left);
+    void SideContact(const BarrierInformation* info);
+    void StartWallRide(bool left);
     void PlayJumpClip();
     void PlayDownClip();
     bool FlightActive() const;
@@ -278,6 +354,11 @@ private:
 
     bool originTaken_ = false;
 };
+
+// Connects the runner's own power-up code to the links it calls them by
+// (useSkis, checkCeintBlock, setDownBonusRoad). The runner does this when it
+// starts; without overwrite, links a test has already set are kept.
+void ConnectPowerUps(bool overwrite = false);
 
 // Adds the state-dump section "hero": every field of the playing runner by
 // its own name, plus "position" as [x, y, z] (null when there is no runner).

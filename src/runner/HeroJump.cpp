@@ -19,6 +19,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "runner/HeroController.h"
+#include "world/BarrierInformation.h"
+#include "world/BonusRoadDown.h"
 
 namespace td {
 
@@ -227,15 +229,16 @@ void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         // A wall ride ends at its peak with a slow bounce back to the old lane.
         handleJumpSkisWall = 0;
-        if (links.bounceFromWall) links.bounceFromWall(*this, 0.5f);
+        GetCollWhenBack();
+        HandleBackHero(0.5f);
         return;
     }
     RemoveSpeedSlow();
-    if (links.flightPanelOpen && links.flightPanelOpen()) return;
+    if (FlightPanelOpen()) return;
 
     const float dt = Time::deltaTime();
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-        if (links.holdAtBonusPeak && links.holdAtBonusPeak(*this)) return;
+        if (HoldAtBonusPeak()) return;
     } else if (Modules::useJumper) {
         if (countTimeFallJumper < timeFallJumper) {
             countTimeFallJumper += dt;
@@ -259,11 +262,11 @@ void HeroController::SetFallJumpHero() {
     AddForceHero(7);
     bool flightEnded = true;
     if (Modules::useJumper) {
-        if (links.removeJumperItem) links.removeJumperItem(*this, true);
+        RemoveJumperItem(true);
     } else if (Modules::useRocket) {
-        if (links.removeRocketItem) links.removeRocketItem(*this, true);
+        RemoveRocketItem(true);
     } else if (Modules::useCable) {
-        if (links.removeCableItem) links.removeCableItem(*this, true);
+        RemoveCableItem(true);
     } else {
         flightEnded = false;
     }
@@ -295,7 +298,11 @@ void HeroController::MoveDown(bool checkMoreMove) {
     isDown = true;
     doneJumpHero = true;
     addMoreMove = 0;
-    if (handleJumpSkisWall != 0 && links.bounceFromWall) links.bounceFromWall(*this, 1.0f);
+    if (handleJumpSkisWall != 0) {
+        // Off the wall at full bounce speed.
+        GetCollWhenBack();
+        HandleBackHero(1.0f);
+    }
 }
 
 void HeroController::PlayDownClip() {
@@ -353,9 +360,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
     RaycastHit hit;
     // Nothing at all below counts as ground: no fall clip over the void.
     if (!Physics::Raycast(from, Vec3::Down(), hit)) return true;
-    if (GameObject* o = hit.gameObject(); o && links.bonusTrapFalling) {
-        if (std::optional<bool> falling = links.bonusTrapFalling(*o)) return !*falling;
-    }
+    if (GameObject* o = hit.gameObject())
+        if (const auto* trap = o->GetComponent<BonusRoadDown>()) return !trap->GetStatusTrap();
     return std::fabs(hit.point.y - from.y) <= heightCheck;
 }
 
@@ -368,9 +374,10 @@ float HeroController::GetGroundNear() {
         if (!Physics::Raycast(from, Vec3::Down(), hit)) break;
         GameObject* o = hit.gameObject();
         if (o && terrain >= 0 && o->layer() == terrain) {
-            std::optional<bool> neverDestroy;
-            if (links.barrierNeverDestroy) neverDestroy = links.barrierNeverDestroy(*o);
-            if (!neverDestroy || *neverDestroy) return hit.point.y;
+            // Obstacles lying on the terrain layer are seen through, unless
+            // they are there for good.
+            const auto* info = o->GetComponent<BarrierInformation>();
+            if (!info || info->neverDestroy) return hit.point.y;
         }
         from = {0, hit.point.y - 0.1f, 0};
     }

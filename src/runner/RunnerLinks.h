@@ -1,6 +1,6 @@
 // What the runner asks of the systems around it: the follow camera, the
-// chaser, the pet and the boss, the power-ups, the obstacle contacts, the
-// end of the run and the language tables.
+// chaser, the pet and the boss, the power-ups, the end of the run and the
+// language tables.
 //
 // Each link is empty until the system that owns it connects it (at start-up
 // or when that system wakes); an empty link does nothing, and one that
@@ -10,8 +10,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "core/GameEnums.h"
 
 namespace td {
 
@@ -35,48 +36,49 @@ struct RunnerLinks {
     std::function<void(HeroController&)> runBoss;
 
     // ---- power-ups
-    // The double tap: the hoverboard, if allowed.
+    // The runner's own power-up code (HeroPowerUps.cpp, HeroFlights.cpp)
+    // connects these when it starts, unless a test put its own in first:
+    // the double tap's hoverboard, the roof check every 0.5 s of a run, and
+    // leaving the bonus road (0 dropped off it, 1 crashed on it, 2 took its box).
     std::function<void(HeroController&)> useSkis;
-    // Every 0.5 s of a run: whether the head-start button is allowed under a roof.
     std::function<void(HeroController&)> checkCeintBlock;
-    // Before a second chance: power-up models off, the multiplier bonus back.
-    std::function<void(HeroController&)> resetItemUse;
-    // The balloon: per-frame rise, and the flight's start after its pick-up clip.
-    std::function<void(HeroController&)> runFlyBalloon;
-    std::function<void(HeroController&)> flyBalloon;
-    // Leaves the bonus road: 0 dropped off it, 1 crashed on it, 2 took its box.
     std::function<void(HeroController&, int typeAni)> setDownBonusRoad;
-    // At the peak of the jump onto the bonus road: true while the runner is
-    // held up there, false once the road is in place and the fall may go on.
-    // Empty: the runner is not held.
-    std::function<bool(HeroController&)> holdAtBonusPeak;
-    // A jet-pack or cable-ride panel is still counting: the flight holds at
-    // its peak. Empty: none is.
-    std::function<bool()> flightPanelOpen;
-    // A flight ends with the fall (setAni: play its fall clip).
-    std::function<void(HeroController&, bool setAni)> removeJumperItem;
-    std::function<void(HeroController&, bool setAni)> removeRocketItem;
-    std::function<void(HeroController&, bool setAni)> removeCableItem;
 
-    // ---- obstacle contacts
-    // The per-frame bounce back to the old lane.
-    std::function<void(HeroController&)> runBackHero;
-    // The end of a hoverboard wall ride: the obstacles around are collected
-    // and, unless a bounce runs, the runner bounces back at timeMore of its
-    // bounce speed with the lane change frozen.
-    std::function<void(HeroController&, float timeMore)> bounceFromWall;
-    // The cracked screen after a fall out of the scene, once its clip ended.
-    std::function<void(HeroController&)> showPanelCrack;
-    // The obstacle description of an object: empty when it has none, else
-    // whether it is never cleared away. Empty link: nothing has one.
-    std::function<std::optional<bool>(const GameObject&)> barrierNeverDestroy;
-    // A trap piece of the bonus road: empty when the object is not one, else
-    // whether its final fall runs. Empty link: nothing is one.
-    std::function<std::optional<bool>(const GameObject&)> bonusTrapFalling;
+    // ---- item-use panels of the HUD
+    // Closes every open panel of that power-up (it ends as the panel goes).
+    std::function<void(TypeItems codeItem)> closeItemPanels;
+    // The panel of that power-up is open and still counting. Empty: none is.
+    std::function<bool(TypeItems codeItem)> flightPanelOpen;
+    // The tutorial's display ends (hidden guide, mission panels shown).
+    std::function<void()> removeGuide;
+
+    // ---- missions and challenges
+    // Pays and shows a reward (kind 0 coins, 1 keys, 2 hoverboards, 3 head
+    // starts, 4 score boosters). Empty: nothing is paid.
+    std::function<void(int indexBonus, const std::string& title, int valueBonus)> bonusMissionsChallenge;
+    // The HUD panels of the mission and the challenge show their progress.
+    std::function<void()> updateValueMissions;
+    std::function<void()> updateValueChallenge;
+
+    // ---- presentation
+    // The height fog of the balloon flight comes on.
+    std::function<void()> enableHeightFog;
+
+    // A hoverboard save or a stumble at the chaser ends the board: every
+    // use panel of that item closes (RemoveProgress), ending its power-up.
+    std::function<void(HeroController&, TypeItems codeItem)> removeProgress;
+    // The board's sparks on the side of the wall it rides along.
+    std::function<void(GameObject& board, bool leftSide)> playSparksSkis;
+    // The balloon touches down on `ground` (a contact from below in the
+    // flying scene while the balloon is flown).
+    std::function<void(HeroController&, GameObject& ground)> landBalloon;
 
     // ---- run lifecycle and interface
     // Banks the run and opens the next page (the status is already over).
     std::function<void()> handleGameOver;
+    // The second-chance offer after a crash: opens it while the run is
+    // still over and no duel is shown; true when it opened.
+    std::function<bool()> openSaveMeBox;
     // Removes the blob shadow that follows a character.
     std::function<void(HeroController&)> removeShadow;
     // A text of the language tables in the current language, by key.

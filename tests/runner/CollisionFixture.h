@@ -158,9 +158,7 @@ struct CollisionTest : ::testing::Test {
         bc->CallStart();
         return ob;
     }
-    static GameObject* ColliderOf(GameObject* obstacle) {
-        return obstacle->transform().GetChild(0)->gameObject();
-    }
+    static GameObject* ColliderOf(GameObject* obstacle) { return obstacle->transform().GetChild(0)->gameObject(); }
     // A pick-up with its trigger, on the segment.
     GameObject* Item(const std::string& name, TypeItems kind, Vec3 at) {
         GameObject* it = world.CreateObject(name, &segment->transform());

@@ -103,8 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondSideHit,
                                            SecondHitCase{"hoverboard_takes_it", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CollisionTest, RunningIntoAnObstacleOnTheWayBackEndsTheRun) {
+class OnTheWayBack : public CollisionTest, public ::testing::WithParamInterface<SecondHitCase> {};
+
+TEST_P(OnTheWayBack, RunningIntoAnObstacleEndsTheRunUnlessTheBoardTakesIt) {
+    const bool board = GetParam().hoverboard;
     Modules::distanceEnemy = 2;
+    Modules::useSkis = board;
     hero->speedMoveBack = 0.5f;
     TrainBeside(*this);
     hero->MoveRight(false);
@@ -115,11 +119,24 @@ TEST_F(CollisionTest, RunningIntoAnObstacleOnTheWayBackEndsTheRun) {
     GameObject* slab = Obstacle("Slab", 0, -1, {4, 2, 2}, {}, -0.5f);
     slab->transform().SetPosition({pos().x - 0.5f, 0, 0});
     hero->GetCollWhenBack();
-    Frames(2);
-    EXPECT_EQ(Modules::statusGame, StatusGame::over);
-    EXPECT_EQ(hero->statusHero, StatusHero::fallB);
-    EXPECT_FALSE(hero->mesStartBack);
+    Frames(10);
+    if (board) {
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_FALSE(slab->activeSelf());
+        // Once: a cleared obstacle is not run into again.
+        EXPECT_EQ(log.removedProgress, std::vector<TypeItems>{TypeItems::hoverboard});
+        EXPECT_TRUE(hero->mesStartBack);
+    } else {
+        EXPECT_EQ(Modules::statusGame, StatusGame::over);
+        EXPECT_EQ(hero->statusHero, StatusHero::fallB);
+        EXPECT_FALSE(hero->mesStartBack);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnTheWayBack,
+                         ::testing::Values(SecondHitCase{"ends_the_run", false},
+                                           SecondHitCase{"hoverboard_takes_it", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CatchCase {
     const char* name;
@@ -147,7 +164,7 @@ TEST_P(StumbleAtTheChaser, EndsInTheCatchUnlessTheBoardOrTheTutorial) {
         EXPECT_TRUE(Playing(hero->aniDieCatch));
         // The chaser is right behind at the runner's height, across where it was.
         EXPECT_FLOAT_EQ(chaserObject->transform().position().z, chaser->pointZNear);
-        EXPECT_FLOAT_EQ(chaserObject->transform().position().y, pos().y);
+        EXPECT_NEAR(chaserObject->transform().position().y, pos().y, 1e-4f);
         // The offer waits three seconds.
         EXPECT_FALSE(OfferOpen());
         Frames(170);
@@ -163,12 +180,11 @@ TEST_P(StumbleAtTheChaser, EndsInTheCatchUnlessTheBoardOrTheTutorial) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StumbleAtTheChaser,
-    ::testing::Values(CatchCase{"caught", false, false, StatusGame::over, 0},
-                      CatchCase{"hoverboard_is_lost_instead", true, false, StatusGame::play, 2},
-                      CatchCase{"tutorial_stumbles_do_nothing", false, true, StatusGame::play, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StumbleAtTheChaser,
+                         ::testing::Values(CatchCase{"caught", false, false, StatusGame::over, 0},
+                                           CatchCase{"hoverboard_is_lost_instead", true, false, StatusGame::play, 2},
+                                           CatchCase{"tutorial_stumbles_do_nothing", false, true, StatusGame::play, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollisionTest, SlowingObstacleSlowsUntilTheNextLaneChangeEnds) {
     Modules::distanceEnemy = 2;

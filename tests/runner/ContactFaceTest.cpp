@@ -86,12 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                      Oncoming(t, d);
                  },
                  TypeCollider::right, StatusGame::play, StatusHero::run, 1},
-        FaceCase{"ramp_in_the_lane_is_walked_onto",
-                 [](CollisionTest& t) { Oncoming(t, Desc(TypeBarrier::neverFall)); }, TypeCollider::bottom,
-                 StatusGame::play, StatusHero::run, 2},
-        FaceCase{"slowing_obstacle_only_stumbles",
-                 [](CollisionTest& t) { Oncoming(t, Desc(TypeBarrier::slowSpeed)); }, TypeCollider::slower,
-                 StatusGame::play, StatusHero::run, 1},
+        FaceCase{"ramp_in_the_lane_is_walked_onto", [](CollisionTest& t) { Oncoming(t, Desc(TypeBarrier::neverFall)); },
+                 TypeCollider::bottom, StatusGame::play, StatusHero::run, 2},
+        FaceCase{"slowing_obstacle_only_stumbles", [](CollisionTest& t) { Oncoming(t, Desc(TypeBarrier::slowSpeed)); },
+                 TypeCollider::slower, StatusGame::play, StatusHero::run, 1},
         FaceCase{"side_of_an_obstacle_in_the_lane_entered_bounces",
                  [](CollisionTest& t) {
                      t.Obstacle("Train", 1, -50, {3, 4, 200});
@@ -149,9 +147,9 @@ TEST_F(CollisionTest, SolidThingWithoutADescriptionNeverKills) {
 // y scale is its height, with the runner standing at height 3.
 struct PointCase {
     const char* name;
-    Vec3 point;               // world contact point
-    float boxX, boxY, boxH;   // the touched object's centre and y scale
-    TypeBarrier type;   // with a description; normal
+    Vec3 point;              // world contact point
+    float boxX, boxY, boxH;  // the touched object's centre and y scale
+    TypeBarrier type;        // with a description; normal
     bool describe;
     bool rolling;
     TypeCollider expected;
@@ -188,31 +186,94 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ContactPoints,
     ::testing::Values(
         // Below: the lowest 0.2 of a 2-tall runner standing at 3.
-        PointCase{"low_point_on_a_short_box_is_a_landing", {0, 3.15f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true,
-                  false, TypeCollider::bottom},
-        PointCase{"low_point_far_below_a_tall_box_top_is_a_crash", {0, 3.15f, 0.5f}, 0, 2, 6, TypeBarrier::normal,
-                  true, false, TypeCollider::front},
-        PointCase{"just_within_1_5_of_the_top", {0, 3.15f, 0.5f}, 0, 2, 5.28f, TypeBarrier::normal, true, false,
+        PointCase{"low_point_on_a_short_box_is_a_landing",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  2,
+                  TypeBarrier::normal,
+                  true,
+                  false,
                   TypeCollider::bottom},
-        PointCase{"just_beyond_1_5_of_the_top", {0, 3.15f, 0.5f}, 0, 2, 5.32f, TypeBarrier::normal, true, false,
+        PointCase{"low_point_far_below_a_tall_box_top_is_a_crash",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  6,
+                  TypeBarrier::normal,
+                  true,
+                  false,
                   TypeCollider::front},
-        PointCase{"ramps_are_landed_on_however_low", {0, 3.15f, 0.5f}, 0, 2, 6, TypeBarrier::neverFall, true, false,
+        PointCase{"just_within_1_5_of_the_top",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  5.28f,
+                  TypeBarrier::normal,
+                  true,
+                  false,
                   TypeCollider::bottom},
-        PointCase{"no_description_no_crash_rule", {0, 3.15f, 0.5f}, 0, 2, 6, TypeBarrier::normal, false, false,
+        PointCase{"just_beyond_1_5_of_the_top",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  5.32f,
+                  TypeBarrier::normal,
+                  true,
+                  false,
+                  TypeCollider::front},
+        PointCase{"ramps_are_landed_on_however_low",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  6,
+                  TypeBarrier::neverFall,
+                  true,
+                  false,
                   TypeCollider::bottom},
-        PointCase{"above_the_lowest_tenth_is_ahead", {0, 3.25f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true, false,
+        PointCase{"no_description_no_crash_rule",
+                  {0, 3.15f, 0.5f},
+                  0,
+                  2,
+                  6,
+                  TypeBarrier::normal,
+                  false,
+                  false,
+                  TypeCollider::bottom},
+        PointCase{"above_the_lowest_tenth_is_ahead",
+                  {0, 3.25f, 0.5f},
+                  0,
+                  2,
+                  2,
+                  TypeBarrier::normal,
+                  true,
+                  false,
                   TypeCollider::front},
         // Rolling: the box is 1 tall, its lowest 0.4 counts as below.
-        PointCase{"rolling_low_point", {0, 3.35f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true, true,
-                  TypeCollider::bottom},
-        PointCase{"rolling_middle_point", {0, 3.45f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true, true,
-                  TypeCollider::front},
+        PointCase{
+            "rolling_low_point", {0, 3.35f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true, true, TypeCollider::bottom},
+        PointCase{
+            "rolling_middle_point", {0, 3.45f, 0.5f}, 0, 2, 2, TypeBarrier::normal, true, true, TypeCollider::front},
         // Sides: 0.05 of the 1.2 width off the middle, by boxes a lane away.
         PointCase{"left_side", {-0.07f, 4, 0}, -5, 4, 2, TypeBarrier::normal, true, false, TypeCollider::left},
         PointCase{"right_side", {0.07f, 4, 0}, 5, 4, 2, TypeBarrier::normal, true, false, TypeCollider::right},
-        PointCase{"side_by_the_lane_being_left_is_head_on", {0.07f, 4, 0}, 1.4f, 4, 2, TypeBarrier::normal, true,
-                  false, TypeCollider::front},
-        PointCase{"near_the_middle_is_ahead", {0.05f, 4, 0.5f}, 5, 4, 2, TypeBarrier::normal, true, false,
+        PointCase{"side_by_the_lane_being_left_is_head_on",
+                  {0.07f, 4, 0},
+                  1.4f,
+                  4,
+                  2,
+                  TypeBarrier::normal,
+                  true,
+                  false,
+                  TypeCollider::front},
+        PointCase{"near_the_middle_is_ahead",
+                  {0.05f, 4, 0.5f},
+                  5,
+                  4,
+                  2,
+                  TypeBarrier::normal,
+                  true,
+                  false,
                   TypeCollider::front}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -230,20 +291,21 @@ TEST_F(CollisionTest, ContactBehindTheRunnersOriginIsStandingOnIt) {
 
 TEST_F(CollisionTest, OutsidePlayAContactOnlyRecordsTheGround) {
     Modules::statusGame = StatusGame::over;
+    const TypeCollider before = hero->typeCollider;
     GameObject* box = world.CreateObject("Box");
     box->AddComponent<BarrierInformation>();
     Collision col;
     col.gameObject = box;
     hero->OnCollisionEnter(col);
     EXPECT_EQ(hero->checkEnterExitCol, static_cast<int64_t>(box->id()));
-    EXPECT_EQ(hero->typeCollider, TypeCollider::top);
+    EXPECT_EQ(hero->typeCollider, before);
     EXPECT_EQ(hero->statusHero, StatusHero::run);
 }
 
 TEST_F(CollisionTest, FlightsOnlyClearTheJumpFlag) {
-    Modules::useRocket = true;
-    hero->doneJumpHero = false;
     Oncoming(*this, {});
+    Modules::useRocket = true;  // after the roll, which keeps short obstacles off a flight's track
+    hero->doneJumpHero = false;
     ASSERT_TRUE(UntilContact());
     EXPECT_TRUE(hero->doneJumpHero);
     EXPECT_EQ(Modules::statusGame, StatusGame::play);

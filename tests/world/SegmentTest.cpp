@@ -237,6 +237,9 @@ TEST_F(SegmentTest, PlacementRollRules) {
         Modules::gameGuide = c.tutorial ? "YES" : "NO";
         Modules::dataMissionsUse = c.missions;
         Modules::dataChallengeUse = c.challenge;
+        // A kept letter shows the next letter of the word, which needs a model.
+        Modules::listTextRequire = {"A"};
+        Modules::listChallenge = {{"A", world().CreateObject("LetterA")}};
         GameObject* o = world().CreateObject("Object");
         o->transform().SetPosition({0, 0, c.z});
         if (c.barrier) {

@@ -1,0 +1,226 @@
+// The two trips that take the runner off the track: the hot-air balloon,
+// which rises, changes the scenery under it and drops the runner onto the
+// new one; and the bonus road, reached by a jump under a covering panel and
+// left at its first reward box, at a crash or by dropping off its end.
+#include <algorithm>
+
+#include "core/Modules.h"
+#include "core/RunLinks.h"
+#include "engine/anim/Animator.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "runner/CameraController.h"
+#include "runner/EnemyController.h"
+#include "runner/HeroController.h"
+#include "world/TerrainController.h"
+
+namespace td {
+
+namespace {
+
+constexpr const char* kBonusShown = "BGEffectBonusRoadShow";
+
+Animator* BonusPanelAnimator() {
+    GameObject* panel = Modules::panelBGEffectBonus.Get();
+    return panel ? panel->GetComponent<Animator>() : nullptr;
+}
+
+// The covering panel is up. A panel without an animator counts as up at once.
+bool BonusPanelShown() {
+    Animator* an = BonusPanelAnimator();
+    return !an || an->IsInState(kBonusShown);
+}
+
+// Closes the covering panel; one without an animator simply goes.
+void CloseBonusPanel() {
+    GameObject* panel = Modules::panelBGEffectBonus.Get();
+    if (!panel) return;
+    if (Animator* an = panel->GetComponent<Animator>()) {
+        an->SetTrigger("TriClose");
+    } else {
+        panel->SetActive(false);
+    }
+}
+
+ObjectHandle CameraObject() {
+    Camera* cam = Camera::main();
+    return cam ? ObjectHandle(cam->gameObject()) : ObjectHandle{};
+}
+
+void LowerCameraPitch(float degrees) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Transform& t = cam->transform();
+    Vec3 e = t.localEulerAngles();
+    e.x = std::max(0.0f, e.x - degrees);
+    t.SetLocalEulerAngles(e);
+}
+
+// The runner's look on the bonus road's way in: children and shadow.
+void ShowRunnerLook(GameObject& runner, bool on) {
+    std::vector<BlobShadow*> shadows;
+    runner.GetComponentsInChildren<BlobShadow>(shadows, true);
+    for (BlobShadow* s : shadows) s->SetEnabled(on);
+    Transform& t = runner.transform();
+    for (int i = 0; i < t.childCount(); ++i) t.GetChild(i)->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- balloon
+
+void HeroController::FlyBalloon() {
+    checkFalling = false;
+    if (links.resetTimeFollow) links.resetTimeFollow();
+    speedFlying = numSpeedAct * speedBalloonFly;
+    if (Rigidbody* rb = body()) {
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        rb->interpolation = RigidbodyInterpolation::None;
+    }
+    mesFlyBalloon = true;
+    if (links.enableHeightFog) links.enableHeightFog();
+    runTimeFlying = 0;
+}
+
+void HeroController::RunFlyBalloon() {
+    if (!mesFlyBalloon) return;
+    const float dt = Time::deltaTime();
+    const Vec3 here = transform().position();
+    const Vec3 now = MoveTowards(here, {here.x, balloonHeight, 0}, speedFlying * dt);
+    transform().SetPosition(now);
+    if (now.y < balloonHeight) {
+        LowerCameraPitch(70 * dt);
+        return;
+    }
+    if (!isFlying) {
+        if (TerrainController* track = TerrainController::Main()) track->SetNewScene(-1);
+        isFlying = true;
+    }
+    runTimeFlying += dt;
+    if (runTimeFlying >= timeFlying) SetFallBalloon();
+}
+
+void HeroController::SetFallBalloon() {
+    RemoveSpeedSlow();
+    isFlying = false;
+    checkFalling = true;
+    mesFlyBalloon = false;
+    SetRigibodyNormal();
+    if (CameraController* cam = CameraController::Main()) cam->ResetDeltaPoint();
+}
+
+void HeroController::LandBalloon(GameObject* landedOn) {
+    HandleOnTerrain();
+    CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1, 0, -1);
+    // The balloon stays behind on the track and goes a little later.
+    if (GameObject* balloon = myHotAirBalloon.Get())
+        balloon->transform().SetParent(landedOn ? &landedOn->transform() : nullptr, true);
+    Invoke("DestroyBalloon", 3, [this] { DestroyBalloon(); });
+    if (RunLinks::resetHeightFog) RunLinks::resetHeightFog();
+}
+
+void HeroController::DestroyBalloon() {
+    if (GameObject* balloon = myHotAirBalloon.Get()) balloon->world().Destroy(balloon);
+    myHotAirBalloon = ObjectHandle{};
+}
+
+// ---------------------------------------------------------------- bonus road
+
+bool HeroController::HoldAtBonusPeak() {
+    if (!Modules::startBonusRoad) {
+        if (!hideMeshBonus && BonusPanelShown()) {
+            // Under the cover: the runner vanishes and the road is laid.
+            hideMeshBonus = true;
+            ShowRunnerLook(*gameObject(), false);
+            numberLaneOld = numberLaneNew = 0;
+            Vec3 p = transform().position();
+            p.x = 0;
+            transform().SetPosition(p);
+            oldPointBefore = p;
+            if (EnemyController* chaser = EnemyController::Main()) chaser->HideMesh();
+            if (TerrainController* track = TerrainController::Main()) track->SetBonusScene();
+            if (CameraController* cam = CameraController::Main())
+                cam->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1);
+            Modules::PlayAudioClipLoop(Modules::audioRoadBonus, CameraObject());
+            CloseBonusPanel();
+        }
+        const Vec3 p = transform().position();
+        transform().SetPosition({p.x, jumpBonusHeight, 0});
+        return true;
+    }
+    Modules::statusGame = StatusGame::play;
+    Modules::startBonusRoad = false;
+    doneMoveLeftRight = true;
+    mesStartMove = false;
+    mesStartBack = false;
+    doneBackHero = true;
+    hideMeshBonus = false;
+    ShowRunnerLook(*gameObject(), true);
+    SetAniFalling();
+    if (links.resetTimeFollow) links.resetTimeFollow();
+    return false;
+}
+
+void HeroController::SetDownBonusRoad(int typeAni) {
+    if (Modules::statusGame == StatusGame::bonusEffect) return;
+    overBonusRoad = true;
+    Modules::statusGame = StatusGame::bonusEffect;
+    switch (typeAni) {
+        case 1:
+            CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
+            break;
+        case 2:
+            CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
+            break;
+        default:
+            SetAniFalling();
+            break;
+    }
+    if (GameObject* panel = Modules::panelBGEffectBonus.Get()) {
+        panel->SetActive(true);
+        if (Animator* an = panel->GetComponent<Animator>()) an->SetTrigger("TriOpen");
+    }
+    Invoke("CheckEffectBonusDone", 0.1f, [this] { CheckEffectBonusDone(); });
+}
+
+void HeroController::CheckEffectBonusDone() {
+    if (!BonusPanelShown()) {
+        Invoke("CheckEffectBonusDone", 0.1f, [this] { CheckEffectBonusDone(); });
+        return;
+    }
+    RemoveSpeedSlow();
+    Modules::useBonus = false;
+    Modules::SetAllowHoverbike(true);
+    numberLaneOld = numberLaneNew = 0;
+    transform().SetPosition({0, jumpCableHeight, 0});
+    oldPointBefore = transform().position();
+    doneMoveLeftRight = true;
+    mesStartMove = false;
+    mesStartJump = false;
+    mesStartBack = false;
+    doneBackHero = true;
+    doneJumpHero = false;
+    checkFalling = true;
+    SetAniFalling();
+    SetRigibodyNormal();
+    AddForceHero(7);
+    if (Modules::distanceEnemy <= 1) {
+        if (EnemyController* chaser = EnemyController::Main()) chaser->ShowMesh();
+        Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
+            if (links.updateFarEnemy) links.updateFarEnemy();
+        });
+    }
+    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (TerrainController* track = TerrainController::Main()) track->SetNewScene(-1);
+    Modules::runAffterDownBonus = true;
+    Modules::PlayAudioClipLoop(Modules::audioBackgrond, CameraObject());
+    CloseBonusPanel();
+    Modules::statusGame = StatusGame::play;
+    overBonusRoad = false;
+}
+
+}  // namespace td

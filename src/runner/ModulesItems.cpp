@@ -1,0 +1,118 @@
+// The power-up operations of Modules: durations from the upgrade levels,
+// worn models on the runner's bones and layers.
+#include <cmath>
+#include <string>
+
+#include "core/Modules.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "runner/ItemAddHero.h"
+
+namespace td {
+
+const SetupItemBody* ItemAddHero::For(const std::string& codeBody) const {
+    for (const SetupItemBody& s : setupItem)
+        if (s.codeBody == codeBody) return &s;
+    return nullptr;
+}
+
+namespace {
+
+Transform* FindDeep(Transform& t, const std::string& name) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        Transform* c = t.GetChild(i);
+        if (c->gameObject()->name() == name) return c;
+        if (c->childCount() > 0)
+            if (Transform* f = FindDeep(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
+    Vec2 base = timeUseSkis;
+    int level = levelUpgradeSkis;
+    switch (codeItem) {
+        case TypeItems::sneaker:
+            base = timeUsePower, level = levelUpgradePower;
+            break;
+        case TypeItems::magnet:
+            base = timeUseMagnet, level = levelUpgradeMagnet;
+            break;
+        case TypeItems::jetpack:
+            base = timeUseRocket, level = levelUpgradeRocket;
+            break;
+        case TypeItems::xpoint:
+            base = timeUseXPoint, level = levelUpgradeXPoint;
+            break;
+        case TypeItems::hoverbike:
+            base = timeUseCable, level = levelUpgradeCable;
+            break;
+        default:
+            break;
+    }
+    const float add = timeAddPerLevel * static_cast<float>(level);
+    return {base.x + add, base.y + add};
+}
+
+ObjectHandle Modules::FindChildByName(ObjectHandle obj, const std::string& name) {
+    GameObject* o = obj.Get();
+    if (!o) return {};
+    Transform* t = FindDeep(o->transform(), name);
+    return t ? ObjectHandle(t->gameObject()) : ObjectHandle{};
+}
+
+ObjectHandle Modules::SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
+                                      const std::string& nameItem, bool autoScale) {
+    GameObject* runner = tran.Get();
+    GameObject* model = itemAdd.Get();
+    if (!runner || !model) return {};
+    const auto* settings = model->GetComponent<ItemAddHero>();
+    const SetupItemBody* entry = settings ? settings->For(codeBody) : nullptr;
+    if (!entry) {
+        TD_LOG_DEBUG("runner", "'%s' has no attachment for body '%s'", model->name().c_str(), codeBody.c_str());
+        return {};
+    }
+    GameObject* bone = FindChildByName(tran, entry->nameBoneAdd).Get();
+    if (!bone) {
+        TD_LOG_WARN("runner", "no bone '%s' for '%s'", entry->nameBoneAdd.c_str(), nameItem.c_str());
+        return {};
+    }
+    GameObject* clone = runner->world().Instantiate(model, bone->transform().position(), Quat::Identity());
+    clone->MarkPrefab(false);
+    clone->SetActive(true);
+    clone->SetName(nameItem);
+    clone->transform().SetParent(&bone->transform(), true);
+    clone->transform().SetLocalPosition(entry->localPoint);
+    clone->transform().SetLocalEulerAngles(entry->localAngle);
+    if (autoScale) {
+        const Vec3 s = clone->transform().localScale();
+        clone->transform().SetLocalScale(
+            {s.x * entry->localScale.x, s.y * entry->localScale.y, s.z * entry->localScale.z});
+    }
+    return clone;
+}
+
+void Modules::RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem) {
+    if (GameObject* o = FindChildByName(tran, nameItem).Get()) o->world().Destroy(o);
+}
+
+ObjectHandle Modules::HideModelUseItem(ObjectHandle tran, const std::string& nameItem) {
+    GameObject* o = FindChildByName(tran, nameItem).Get();
+    if (o) o->SetActive(false);
+    return o;
+}
+
+void Modules::SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren) {
+    GameObject* o = parent.Get();
+    if (!o) return;
+    const int layer = o->world().NameToLayer(layerName);
+    o->SetLayer(layer);
+    if (!includeChildren) return;
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i) SetLayer(t.GetChild(i)->gameObject(), layerName, true);
+}
+
+}  // namespace td
