@@ -10,8 +10,10 @@
 #include "app/DemoGame.h"
 #include "app/DemoScene.h"
 #include "app/Headless.h"
+#include "app/PlayerData.h"
 #include "app/Preferences.h"
 #include "app/Script.h"
+#include "app/StartScene.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -76,7 +78,7 @@ struct SessionScope {
     ~SessionScope() {
         SetTextEngine(nullptr);
         AudioListener::SetPause(false);
-        Services::ProvidePreferences(nullptr);
+        ReleaseSessionServices();
     }
 };
 
@@ -86,23 +88,9 @@ int RunDesktop(const Options& options) { return RunDesktop(options, {}); }
 
 int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     DesktopHooks hooks = hooksIn;
-    if (!hooks.buildScene) hooks.buildScene = [](Engine& e) { BuildDemoScene(e); };
-    if (!hooks.onPause)
-        hooks.onPause = [saved = 1.0f, clockStopped = false](Engine& e, bool paused) mutable {
-            if (DemoGame* game = DemoGame::Find(e.world())) {
-                // The game's own pause; the player resumes it.
-                if (paused) game->SetPaused(true);
-                return;
-            }
-            if (paused) {
-                clockStopped = true;
-                saved = e.clock().timeScale;
-                e.clock().timeScale = 0;
-            } else if (clockStopped) {
-                clockStopped = false;
-                e.clock().timeScale = saved;
-            }
-        };
+    // The same first scene and pause as the browser's front door.
+    if (!hooks.buildScene) hooks.buildScene = [](Engine& e) { BuildStartScene(e); };
+    if (!hooks.onPause) hooks.onPause = StartScenePause{};
 
     std::optional<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
@@ -157,7 +145,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
 
     SessionScope session;
     Modules::ResetToDefaults();
-    Services::ProvidePreferences(OpenPreferenceStore(options.prefsPath));
+    // The player's profile and this machine's id (app/PlayerData.h).
+    ProvideDesktopServices(options);
     // Text before the engine: labels lay out with it until the world is gone.
     FreeTypeTextEngine text;
     if (text.ok())

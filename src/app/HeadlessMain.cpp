@@ -11,17 +11,23 @@
 #include <optional>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/DumpSections.h"
 #include "app/Headless.h"
+#include "app/PlayerData.h"
 #include "app/Preferences.h"
 #include "app/Script.h"
+#include "content/GameScene.h"
+#include "content/StartupScenes.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
+#include "engine/ui/UISystem.h"
 #include "platform/Services.h"
+#include "ui/LoadDataGame.h"
 
 namespace td {
 
@@ -54,11 +60,11 @@ private:
     std::ostream* out_ = nullptr;
 };
 
-// The session's preference store, handed back (and its file closed) however
-// the run ends.
+// The session's preference store and device, handed back (and the store's
+// file closed) however the run ends.
 struct PreferencesScope {
-    explicit PreferencesScope(const std::string& path) { Services::ProvidePreferences(OpenPreferenceStore(path)); }
-    ~PreferencesScope() { Services::ProvidePreferences(nullptr); }
+    explicit PreferencesScope(const Options& options) { ProvideHeadlessServices(options); }
+    ~PreferencesScope() { ReleaseSessionServices(); }
 };
 
 // Removes the front door's dump sections however the run ends.
@@ -69,7 +75,9 @@ struct DumpSectionsScope {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options) { return RunHeadless(options, {}); }
+
+int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     // The script first: a bad line must stop the run before anything starts.
     std::optional<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
@@ -90,7 +98,7 @@ int RunHeadless(const Options& options) {
     Modules::ResetToDefaults();
     // Game code reaches the store through Services for the whole session
     // (the profile load of the start-up reads it from there).
-    PreferencesScope prefs(options.prefsPath);
+    PreferencesScope prefs(options);
 
     const double frameTime = 1.0 / options.fps;
     EngineConfig config;
@@ -101,11 +109,25 @@ int RunHeadless(const Options& options) {
     engine.input().SetScreenSize(options.width, options.height);
     // Sources keep their own playback clock; headless, nothing is heard.
     AudioSystem::Install(engine);
-    // The world starts empty; the game's scenes are registered and loaded
-    // here as they come.
+    // The interface takes the script's touches as it takes a player's.
+    UISystem ui(engine);
+    if (options.fullStart) {
+        // As the window starts: the splash, the loading scene (profile,
+        // resources, the pool behind the progress bar), then the menu.
+        StartGame(engine);
+    } else {
+        // The profile as the loading scene loads it, then the game's main
+        // scene: the menu stands before the first frame.
+        LoadDataGame::StartUp();
+        RegisterStartupScenes(engine);
+        engine.LoadScene(kMainGameScene, true);
+    }
 
     DumpSectionsScope sections;
     GestureSynth gestures;
+    // The bot plays through the same gestures a script makes.
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace();
     bool writeFailed = false;
     const auto dumpNow = [&] { writeFailed |= !dumps.Write(); };
 
@@ -116,14 +138,23 @@ int RunHeadless(const Options& options) {
         const double now = static_cast<double>(frame) * frameTime;
         bool inputPending = false;
         if (script) inputPending = script->Step(now, gestures, engine.input(), dumpNow);
-        const bool done =
-            limit ? frame >= *limit : (!script || script->Finished(now)) && gestures.Idle() && !inputPending;
+        // Without a limit the bot plays one run.
+        const bool done = limit ? frame >= *limit
+                                : (!script || script->Finished(now)) && gestures.Idle() && !inputPending &&
+                                      (!bot || bot->completedRuns() > 0);
         if (done) break;
+        if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
         engine.Frame(frameTime);
+        if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;
     }
     dumpNow();
+    if (bot) {
+        bot->Finish();
+        // Beside dumps on standard output, the summary goes to standard error.
+        bot->PrintSummary(options.dumpPath == "-" ? std::cerr : std::cout);
+    }
 
     if (writeFailed) {
         std::cerr << "tarvelo-dash: writing the state dump to '" << options.dumpPath << "' failed\n";

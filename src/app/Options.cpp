@@ -76,7 +76,8 @@ bool TakesValue(const std::string& name) {
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--help" || name == "-h" || name == "--headless";
+    return name == "--help" || name == "-h" || name == "--headless" || name == "--full-start" ||
+           name == "--autoplay";
 }
 
 }  // namespace
@@ -109,6 +110,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             if (name == "--help" || name == "-h") p.o.help = true;
             if (name == "--headless") p.o.headless = true;
+            if (name == "--full-start") p.o.fullStart = true;
+            if (name == "--autoplay") p.o.autoplay = true;
             continue;
         }
         if (TakesValue(name)) {
@@ -155,7 +158,15 @@ otherwise it runs headless.
   --frames N          stop after N frames (not with --seconds)
   --seed N            seed of the game's random generator (default 1)
   --size WxH          virtual screen in pixels (default 480x800)
-  --prefs PATH        SQLite file of the saved preferences (default: in memory)
+  --prefs PATH        SQLite file of the saved preferences (default: in memory
+                      headless; the desktop keeps the player's in
+                      $XDG_DATA_HOME/tarvelo-dash, else ~/.local/share/tarvelo-dash);
+                      the device id lives in the file device-id beside it
+  --full-start        headless: begin with the splash and loading scenes, as the
+                      window does, instead of the menu at once
+  --autoplay          the bot plays: taps to play, dodges, jumps, rolls, takes
+                      second chances with keys; prints one line per run and a
+                      total at the end (without --seconds or --frames: one run)
   --script FILE       touch script to play (see README, "Headless runs")
   --dump-state PATH   write state dumps, one JSON object a line ('-': standard output)
   --window WxH        desktop window size in pixels (default 540x960)

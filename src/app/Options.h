@@ -19,7 +19,9 @@ struct Options {
     std::optional<long long> frames;
     uint64_t seed = 1;
     int width = 480, height = 800;  // virtual screen in pixels
-    std::string prefsPath;          // SQLite file of the preferences; empty: in memory
+    std::string prefsPath;          // SQLite file of the preferences; empty: the front door's default
+    bool fullStart = false;         // headless: splash and loading scenes before the menu
+    bool autoplay = false;          // the bot plays (see app/Autoplay.h)
     std::string scriptPath;         // touch script; empty: none
     std::string dumpPath;           // where state dumps go; "-": standard output; empty: nowhere
     // Desktop front door: the window's size, and a PNG of the last frame

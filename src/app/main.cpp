@@ -9,6 +9,8 @@
 
 #if TD_DESKTOP_DOOR
 #include "app/DesktopMain.h"
+#include "content/StartupScenes.h"
+#include "engine/loop/Engine.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -23,7 +25,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 #if TD_DESKTOP_DOOR
-    if (!options.headless) return td::RunDesktop(options);
+    if (!options.headless) {
+        td::DesktopHooks hooks;
+        // The splash, the loading scene (profile, resources, the track's
+        // pool behind the progress bar), then the menu.
+        hooks.buildScene = [](td::Engine& engine) { td::StartGame(engine); };
+        return td::RunDesktop(options, hooks);
+    }
 #endif
     return td::RunHeadless(options);
 }

@@ -27,17 +27,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchSurface.h"
+#include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRect.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
 #include "ui/AllLanguages.h"
+#include "ui/ButtonItemBuy.h"
 #include "ui/DeactiveMessageBox.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
 #include "world/CreatePoolTerrains.h"
+#include "world/HighItemsController.h"
 #include "world/TerrainController.h"
 
 namespace td {
@@ -84,6 +87,14 @@ public:
         shown = index;
         ApplySceneryLook(looks[static_cast<size_t>(index)], sun.Get(), bend.Get());
     }
+};
+
+// Takes the drags of the menu's play surface, so that a swipe across the
+// menu is a swipe and only a tap plays.
+class TapOnlySurface : public Component, public IDragHandler {
+    TD_COMPONENT(TapOnlySurface)
+public:
+    void OnDrag(PointerEventData&) override {}
 };
 
 // ---------------------------------------------------------------- interface pieces
@@ -159,8 +170,8 @@ struct Ui {
         GameObject* panel = Element(name, parent, anchor, {122, 46}, pos, pivot);
         Panel(panel, ink::kPanel, 14);
         icon = Element("Icon", panel, {0, 0.5f}, {30, 30}, {25, 0});
-        return Text(Element("Count", panel, {0, 0.5f}, {72, 40}, {46, 0}, {0, 0.5f}), "0", 28, ink::kText,
-                    FontRole::A, TextAnchor::MiddleLeft);
+        return Text(Element("Count", panel, {0, 0.5f}, {72, 40}, {46, 0}, {0, 0.5f}), "0", 28, ink::kText, FontRole::A,
+                    TextAnchor::MiddleLeft);
     }
     void CoinIcon(GameObject* icon) {
         Disc("Rim", icon, {0, 0}, 30, ink::kGoldRim);
@@ -208,8 +219,8 @@ AnimatorControllerRef DialogController() {
         ctrl->AddParameter("TriOpen", AnimatorParameterType::Trigger);
         ctrl->AddParameter("TriClose", AnimatorParameterType::Trigger);
         ctrl->AddState("Shown", clip("DialogShown", 1, "loop", {{0, 1}, {1, 1}}, nullptr, 0));
-        ctrl->AddState("Open", clip("DialogOpen", 0.22f, "once", {{0, 0.6f}, {0.15f, 1.06f}, {0.22f, 1}},
-                                    "PlayAudioShow", 0));
+        ctrl->AddState("Open",
+                       clip("DialogOpen", 0.22f, "once", {{0, 0.6f}, {0.15f, 1.06f}, {0.22f, 1}}, "PlayAudioShow", 0));
         ctrl->AddState("Close", clip("DialogClose", 0.16f, "once", {{0, 1}, {0.16f, 0.5f}}, "DeactiveBox", 0.16f));
         ctrl->defaultState = "Shown";
         AnimatorTransition& open = ctrl->AddTransition("", "Open");
@@ -295,8 +306,8 @@ void BuildBuyKeys(Ui& ui, GameObject* canvas, PageMainGame& page) {
                 if (auto* m = o->GetComponent<MessageBuyKeys>()) (m->*op)();
         };
     };
-    page.textNeedKeys = ui.Text(ui.Element("TextNeedKeys", card, {0.5f, 1}, {330, 50}, {0, -20}, {0.5f, 1}), "", 30,
-                                ink::kTitle);
+    page.textNeedKeys =
+        ui.Text(ui.Element("TextNeedKeys", card, {0.5f, 1}, {330, 50}, {0, -20}, {0.5f, 1}), "", 30, ink::kTitle);
     GameObject* owned = ui.Element("Owned", card, {0.5f, 0.5f}, {200, 40}, {0, 20});
     ui.KeyIcon(ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0}));
     page.textTotalKeySave = ui.Text(ui.Element("TextTotalKeySave", owned, {0.5f, 0.5f}, {60, 40}, {16, 0}), "0", 30,
@@ -314,9 +325,8 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas) {
     const ObjectHandle self = box;
     ui.Lang(ui.Element("TextTitleBonusFirst", card, {0.5f, 1}, {350, 50}, {0, -18}, {0.5f, 1}), "playBonusTitle", 36,
             false, ink::kTitle);
-    Label* content =
-        ui.Lang(ui.Element("TextContentBonusFirst", card, {0.5f, 0.5f}, {330, 130}, {0, 20}), "playBonusContent", 24,
-                true);
+    Label* content = ui.Lang(ui.Element("TextContentBonusFirst", card, {0.5f, 0.5f}, {330, 130}, {0, 20}),
+                             "playBonusContent", 24, true);
     content->wrap = true;
     GameObject* coins = ui.Element("Coins", card, {0.5f, 0.5f}, {40, 40}, {0, -60});
     ui.CoinIcon(coins);
@@ -331,16 +341,23 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas) {
 
 void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* menu = ui.Stretch("ContainUIMenu", canvas);
-    // Tap to play: the whole screen, under every menu control.
+    // Tap to play: the whole screen, under every menu control. The surface
+    // takes drags, the button inside it clicks: a drag takes the touch from
+    // the button, so a swipe never plays.
     GameObject* surface = ui.Stretch("PlaySurface", menu);
-    ui.Panel(surface, ink::kClear, 0, false);
+    surface->AddComponent<TapOnlySurface>();
+    GameObject* tapArea = ui.Stretch("PlayButton", surface);
+    ui.Panel(tapArea, ink::kClear, 0, false);
     const ObjectHandle camera = page.gameObject();
-    ui.Clickable(surface, [camera] {
-        if (GameObject* o = camera.Get())
-            if (auto* p = o->GetComponent<PageMainGame>()) p->ClickPlayGame(true);
-    }, ButtonTransition::None);
+    ui.Clickable(
+        tapArea,
+        [camera] {
+            if (GameObject* o = camera.Get())
+                if (auto* p = o->GetComponent<PageMainGame>()) p->ClickPlayGame(true);
+        },
+        ButtonTransition::None);
 
-    GameObject* title = ui.Element("Title", menu, {0.5f, 1}, {440, 90}, {0, -90}, {0.5f, 1});
+    GameObject* title = ui.Element("Title", menu, {0.5f, 1}, {440, 90}, {0, -140}, {0.5f, 1});
     ui.Text(title, "TARVELO DASH", 60, ink::kText, FontRole::A, TextAnchor::MiddleCenter, 3);
     UIGradient* g = title->AddComponent<UIGradient>();
     g->startColor = {1, 1, 1, 1};
@@ -377,8 +394,28 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
     g->endColor = ink::kScoreBottom;
     GameObject* multiplier = ui.Element("XPointPanel", play, {1, 1}, {64, 40}, {-12, -76}, {1, 1});
     ui.Panel(multiplier, ink::kPanel, 12);
-    Modules::textXPointPlay = ui.Text(ui.Element("TextXPointPlay", multiplier, {0.5f, 0.5f}, {56, 36}), "x1", 26,
-                                      ink::kTitle);
+    Modules::textXPointPlay =
+        ui.Text(ui.Element("TextXPointPlay", multiplier, {0.5f, 0.5f}, {56, 36}), "x1", 26, ink::kTitle);
+
+    // The first run's tutorial: what to do next, an arrow for the swipe (it
+    // points left unturned; the runner turns it), and the item-button hint.
+    GameObject* guide = ui.Element("PanelGameGuide", play, {0.5f, 0.5f}, {360, 150}, {0, 150});
+    ui.Panel(guide, ink::kPanel, 22);
+    Label* words =
+        ui.Text(ui.Element("TextGuide", guide, {0.5f, 1}, {340, 50}, {0, -12}, {0.5f, 1}), "", 30, ink::kTitle);
+    words->wrap = true;
+    GameObject* arrow = ui.Element("ArrowGuide", guide, {0.5f, 0}, {90, 60}, {0, 42});
+    ui.Panel(ui.Element("Shaft", arrow, {0.5f, 0.5f}, {60, 12}, {8, 0}), ink::kText, 5, false);
+    for (float turn : {45.0f, -45.0f}) {
+        GameObject* head = ui.Element("Head", arrow, {0.5f, 0.5f}, {34, 12}, {-22, turn > 0 ? 10.0f : -10.0f});
+        head->transform().SetLocalEulerAngles({0, 0, turn});
+        ui.Panel(head, ink::kText, 5, false);
+    }
+    GameObject* hint = ui.Element("IconItemBuy", guide, {0, 0}, {44, 44}, {-10, -10});
+    ui.Panel(hint, ink::kGold, 22, false)->SetEnabled(false);
+    guide->SetActive(false);
+    Modules::panelGameGuide = guide;
+
     play->SetActive(false);
     page.containUIPlay = play;
 }
@@ -387,11 +424,16 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
 
 // Every clip field of the record gets the synthesised clip of its name
 // (the field without "audio"); the menu and run share one music bed.
+// What the loading scene registered already is kept.
 void RegisterSounds(World& w) {
-    GameObject* pool = w.CreateObject("AudioSources");
-    Modules::audioSource.clear();
-    for (int i = 0; i < 8; ++i)
-        Modules::audioSource.push_back(w.CreateObject("Effect", &pool->transform())->AddComponent<AudioSource>());
+    bool sources = false;
+    for (const auto& s : Modules::audioSource) sources |= static_cast<bool>(s);
+    if (!sources) {
+        GameObject* pool = w.CreateObject("AudioSources");
+        Modules::audioSource.clear();
+        for (int i = 0; i < 8; ++i)
+            Modules::audioSource.push_back(w.CreateObject("Effect", &pool->transform())->AddComponent<AudioSource>());
+    }
 
     const auto has = [](std::string_view name) {
         for (std::string_view n : GameSounds::Names())
@@ -399,9 +441,9 @@ void RegisterSounds(World& w) {
         return false;
     };
     const auto set = [&](AudioClipRef& field, std::string_view name) {
-        if (has(name)) field = GameSounds::Get(name);
+        if (!field && has(name)) field = GameSounds::Get(name);
     };
-    Modules::audioBackgrond = GameSounds::Get("MusicRun");
+    set(Modules::audioBackgrond, "MusicRun");
     set(Modules::audioBonusText, "BonusText");
     set(Modules::audioBrokenGlass, "BrokenGlass");
     set(Modules::audioButton, "Button");
@@ -446,6 +488,13 @@ void BindPlayTransition(GameObject* camera, const CharacterContent& characters) 
     clip->events.push_back(AnimationEvent{clip->length, "StartMainGame", "", 0, 0});
     clip->Finish();
     copy->states[static_cast<size_t>(index)].clip = clip;
+    // The menu reset fires "TriReset" while the camera already rests in the
+    // menu; a trigger no transition takes stays set, and would throw the
+    // next play move straight back. Going back to rest from rest takes it.
+    for (AnimatorTransition& t : copy->transitions)
+        if (t.from.empty() || t.from == "*" || t.from == "Any State")
+            for (const AnimatorCondition& c : t.conditions)
+                if (c.parameter == "TriReset") t.canTransitionToSelf = true;
     copy->Finish();
     animator->runtimeAnimatorController = copy;
     const ObjectHandle self = camera;
@@ -465,19 +514,26 @@ void BuildGameScene(Engine& engine) {
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
     RegisterSounds(w);
 
-    // Templates: the segments, the runners, the chaser.
+    // Templates: the runners (unless the loading scene left them), the chaser.
     WorldContent world;
-    world.BuildTemplates(w);
     CharacterContent characters;
-    Modules::listHeroUse = characters.BuildRunnerTemplates(w);
+    bool runners = false;
+    for (ObjectHandle h : Modules::listHeroUse) runners |= static_cast<bool>(h);
+    if (!runners) Modules::listHeroUse = characters.BuildRunnerTemplates(w);
     const ObjectHandle chaser = characters.BuildChaserTemplate(w);
 
-    // The pool, built now through its own per-step path.
-    GameObject* poolObject = w.CreateObject("PoolTerrains");
-    auto* pool = poolObject->AddComponent<CreatePoolTerrains>();
-    world.FillPool(*pool);
-    Modules::poolTerrains = poolObject;
-    pool->CallStart();
+    // The segment pool survives from the loading scene; without one it is
+    // built now, through its own per-step path, before the menu stands.
+    CreatePoolTerrains* pool = nullptr;
+    if (GameObject* kept = Modules::poolTerrains.Get()) pool = kept->GetComponent<CreatePoolTerrains>();
+    if (!pool) {
+        world.BuildTemplates(w);
+        GameObject* poolObject = w.CreateObject("PoolTerrains");
+        pool = poolObject->AddComponent<CreatePoolTerrains>();
+        world.FillPool(*pool);
+        Modules::poolTerrains = poolObject;
+    }
+    if (!pool->mesStart) pool->CallStart();
     for (int guard = 0; pool->GetPercent() < 1.0f && guard < 100000; ++guard) pool->FixedUpdate();
 
     // Light, bend and the scenery's sky.
@@ -525,12 +581,16 @@ void BuildGameScene(Engine& engine) {
     ConnectRunLifecycle();
     ConnectChaser();
     ConnectCamera();
+    ConnectItemPanels();
+    ConnectHighItems();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.
     w.FlushStarts();
 }
 
-void RegisterGameScene(Engine& engine) { engine.RegisterScene(kMainGameScene, [](Engine& e) { BuildGameScene(e); }); }
+void RegisterGameScene(Engine& engine) {
+    engine.RegisterScene(kMainGameScene, [](Engine& e) { BuildGameScene(e); });
+}
 
 }  // namespace td

@@ -2,10 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
-#if __has_include("world/BarrierInformation.h")
 #include "world/BarrierInformation.h"
-#define TD_HAS_BARRIER_INFORMATION 1
-#endif
 
 namespace td::worldbuild {
 
@@ -27,7 +24,6 @@ void AddTrigger(GameObject* o, Vec3 size) {
 }
 
 void Describe(GameObject* collider, GameObject* parent, const ObstacleDescription& d) {
-#ifdef TD_HAS_BARRIER_INFORMATION
     auto* info = collider->AddComponent<BarrierInformation>();
     info->supportSkis = d.supportSkis;
     info->typeBarrier = d.typeBarrier;
@@ -36,11 +32,6 @@ void Describe(GameObject* collider, GameObject* parent, const ObstacleDescriptio
     info->isWallRight = d.isWallRight;
     info->neverDestroy = d.neverDestroy;
     info->parentBarrier = parent;
-#else
-    (void)collider;
-    (void)parent;
-    (void)d;
-#endif
 }
 
 }  // namespace td::worldbuild

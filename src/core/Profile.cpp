@@ -31,6 +31,36 @@ float ProfileFormat::ParseThousandths(std::string_view text) {
     return !text.empty() && text.front() == '-' ? -value : value;
 }
 
+std::string ProfileFormat::Counter(double value) {
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || r > 2147483647.0 || r < -2147483648.0) {
+        TD_LOG_WARN("profile", "counter out of range; stored as 0");
+        return Integer(0);
+    }
+    return Integer(static_cast<int>(r));
+}
+
+std::string ProfileFormat::CodeList(const std::vector<std::string>& list) {
+    std::string out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ';';
+        out += list[i];
+    }
+    return out;
+}
+
+std::vector<std::string> ProfileFormat::SplitCodeList(std::string_view text) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(';', from);
+        parts.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    return parts;
+}
+
 // ---------------------------------------------------------------- saves
 
 namespace {

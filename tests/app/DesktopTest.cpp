@@ -2,6 +2,7 @@
 // screenshot of the real program written as a PNG, and the loop run in this
 // process: the interface's text on the picture, keyboard and mouse reaching
 // the engine, the pause button, and sound through OpenAL's silent device.
+#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -90,12 +91,14 @@ TEST(DesktopScreenshotTest, WritesTheLastFrameAtTheWindowSize) {
     std::filesystem::remove(path);
     EXPECT_EQ(pic.width, 270u);
     EXPECT_EQ(pic.height, 480u);
-    // Sky at the top (bluer than it is red), the warm track at the bottom.
-    const uint8_t* sky = pic.at(pic.width / 2, pic.height / 6);
-    const uint8_t* ground = pic.at(pic.width / 8, pic.height - 4);
-    EXPECT_GT(sky[2], 120);
-    EXPECT_GT(ground[0], ground[2] + 60);
-    EXPECT_EQ(sky[3], 255);
+    // The program opens on its splash: an opaque backdrop with the light
+    // title drawn over it.
+    const uint8_t* corner = pic.at(2, 2);
+    EXPECT_EQ(corner[3], 255);
+    int brightest = 0;
+    for (unsigned y = 0; y < pic.height; ++y)
+        for (unsigned x = 0; x < pic.width; ++x) brightest = std::max<int>(brightest, pic.at(x, y)[0]);
+    EXPECT_GT(brightest, corner[0] + 100) << "no title on the splash";
 }
 
 TEST(DesktopScreenshotTest, SameSeedSameFramesSamePicture) {
@@ -107,8 +110,9 @@ TEST(DesktopScreenshotTest, SameSeedSameFramesSamePicture) {
     ASSERT_TRUE(ReadPng(a.string(), pa));
     ASSERT_TRUE(ReadPng(b.string(), pb));
     EXPECT_EQ(pa.rgba, pb.rgba);
-    // And the picture moves on with the frames (the track scrolls).
-    ASSERT_EQ(RunDash("--window 135x240 --frames 60 --screenshot " + b.string()), 0);
+    // And the picture moves on with the frames (after its two seconds the
+    // splash gives way to the loading scene).
+    ASSERT_EQ(RunDash("--window 135x240 --frames 200 --screenshot " + b.string()), 0);
     ASSERT_TRUE(ReadPng(b.string(), pb));
     EXPECT_NE(pa.rgba, pb.rgba);
     std::filesystem::remove(a);

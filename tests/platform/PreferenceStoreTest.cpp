@@ -1,10 +1,11 @@
-// Both preference stores against one set of cases: exact round trips, kinds,
+// Every preference store against one set of cases: exact round trips, kinds,
 // and what a commit does and does not keep.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 
+#include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/TestSupport.h"
@@ -35,13 +36,26 @@ struct SqliteBackend {
     }
 };
 
+struct FileBackend {
+    test::TempDir dir;
+    std::unique_ptr<FilePreferenceStore> store = std::make_unique<FilePreferenceStore>(dir.File("prefs.bin"));
+    PreferenceStore& Get() { return *store; }
+    PreferenceStore& Reopen() {
+        store.reset();
+        store = std::make_unique<FilePreferenceStore>(dir.File("prefs.bin"));
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->SetAsidePath(), "");
+        return *store;
+    }
+};
+
 template <class Backend>
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     Backend backend;
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, FileBackend>;
 TYPED_TEST_SUITE(PreferenceStoreTest, Backends);
 
 struct IntCase {

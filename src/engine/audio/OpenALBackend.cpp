@@ -125,14 +125,27 @@ struct OpenALBackend::Impl {
         }
     }
 
+    // The model's place as an AL offset, kept inside the buffer: OpenAL Soft
+    // refuses an offset past the end and emscripten's OpenAL throws on one,
+    // and the clip's float length (and the float offset) can round up past
+    // the buffer's exact length.
+    static float Offset(const AudioVoice& v) {
+        const AudioClip* c = v.clip.get();
+        const double exact = c && c->sampleRate > 0 ? static_cast<double>(c->frames()) / c->sampleRate : 0.0;
+        return static_cast<float>(std::clamp(v.position, 0.0, std::max(0.0, exact - 1e-4)));
+    }
+
     void Seek(Slot& s, const AudioVoice& v, bool play) {
         s.held = !play;
-        alSourceStop(s.source);
-        alSourcef(s.source, AL_SEC_OFFSET, static_cast<float>(v.position));
+        // Rewind rather than stop: a source back in its initial state takes
+        // an offset everywhere, where emscripten's OpenAL throws on a seek
+        // of a stopped one.
+        alSourceRewind(s.source);
+        alSourcef(s.source, AL_SEC_OFFSET, Offset(v));
         if (play) {
             alSourcePlay(s.source);
             // Some implementations only take an offset on a source that plays.
-            alSourcef(s.source, AL_SEC_OFFSET, static_cast<float>(v.position));
+            alSourcef(s.source, AL_SEC_OFFSET, Offset(v));
         }
     }
 
@@ -187,7 +200,7 @@ struct OpenALBackend::Impl {
         ALfloat offset = 0;
         alGetSourcef(s.source, AL_SEC_OFFSET, &offset);
         const double drift = len > 0 ? std::remainder(offset - v.position, len) : 0.0;  // across the wrap
-        if (std::abs(drift) > kDriftTolerance) alSourcef(s.source, AL_SEC_OFFSET, static_cast<float>(v.position));
+        if (std::abs(drift) > kDriftTolerance) alSourcef(s.source, AL_SEC_OFFSET, Offset(v));
     }
 };
 

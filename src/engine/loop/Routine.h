@@ -70,6 +70,9 @@ struct WaitAwaiter {
     }
     void await_resume() const noexcept {}
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Fill>
+WaitAwaiter(Fill) -> WaitAwaiter<Fill>;
 // Filled in by the scheduler: the current clocks.
 double NowGame();
 double NowReal();

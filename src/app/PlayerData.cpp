@@ -1,0 +1,77 @@
+#include "app/PlayerData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/Preferences.h"
+#include "engine/core/Log.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Services.h"
+
+namespace td {
+
+namespace fs = std::filesystem;
+
+std::string PlayerDataDirectory(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return (fs::path(xdgDataHome) / kDataFolderName).string();
+    if (home && *home) return (fs::path(home) / ".local" / "share" / kDataFolderName).string();
+    return {};
+}
+
+std::string PlayerDataDirectory() { return PlayerDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string DeviceIdPathBeside(const std::string& prefsPath) {
+    fs::path dir = fs::path(prefsPath).parent_path();
+    if (dir.empty()) dir = ".";
+    return (dir / kDeviceIdFileName).string();
+}
+
+std::string DesktopPrefsPath(const Options& options) {
+    if (!options.prefsPath.empty()) return options.prefsPath;
+    const std::string dir = PlayerDataDirectory();
+    if (dir.empty()) {
+        TD_LOG_WARN("prefs", "neither XDG_DATA_HOME nor HOME is set; the profile stays in memory");
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        TD_LOG_WARN("prefs", "cannot make %s (%s); the profile stays in memory", dir.c_str(), ec.message().c_str());
+        return {};
+    }
+    // Only the player reads their profile.
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return (fs::path(dir) / kProfileFileName).string();
+}
+
+void ProvideDesktopServices(const Options& options) {
+    const std::string path = DesktopPrefsPath(options);
+    Services::ProvidePreferences(OpenPreferenceStore(path));
+    if (path.empty())
+        Services::ProvideDevice(nullptr);
+    else
+        Services::ProvideDevice(std::make_unique<SystemDevice>(DeviceIdPathBeside(path)));
+    TD_LOG_INFO("prefs", "profile: %s", path.empty() ? "(in memory)" : path.c_str());
+}
+
+void ProvideHeadlessServices(const Options& options) {
+    Services::ProvidePreferences(OpenPreferenceStore(options.prefsPath));
+    if (options.prefsPath.empty()) {
+        Services::ProvideDevice(nullptr);
+        return;
+    }
+    // The id of the file beside the profile; the rest of the test device
+    // (English, a fixed clock) keeps the run repeatable.
+    SystemDevice real(DeviceIdPathBeside(options.prefsPath));
+    Services::ProvideDevice(std::make_unique<FakeDevice>(real.DeviceId(), "English", LocalDateTime{}));
+}
+
+void ReleaseSessionServices() {
+    Services::ProvidePreferences(nullptr);
+    Services::ProvideDevice(nullptr);
+}
+
+}  // namespace td

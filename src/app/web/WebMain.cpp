@@ -1,0 +1,413 @@
+// The browser front door: the game on a WebGL 2 canvas, a frame on each
+// requestAnimationFrame, touch and mouse input, sound through emscripten's
+// OpenAL once the player first touches the page, and the preferences in a
+// file on IndexedDB (emscripten's IDBFS), loaded before the game starts
+// and synced after every commit.
+//
+// Input as the engine sees it, as on the desktop: pixels of the canvas's
+// backing store, y up from the bottom; the mouse is finger 0, touches count
+// from 1; arrows or A/D/W/S swipe, space double-taps, Escape and Backspace
+// are Key::Back.
+//
+// For tests the page gets window.tdState() (shell.html): the state dump as
+// an object, with a "web" section describing this front door.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/DemoGame.h"
+#include "app/DumpSections.h"
+#include "app/StartScene.h"
+#include "core/Modules.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenALBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
+#include "engine/input/Gestures.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/text/FreeTypeTextEngine.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/Services.h"
+
+// The page's side: IDBFS mounting and syncing, and the canvas's place on
+// the page. EM_JS keeps the JavaScript next to the C++ that calls it.
+EM_JS(void, td_web_mount_prefs, (const char* dir), {
+    var path = UTF8ToString(dir);
+    try {
+        FS.mkdir(path);
+    } catch (e) {
+    }
+    try {
+        FS.mount(IDBFS, {}, path);
+    } catch (e) {
+        console.warn("prefs: no IndexedDB file system (" + e + "); preferences stay in memory");
+        _td_web_prefs_loaded(0);
+        return;
+    }
+    FS.syncfs(true, function(err) {
+        if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
+        _td_web_prefs_loaded(err ? 0 : 1);
+    });
+});
+
+EM_JS(void, td_web_sync_prefs, (), {
+    FS.syncfs(false, function(err) {
+        if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
+        _td_web_prefs_synced(err ? 0 : 1);
+    });
+});
+
+EM_JS(void, td_web_canvas_origin, (double* xy), {
+    var r = Module["canvas"].getBoundingClientRect();
+    HEAPF64[xy >> 3] = r.left;
+    HEAPF64[(xy >> 3) + 1] = r.top;
+});
+
+EM_JS(void, td_web_start_failed, (), {
+    if (Module["onStartFailed"]) Module["onStartFailed"]();
+});
+
+EM_JS(void, td_web_first_frame, (), {
+    if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+namespace td {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kPrefsDir = "/prefs";
+constexpr const char* kPrefsFile = "/prefs/preferences.bin";
+// Phones report up to 3 or 4 device pixels per CSS pixel; past 2 the fill
+// cost grows faster than anyone can see.
+constexpr double kMaxPixelRatio = 2.0;
+
+struct PrefsSync {
+    bool loaded = false;      // IndexedDB answered (or failed) at start
+    bool persistent = false;  // the file system is backed by IndexedDB
+    bool inFlight = false, again = false;
+    int requested = 0, done = 0, failed = 0;
+
+    void Request() {
+        if (!persistent) return;
+        ++requested;
+        if (inFlight) {
+            again = true;  // one more once this one lands: IDBFS syncs must not overlap
+            return;
+        }
+        inFlight = true;
+        td_web_sync_prefs();
+    }
+};
+
+struct Session {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    Renderer renderer;
+    std::unique_ptr<FreeTypeTextEngine> text;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UISystem> ui;
+    UIDrawList uiDraw;
+    GestureSynth gestures;
+    StartScenePause pause;
+    FilePreferenceStore* prefs = nullptr;  // owned by Services
+
+    int width = 1, height = 1;      // the canvas's backing store in pixels
+    double cssWidth = 1, cssHeight = 1, pixelRatio = 1;
+    bool mouseDown = false;
+    bool soundStarted = false;
+    bool hidden = false;
+    long long frames = 0;
+    double startMs = 0, lastMs = 0, firstFrameMs = -1;
+    int starts = 0;
+};
+
+PrefsSync g_sync;
+Session* g_session = nullptr;
+
+// CSS pixels of the canvas to the engine's pixels, y up.
+Vec2 ToEngine(const Session& s, double x, double y) {
+    const double sx = s.width / std::max(s.cssWidth, 1.0), sy = s.height / std::max(s.cssHeight, 1.0);
+    return {static_cast<float>(x * sx), static_cast<float>(s.height - y * sy)};
+}
+
+// The canvas's backing store follows its CSS size times the pixel ratio.
+void FitCanvas(Session& s) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    if (w < 1 || h < 1) return;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+    const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+    s.cssWidth = w;
+    s.cssHeight = h;
+    s.pixelRatio = ratio;
+    if (pw != s.width || ph != s.height) {
+        emscripten_set_canvas_element_size(kCanvas, pw, ph);
+        s.width = pw;
+        s.height = ph;
+    }
+    s.engine->input().SetScreenSize(s.width, s.height);
+}
+
+// Browsers let a page make sound only from inside a touch, click or key
+// press; the first one opens the device.
+void StartSound(Session& s) {
+    if (s.soundStarted) return;
+    s.soundStarted = true;
+    AudioSystem& audio = AudioSystem::Install(*s.engine);  // the one made at start
+    audio.SetBackend(CreateDeviceAudioBackend());
+    TD_LOG_INFO("audio", "sound through the %s backend", audio.backend().name());
+}
+
+void SetHidden(Session& s, bool hidden) {
+    if (hidden == s.hidden) return;
+    s.hidden = hidden;
+    AudioListener::SetPause(hidden);
+    s.pause(*s.engine, hidden);
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    Session& s = *static_cast<Session*>(user);
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    Input& input = s.engine->input();
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        StartSound(s);
+        s.mouseDown = true;
+        input.QueuePointer(0, TouchPhase::Began, ToEngine(s, e->targetX, e->targetY));
+        return EM_TRUE;
+    }
+    if (!s.mouseDown) return EM_FALSE;
+    // Move and up are heard on the window, so a drag may leave the canvas.
+    double origin[2] = {0, 0};
+    td_web_canvas_origin(origin);
+    const Vec2 p = ToEngine(s, e->clientX - origin[0], e->clientY - origin[1]);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        input.QueuePointer(0, TouchPhase::Moved, p);
+    } else {
+        s.mouseDown = false;
+        input.QueuePointer(0, TouchPhase::Ended, p);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    Session& s = *static_cast<Session*>(user);
+    // touchend is the event that lets a page start sound on a phone.
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) StartSound(s);
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART    ? TouchPhase::Began
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE   ? TouchPhase::Moved
+                             : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
+                                                                    : TouchPhase::Ended;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        // Finger 0 is the mouse; touches count from 1, as on the desktop.
+        const int finger = 1 + static_cast<int>(static_cast<unsigned>(t.identifier) % 10);
+        s.engine->input().QueuePointer(finger, phase, ToEngine(s, t.targetX, t.targetY));
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made from touches
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    Session& s = *static_cast<Session*>(user);
+    StartSound(s);
+    if (e->repeat) return EM_FALSE;
+    const std::string key = e->key, code = e->code;
+    if (key == "ArrowLeft" || code == "KeyA") {
+        s.gestures.Swipe(SwipeDirection::Left);
+    } else if (key == "ArrowRight" || code == "KeyD") {
+        s.gestures.Swipe(SwipeDirection::Right);
+    } else if (key == "ArrowUp" || code == "KeyW") {
+        s.gestures.Swipe(SwipeDirection::Up);
+    } else if (key == "ArrowDown" || code == "KeyS") {
+        s.gestures.Swipe(SwipeDirection::Down);
+    } else if (code == "Space") {
+        s.gestures.DoubleTap();
+    } else if (key == "Escape" || key == "Backspace") {
+        s.engine->input().QueueKey(Key::Back);
+    } else {
+        return EM_FALSE;  // the browser's own keys keep working
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    SetHidden(*static_cast<Session*>(user), e->hidden != 0);
+    return EM_FALSE;
+}
+
+void Frame(void* user) {
+    Session& s = *static_cast<Session*>(user);
+    const double now = emscripten_get_now();
+    // The first frame gets a nominal step; the engine clamps long stalls.
+    const double elapsed = s.frames == 0 ? 1.0 / 60.0 : (now - s.lastMs) / 1000.0;
+    s.lastMs = now;
+    FitCanvas(s);
+    s.gestures.Step(s.engine->input(), elapsed);
+    s.engine->Frame(elapsed);
+    if (s.engine->quitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    s.renderer.BeginFrame(s.width, s.height);
+    s.renderer.RenderWorld(s.engine->world());
+    s.ui->BuildDrawList(s.uiDraw);
+    s.renderer.RenderUI(s.uiDraw);
+    if (++s.frames == 1) {
+        s.firstFrameMs = emscripten_get_now();
+        td_web_first_frame();
+    }
+}
+
+nlohmann::json WebSection() {
+    nlohmann::json web = nlohmann::json::object();
+    if (Session* s = g_session) {
+        web["canvas"] = {{"width", s->width}, {"height", s->height}, {"cssWidth", s->cssWidth},
+                         {"cssHeight", s->cssHeight}, {"pixelRatio", s->pixelRatio}};
+        web["frames"] = s->frames;
+        web["firstFrameMs"] = s->firstFrameMs;
+        web["sound"] = s->soundStarted;
+        if (AudioSystem* audio = AudioSystem::Find(*s->engine)) web["audioBackend"] = audio->backend().name();
+        web["hidden"] = s->hidden;
+        web["starts"] = s->starts;
+    }
+    web["prefs"] = {{"persistent", g_sync.persistent}, {"syncs", g_sync.done}, {"syncFailures", g_sync.failed},
+                    {"syncPending", g_sync.inFlight || g_sync.again}};
+    nlohmann::json out = nlohmann::json::object();
+    out["web"] = std::move(web);
+    // The demo's own readings, while the demo is the scene.
+    if (g_session)
+        if (DemoGame* game = DemoGame::Find(g_session->engine->world()))
+            if (GameObject* runner = game->runner.Get())
+                out["demo"] = {{"lane", game->lane},
+                               {"score", game->score()},
+                               {"coins", game->coins},
+                               {"paused", game->paused()},
+                               {"runnerX", runner->transform().position().x},
+                               {"runnerY", runner->transform().position().y}};
+    return out;
+}
+
+bool OpenCanvas(Session& s) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    s.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (s.gl <= 0) {
+        TD_LOG_ERROR("window", "no WebGL 2 context (%d)", static_cast<int>(s.gl));
+        return false;
+    }
+    emscripten_webgl_make_context_current(s.gl);
+    return true;
+}
+
+void StartGame(bool persistent) {
+    g_sync.loaded = true;
+    g_sync.persistent = persistent;
+
+    auto* s = new Session();  // lives as long as the page
+    s->startMs = emscripten_get_now();
+    if (!OpenCanvas(*s) || !s->renderer.Init()) {
+        TD_LOG_ERROR("window", "the renderer could not start; nothing is drawn");
+        td_web_start_failed();
+        return;
+    }
+
+    Modules::ResetToDefaults();
+    auto store = std::make_unique<FilePreferenceStore>(kPrefsFile);
+    store->onCommitted = [] { g_sync.Request(); };
+    s->prefs = store.get();
+    Services::ProvidePreferences(std::move(store));
+    // How many times this browser started the game: a commit at every start,
+    // which also shows the store surviving a reload.
+    PreferenceStore& prefs = Services::Preferences();
+    s->starts = prefs.GetInt("webStarts", 0) + 1;
+    prefs.SetInt("webStarts", s->starts);
+    prefs.Save();
+
+    // The data package puts the fonts here, cut down to what the game writes.
+    FontLibrary::SetSearchPaths({"/fonts"});
+    s->text = std::make_unique<FreeTypeTextEngine>();
+    if (s->text->ok())
+        SetTextEngine(s->text.get());
+    else
+        TD_LOG_WARN("text", "FreeType did not start; labels stay blank");
+
+    s->engine = std::make_unique<Engine>(EngineConfig{});
+    AudioSystem::Install(*s->engine);  // silent until the first touch
+    s->ui = std::make_unique<UISystem>(*s->engine);
+    g_session = s;
+    FitCanvas(*s);
+    AddFrontDoorDumpSections();
+    StateDump::AddSection("web", WebSection);
+    BuildStartScene(*s->engine);
+
+    emscripten_set_mousedown_callback(kCanvas, s, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(kCanvas, s, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, s, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, s, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, s, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(s, EM_FALSE, OnVisibility);
+
+    s->lastMs = emscripten_get_now();
+    emscripten_set_main_loop_arg(Frame, s, 0, EM_FALSE);  // 0: on requestAnimationFrame
+}
+
+}  // namespace
+
+}  // namespace td
+
+extern "C" {
+
+// IndexedDB answered the load at start (ok = 1) or is not there (0).
+EMSCRIPTEN_KEEPALIVE void td_web_prefs_loaded(int ok) {
+    if (td::g_sync.loaded) return;
+    td::StartGame(ok != 0);
+}
+
+// A sync to IndexedDB finished.
+EMSCRIPTEN_KEEPALIVE void td_web_prefs_synced(int ok) {
+    td::PrefsSync& s = td::g_sync;
+    s.inFlight = false;
+    ok ? ++s.done : ++s.failed;
+    if (s.again) {
+        s.again = false;
+        s.inFlight = true;
+        td_web_sync_prefs();
+    }
+}
+
+// The state dump as JSON text, for window.tdState(). The text stays valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* td_web_state() {
+    static std::string text;
+    text = td::StateDump::Collect().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // The preferences load first; the game starts in the callback.
+    td_web_mount_prefs(td::kPrefsDir);
+    return 0;
+}

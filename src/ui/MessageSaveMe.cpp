@@ -1,0 +1,142 @@
+// The second-chance dialog, the not-enough-keys dialog and the first-play
+// bonus dialog.
+#include "ui/MessageSaveMe.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Modules.h"
+#include "core/RunLinks.h"
+#include "engine/scene/GameObject.h"
+#include "ui/PageMainGame.h"
+#include "ui/RunSupport.h"
+
+namespace td {
+
+namespace {
+
+ObjectHandle OwnObject(const Component& c) { return c.gameObject(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- second chance
+
+void MessageSaveMe::VisitReferences(ReferenceVisitor& v) {
+    v(iconCooldown.object);
+    v(textKey.object);
+    v(totalTextKey.object);
+    v(butShareVideo);
+    v(textSaveMe.object);
+    v(textButUpVideo.object);
+}
+
+int MessageSaveMe::Price() {
+    // Whole powers of two: 1, 2, 4, 8 ... (a float power would round the same
+    // for every count a run can reach, but the int needs no rounding at all).
+    const int n = Modules::timeSaveMe;
+    if (n <= 0) return 1;
+    if (n >= 30) return 1 << 30;
+    return 1 << n;
+}
+
+void MessageSaveMe::StartShowMessage() {
+    if (RunLinks::setStatusButShareVideo) RunLinks::setStatusButShareVideo(butShareVideo);
+    run::SetLanguageText(textSaveMe, "playSaveMe");
+    run::SetLanguageText(textButUpVideo, "menuUpVideo");
+    run::SetText(totalTextKey, std::to_string(Modules::totalKey));
+    run::SetText(textKey, std::to_string(Price()));
+    if (Image* icon = iconCooldown.Get()) icon->fillAmount = 1;
+    totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
+    tunTime = 0;
+    mesShow = true;
+}
+
+void MessageSaveMe::FixedUpdate() {
+    if (!mesShow) return;
+    if (tunTime < totalTime) {
+        ++tunTime;
+        if (Image* icon = iconCooldown.Get())
+            icon->fillAmount = 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime);
+        return;
+    }
+    // The offer has run out.
+    mesShow = false;
+    DeclineSecondChance();
+    run::SetActive(OwnObject(*this), false);
+}
+
+void MessageSaveMe::ButtonSaveMeClick() {
+    // Once the count-down is over the offer is gone, and once the offer was
+    // answered (the dialog is closing) a second touch must not pay again.
+    if (tunTime >= totalTime || !mesShow) return;
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    if (!Modules::HandleReborn()) {
+        run::SetActive(Modules::mesNotEnoughKey, true);
+        if (GameObject* box = Modules::mesNotEnoughKey.Get())
+            if (auto* buy = box->GetComponent<MessageBuyKeys>()) buy->StartShowMessage();
+    }
+    run::FireTrigger(OwnObject(*this), "TriClose");
+    mesShow = false;
+    tunTime = 0;
+}
+
+void MessageSaveMe::PanelOutsideClick() {
+    // Only an open offer can be declined: after a paid second chance the run
+    // goes on while the dialog plays its closing animation.
+    if (!mesShow) return;
+    mesShow = false;
+    DeclineSecondChance();
+    run::SetActive(OwnObject(*this), false);
+}
+
+bool OpenSaveMeBox() {
+    if (Modules::statusGame != StatusGame::over || Modules::startViewOnline) return false;
+    GameObject* box = Modules::mesSaveMeBox.Get();
+    if (!box) return false;
+    box->SetActive(true);
+    run::FireTrigger(box, "TriOpen");
+    if (auto* dialog = box->GetComponent<MessageSaveMe>()) dialog->StartShowMessage();
+    return true;
+}
+
+void DeclineSecondChance() {
+    if (Modules::bonusFirst <= 0)
+        Modules::ShowBonusFirst();
+    else
+        Modules::HandleGameOver();
+}
+
+// ---------------------------------------------------------------- not enough keys
+
+void MessageBuyKeys::StartShowMessage() {
+    if (PageMainGame* page = PageMainGame::Main()) {
+        const float price = std::pow(2.0f, static_cast<float>(Modules::timeSaveMe));
+        run::SetText(page->textNeedKeys,
+                     run::LanguageText("playKeyNeed") + " " + std::to_string(static_cast<int>(std::nearbyint(price))));
+        run::SetText(page->textTotalKeySave, std::to_string(Modules::totalKey));
+    }
+}
+
+void MessageBuyKeys::ButtonApply() {
+    if (!Modules::HandleReborn()) {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        DeclineSecondChance();
+    }
+    run::SetActive(OwnObject(*this), false);
+}
+
+void MessageBuyKeys::ButtonCancel() {
+    DeclineSecondChance();
+    run::SetActive(OwnObject(*this), false);
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+// ---------------------------------------------------------------- first-play bonus
+
+void MessageBonusFirst::ButtonCloseBox() {
+    run::SetActive(OwnObject(*this), false);
+    Modules::HandleGameOver();
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+}  // namespace td
