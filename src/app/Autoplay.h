@@ -1,0 +1,160 @@
+// The autoplay bot: a player made of code for demos, soaks and benchmarks.
+//
+// It sees the game the way a player does and touches it the way a finger
+// does. Its eyes are physics queries ahead of the runner on the obstacle and
+// pick-up layers (what stands in each lane, how high, how near, how fast it
+// comes), the runner's own lane and stance, and the dialogs on screen. Its
+// hand is the gesture synth: flicks for the four moves, a double tap for the
+// hoverboard, taps on the menu and on the dialogs' buttons. It never writes
+// game state.
+//
+// Each frame, before the engine runs it: Step() looks, decides and queues at
+// most one gesture. It also keeps the score of every run it plays (score,
+// coins, distance, power-ups, crashes by kind, frames, simulated seconds)
+// and prints one line per run and a total at the end.
+//
+// Everything it does follows from what it sees, so the same seed gives the
+// same run, frame for frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "engine/input/Gestures.h"
+#include "engine/physics/Collision.h"
+
+namespace td {
+
+class Collider;
+class Engine;
+class HeroController;
+
+// How a run ended (or a second chance began): the runner's fall tells.
+enum class CrashKind { Front, Back, Side, Caught, Fell, Count };
+const char* CrashKindName(CrashKind k);
+
+struct AutoplayRun {
+    int number = 0;  // 1-based, in the order played
+    double score = 0;
+    int coins = 0;
+    double distance = 0;  // scene units the track moved under the runner
+    int powerUps = 0;     // power-ups that started (boards included)
+    std::array<int, static_cast<size_t>(CrashKind::Count)> crashes{};
+    int secondChances = 0;
+    int stumbles = 0;
+    long long frames = 0;
+    double seconds = 0;  // simulated
+    bool finished = false;  // false: the session ended during the run
+
+    int CrashCount() const;
+};
+
+// One line for a run: "autoplay run N: score S coins C distance D power-ups P
+// crashes K (front a, back b, side c, caught d, fell e) second-chances X
+// stumbles Y frames F seconds T", with " (unfinished)" after a run the session
+// cut short.
+std::string AutoplayRunLine(const AutoplayRun& run);
+// The total over runs: "autoplay total: runs N ..." with the same fields
+// summed, and the mean simulated seconds per run.
+std::string AutoplayTotalLine(const std::vector<AutoplayRun>& runs);
+
+class Autoplay {
+public:
+    Autoplay();
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Before each frame of `frameTime` seconds: reads what the last frame
+    // left, then queues this frame's gesture (if any) into `gestures`.
+    void Step(Engine& engine, GestureSynth& gestures, double frameTime);
+
+    // Closes a run in progress as unfinished. Call once, when the session ends.
+    void Finish();
+
+    // Runs played so far (the one in progress is not among them until Finish).
+    const std::vector<AutoplayRun>& runs() const { return runs_; }
+    int completedRuns() const;
+    bool inRun() const { return inRun_; }
+
+    // Every run's line and the total, one line each.
+    void PrintSummary(std::ostream& out) const;
+
+    // The bot's own counters, for the state dump section "autoplay".
+    nlohmann::json DumpJson() const;
+
+    // ---- what the eyes report, public for the tests of the reading rules
+
+    enum class Sight { Low, High, Solid, Ramp, Climb, Below };
+    struct Obstacle {
+        int lane = 0;
+        float zNear = 0, zFar = 0;  // along the track, the runner at 0
+        float yMin = 0, yMax = 0;   // relative to the runner's ground
+        float speed = 0;            // closing speed, units per second
+        Sight sight = Sight::Solid;
+        uint64_t id = 0;
+    };
+    // How an obstacle reads from its box, relative to the ground the runner
+    // runs on: below the feet, a low one to jump, a high one to roll under,
+    // or a solid one (a sloped face that climbs is a ramp).
+    static Sight Classify(float yMin, float yMax, bool slopedFace);
+    // Ramps lead onto what starts where they end, and trains coupled end to
+    // end lead on: those read as Climb. `list` is one lane's, nearest first.
+    static void MarkClimbable(std::vector<Obstacle>& list);
+
+private:
+    struct Eyes;
+    void ReadRunState(Engine& engine, double frameTime);
+    void Look(HeroController& hero, double frameTime);
+    void Play(HeroController& hero, GestureSynth& gestures, double frameTime);
+    void Dialogs(GestureSynth& gestures, double frameTime);
+    void Menu(Engine& engine, GestureSynth& gestures, double frameTime);
+    bool Flick(GestureSynth& gestures, SwipeDirection dir);
+    void BeginRun();
+    void EndRun(bool finished);
+    // Time until the obstacle's near face reaches the runner's front.
+    float TimeTo(const Obstacle& o) const;
+    bool LaneSafeToEnter(int lane) const;
+    float LaneValue(int lane, int fromLane) const;
+
+    // ---- eyes (reused buffers: no allocation once warm)
+    std::vector<Collider*> seen_;
+    std::vector<Obstacle> lanes_[3];
+    float coins_[3] = {};
+    float prizes_[3] = {};
+    struct Track {
+        uint64_t id;
+        float zNear;
+        float speed;
+    };
+    std::vector<Track> lastSeen_, nowSeen_;
+    float ground_ = 0;       // height of what the runner runs on
+    float trackSpeed_ = 25;  // measured from the segments' movement
+    uint64_t segmentId_ = 0;
+    float segmentZ_ = 0;
+    bool segmentKnown_ = false;
+
+    // ---- hand
+    int actionCooldownFrames_ = 0;
+    int flickIndex_ = 0;
+    double reaction_ = 0;  // seconds a dialog or the menu has stood still
+    int lastTutorialStep_ = -1;
+    double tutorialWait_ = 0;
+
+    // ---- bookkeeping
+    std::vector<AutoplayRun> runs_;
+    AutoplayRun current_;
+    bool inRun_ = false;
+    StatusGame lastStatus_ = StatusGame::menu;
+    bool flags_[9] = {};
+    int lastDistanceEnemy_ = 0;
+    int keysBefore_ = 0;
+    long long decisions_[6] = {};  // left, right, up, down, board, taps
+};
+
+}  // namespace td
