@@ -49,14 +49,14 @@ constexpr float kCoupling = 1.5f;
 constexpr float kMinTrackSpeed = 10.0f;  // the intro stands still; timing never divides by nothing
 
 // ---- timing, seconds (the moves themselves come from the runner's tuning)
-constexpr float kJumpLead = 0.17f;    // feet clear a low barrier from about 0.1 s into a jump
-constexpr float kRollLead = 0.12f;    // the roll squashes the runner at once and lasts 0.7 s
-constexpr float kLaneMove = 0.22f;    // one lane at 25 units a second, and a little
-constexpr float kDodgeHorizon = 1.4f;  // a solid obstacle nearer than this is dodged now
+constexpr float kJumpLead = 0.17f;      // feet clear a low barrier from about 0.1 s into a jump
+constexpr float kRollLead = 0.12f;      // the roll squashes the runner at once and lasts 0.7 s
+constexpr float kLaneMove = 0.22f;      // one lane at 25 units a second, and a little
+constexpr float kDodgeHorizon = 1.4f;   // a solid obstacle nearer than this is dodged now
 constexpr float kBoardHorizon = 0.45f;  // nowhere to go: the board takes the crash
 constexpr float kClearCap = 3.0f;
 constexpr float kLaneHysteresis = 4.0f;
-constexpr double kReaction = 0.45;     // a player's pause before tapping a dialog
+constexpr double kReaction = 0.45;  // a player's pause before tapping a dialog
 constexpr double kMenuPause = 0.6;
 constexpr double kMenuRetry = 3.0;
 constexpr double kTutorialPause = 0.8;
@@ -349,16 +349,21 @@ nlohmann::json Autoplay::DumpJson() const {
     nlohmann::json crashes = nlohmann::json::object();
     for (int i = 0; i < static_cast<int>(CrashKind::Count); ++i)
         crashes[CrashKindName(static_cast<CrashKind>(i))] = r.crashes[static_cast<size_t>(i)];
-    j["run"] = {{"number", r.number},     {"frames", r.frames},         {"distance", DumpFloat(float(r.distance))},
-                {"powerUps", r.powerUps}, {"crashes", crashes},         {"secondChances", r.secondChances},
-                {"stumbles", r.stumbles}, {"trackSpeed", DumpFloat(trackSpeed_)}};
+    j["run"] = {{"number", r.number},
+                {"frames", r.frames},
+                {"distance", DumpFloat(float(r.distance))},
+                {"powerUps", r.powerUps},
+                {"crashes", crashes},
+                {"secondChances", r.secondChances},
+                {"stumbles", r.stumbles},
+                {"trackSpeed", DumpFloat(trackSpeed_)}};
     return j;
 }
 
 // ---------------------------------------------------------------- one frame
 
 void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
-    ReadRunState(engine, frameTime);
+    ReadRunState(frameTime);
     if (actionCooldownFrames_ > 0) --actionCooldownFrames_;
 
     const StatusGame status = Modules::statusGame;
@@ -380,8 +385,7 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
     }
 }
 
-void Autoplay::ReadRunState(Engine& engine, double frameTime) {
-    (void)engine;
+void Autoplay::ReadRunState(double frameTime) {
     const StatusGame status = Modules::statusGame;
 
     // The track's pace, from a segment seen in two frames running.

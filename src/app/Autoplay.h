@@ -48,7 +48,7 @@ struct AutoplayRun {
     int secondChances = 0;
     int stumbles = 0;
     long long frames = 0;
-    double seconds = 0;  // simulated
+    double seconds = 0;     // simulated
     bool finished = false;  // false: the session ended during the run
 
     int CrashCount() const;
@@ -109,7 +109,7 @@ public:
 
 private:
     struct Eyes;
-    void ReadRunState(Engine& engine, double frameTime);
+    void ReadRunState(double frameTime);
     void Look(HeroController& hero, double frameTime);
     void Play(HeroController& hero, GestureSynth& gestures, double frameTime);
     void Dialogs(GestureSynth& gestures, double frameTime);
@@ -153,7 +153,6 @@ private:
     StatusGame lastStatus_ = StatusGame::menu;
     bool flags_[9] = {};
     int lastDistanceEnemy_ = 0;
-    int keysBefore_ = 0;
     long long decisions_[6] = {};  // left, right, up, down, board, taps
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Autoplay.h"
 #include "app/DemoGame.h"
 #include "app/DemoScene.h"
 #include "app/Headless.h"
@@ -167,6 +168,9 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     hooks.buildScene(engine);
 
     GestureSynth gestures;
+    // The bot plays with the same synthetic finger the keyboard uses.
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace();
     RenderTarget shotTarget;
     bool vsyncOn = cfg.vsync;
     int appliedVsync = engine.clock().vSyncCount;
@@ -248,6 +252,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         if (screenshot || frame == 0) elapsed = fixedFrame;
         if (script) script->Step(scriptTime, gestures, input, [] {});
         scriptTime += elapsed;
+        if (bot && !paused) bot->Step(engine, gestures, elapsed);
         gestures.Step(input, elapsed);
         engine.Frame(elapsed);
         if (engine.quitRequested()) running = false;
@@ -290,6 +295,10 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         }
     }
 
+    if (bot) {
+        bot->Finish();
+        bot->PrintSummary(std::cout);
+    }
     shotTarget.Destroy();
     renderer.Shutdown();
     context.Close();

@@ -5,6 +5,7 @@
 
 #include "core/Modules.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 
 namespace td {

@@ -1,6 +1,7 @@
 #include "ui/TextLoading.h"
 
 #include "core/Modules.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 

@@ -13,6 +13,7 @@
 // Contact and trigger callbacks arrive after each physics step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+    uint32_t orderIndex_ = UINT32_MAX;  // place in the world's walk order
 };
 
 // Declares the clone and type name of a component class.

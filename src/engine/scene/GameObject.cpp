@@ -204,6 +204,7 @@ void GameObject::DestroyComponent(Component* c) {
     world_->pendingComponentFree_.push_back(c);
     if (c->liveEnabled_) {
         c->liveEnabled_ = false;
+        world_->SyncLive(c);
         c->OnDisable();
     }
     c->enabled_ = false;
@@ -221,10 +222,12 @@ void GameObject::RefreshActivity() {
         bool live = activeInHierarchy() && c->enabled_ && !destroyed_;
         if (live && !c->liveEnabled_) {
             c->liveEnabled_ = true;
+            world_->SyncLive(c);
             if (!c->started_) world_->startQueue_.push_back(c);
             c->OnEnable();
         } else if (!live && c->liveEnabled_) {
             c->liveEnabled_ = false;
+            world_->SyncLive(c);
             c->OnDisable();
             if (!activeInHierarchy()) c->StopAllRoutines();
         }

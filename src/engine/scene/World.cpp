@@ -89,7 +89,12 @@ GameObject* World::Resolve(ObjectHandle h) const {
     return (s.id == h.id && h.id != 0) ? s.object.get() : nullptr;
 }
 
-void World::Register(Component* c) { order_.push_back(c); }
+void World::Register(Component* c) {
+    c->orderIndex_ = static_cast<uint32_t>(order_.size());
+    order_.push_back(c);
+    liveBits_.resize((order_.size() + 63) / 64, 0);
+    SyncLive(c);
+}
 
 GameObject* World::CloneTree(const GameObject* src, Transform* parent,
                              std::vector<std::pair<const GameObject*, GameObject*>>& map) {
@@ -186,6 +191,7 @@ void World::FlushStarts() {
         Component* c = startQueue_[i];
         if (!c || c->started_ || !c->liveEnabled_ || c->owner_->destroyed_) continue;
         c->started_ = true;
+        SyncLive(c);
         c->Start();
     }
     startQueue_.clear();
@@ -196,7 +202,15 @@ std::function<void(Component*)>& ComponentFreedHook();
 void World::FlushDestroyed() {
     auto& freed = ComponentFreedHook();
     auto forget = [&](Component* c) {
-        std::replace(order_.begin(), order_.end(), c, static_cast<Component*>(nullptr));
+        // Its own slot only (a scan of the whole order per component was the
+        // cost of every destroy); compacted below once holes pile up.
+        const uint32_t i = c->orderIndex_;
+        if (i < order_.size() && order_[i] == c) {
+            liveBits_[i >> 6] &= ~(uint64_t{1} << (i & 63));
+            order_[i] = nullptr;
+            ++orderHoles_;
+        }
+        c->orderIndex_ = UINT32_MAX;
         std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
         if (freed) freed(c);
     };
@@ -229,6 +243,7 @@ void World::FlushDestroyed() {
                 for (auto& c : o->components_) {
                     if (c->liveEnabled_) {
                         c->liveEnabled_ = false;
+                        SyncLive(c.get());
                         c->OnDisable();
                     }
                     if (c->awoken_) c->OnDestroy();
@@ -242,7 +257,16 @@ void World::FlushDestroyed() {
             }
         }
     }
-    order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+    // Compacting renumbers every component: only once the holes are many.
+    if (orderHoles_ > 64 && orderHoles_ * 8 > order_.size()) {
+        order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+        orderHoles_ = 0;
+        liveBits_.assign((order_.size() + 63) / 64, 0);
+        for (size_t i = 0; i < order_.size(); ++i) {
+            order_[i]->orderIndex_ = static_cast<uint32_t>(i);
+            SyncLive(order_[i]);
+        }
+    }
 }
 
 GameObject* World::Find(const std::string& name) const {

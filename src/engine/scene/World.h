@@ -70,10 +70,24 @@ public:
     template <class F>
     void ForEachLiveComponent(F&& f) {
         // Index loop: components added during the walk wait for the next one.
-        size_t n = order_.size();
-        for (size_t i = 0; i < n; ++i) {
+        // The pool keeps most components asleep: a bit per component (set
+        // while it is enabled and started) skips them without touching
+        // each one. The word is read afresh after every call, so what a
+        // callback wakes or stops further on is seen as before.
+        const size_t n = order_.size();
+        size_t i = 0;
+        while (i < n) {
+            const size_t word = i >> 6;
+            const uint64_t bits = liveBits_[word] >> (i & 63);
+            if (bits == 0) {
+                i = (word + 1) << 6;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctzll(bits));
+            if (i >= n) break;
             Component* c = order_[i];
             if (c && c->liveEnabled_ && c->started_ && !c->owner_->IsDestroyed()) f(c);
+            ++i;
         }
     }
     void TickDelayedDestroys(float scaledDelta);
@@ -101,6 +115,18 @@ private:
     std::vector<uint32_t> freeSlots_;
     size_t live_ = 0;
     std::vector<Component*> order_;  // creation order; nullptr once removed
+    std::vector<uint64_t> liveBits_;  // per order_ entry: enabled and started
+    size_t orderHoles_ = 0;           // nullptr entries not yet compacted away
+    // Brings a component's bit up to date after its enabled or started state changed.
+    void SyncLive(const Component* c) {
+        const uint32_t i = c->orderIndex_;
+        if (i >= order_.size() || order_[i] != c) return;
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        if (c->liveEnabled_ && c->started_)
+            liveBits_[i >> 6] |= bit;
+        else
+            liveBits_[i >> 6] &= ~bit;
+    }
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> pendingFree_;
     std::vector<Component*> pendingComponentFree_;

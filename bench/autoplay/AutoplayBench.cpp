@@ -1,0 +1,137 @@
+// The simulation's cost per frame, without rendering: the real headless
+// program loop (bot, gestures, engine frame) over a busy run the autoplay
+// plays with a fixed seed, from a returning player's profile.
+//
+//   cpu_us_mean, cpu_us_p99   thread CPU microseconds per simulated frame,
+//                             over the frames of play once warmed up
+//   allocs_per_frame          heap allocations per such frame (this binary
+//   alloc_frames_pct          counts every operator new), and the share of
+//   allocs_max                frames that allocated at all
+//   peak_rss_mib              the process's peak resident memory
+//   frames                    how many frames were measured
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "BenchProfile.h"
+#include "app/Headless.h"
+#include "core/Modules.h"
+#include "engine/loop/Engine.h"
+
+// ---------------------------------------------------------------- counting allocator
+
+namespace {
+unsigned long long gAllocations = 0;
+
+void* Allocate(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    ++gAllocations;
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace td {
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Play settles after the first seconds of a run (first segments placed,
+// pools of effects filled): frames before this are not the steady state.
+constexpr double kWarmUpSeconds = 15;
+constexpr double kSessionSeconds = 150;
+constexpr uint64_t kSeed = 7;
+
+void BM_AutoplayFrames(benchmark::State& state) {
+    std::vector<double> cpuUs;
+    std::vector<unsigned long long> allocs;
+    for (auto _ : state) {
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.seed = kSeed;
+        o.seconds = kSessionSeconds;
+        o.prefsPath = bench::ReturningPlayerProfile("autoplay");
+        cpuUs.clear();
+        allocs.clear();
+        cpuUs.reserve(static_cast<size_t>(kSessionSeconds * 60) + 16);
+        allocs.reserve(cpuUs.capacity());
+        double lastCpu = ThreadCpuSeconds();
+        unsigned long long lastAllocs = gAllocations;
+        HeadlessHooks hooks;
+        hooks.afterFrame = [&](Engine& e, long long) {
+            const double cpu = ThreadCpuSeconds();
+            const unsigned long long n = gAllocations;
+            // Steady play only: the menu, the intro and dialogs are not the game's hot loop.
+            if (e.clock().realTime >= kWarmUpSeconds && Modules::statusGame == StatusGame::play) {
+                cpuUs.push_back((cpu - lastCpu) * 1e6);
+                allocs.push_back(n - lastAllocs);
+            }
+            lastCpu = ThreadCpuSeconds();
+            lastAllocs = gAllocations;
+        };
+        if (RunHeadless(o, hooks) != 0) state.SkipWithError("the headless session failed");
+    }
+    if (cpuUs.empty()) {
+        state.SkipWithError("no frames of play were measured");
+        return;
+    }
+    std::vector<double> sorted = cpuUs;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : cpuUs) sum += v;
+    unsigned long long allocSum = 0, allocMax = 0, allocFrames = 0;
+    for (unsigned long long a : allocs) {
+        allocSum += a;
+        allocMax = std::max(allocMax, a);
+        allocFrames += a > 0 ? 1 : 0;
+    }
+    const double n = static_cast<double>(cpuUs.size());
+    state.counters["cpu_us_mean"] = sum / n;
+    state.counters["cpu_us_p99"] = sorted[std::min(sorted.size() - 1, static_cast<size_t>(n * 0.99))];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocSum) / n;
+    state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(allocFrames) / n;
+    state.counters["allocs_max"] = static_cast<double>(allocMax);
+    state.counters["frames"] = n;
+    state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
+}
+BENCHMARK(BM_AutoplayFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace td
+
+BENCHMARK_MAIN();

@@ -1,0 +1,265 @@
+// The autoplay bot: how it reads what it sees, that it plays the real game
+// through its touches, and that two runs with the same seed are the same run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/PlayerData.h"
+#include "core/Modules.h"
+
+namespace td {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Sight = Autoplay::Sight;
+
+// ---------------------------------------------------------------- reading rules
+
+TEST(AutoplayReadingTest, ObstaclesReadByTheirHeightsAboveTheRunnersGround) {
+    struct Case {
+        const char* what;
+        float yMin, yMax;
+        bool sloped;
+        Sight expected;
+    };
+    const Case cases[] = {
+        {"low barrier", 0.0f, 1.0f, false, Sight::Low},
+        {"high barrier", 1.4f, 3.6f, false, Sight::High},
+        {"train", 0.0f, 3.6f, false, Sight::Solid},
+        {"block seen from its roof level", -3.6f, 0.0f, false, Sight::Below},
+        {"ramp face", -0.3f, 3.9f, true, Sight::Ramp},
+        {"ramp under the feet", -3.9f, 0.2f, true, Sight::Below},
+        {"knee-high but taller than a jump clears", 0.0f, 1.6f, false, Sight::Solid},
+        {"hanging low enough to hit a roll", 0.9f, 3.6f, false, Sight::Solid},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Autoplay::Classify(c.yMin, c.yMax, c.sloped), c.expected) << c.what;
+}
+
+Autoplay::Obstacle At(float zNear, float zFar, Sight sight) {
+    Autoplay::Obstacle o;
+    o.zNear = zNear;
+    o.zFar = zFar;
+    o.sight = sight;
+    return o;
+}
+
+TEST(AutoplayReadingTest, ARampLeadsOntoTheTrainsCoupledBehindIt) {
+    // A ramp, the body under its high end, two coupled trains, then a gap
+    // and a train that has to be dodged.
+    std::vector<Autoplay::Obstacle> lane = {
+        At(10, 18, Sight::Ramp),     At(15, 18, Sight::Solid), At(18, 38, Sight::Solid),
+        At(38.5f, 58, Sight::Solid), At(70, 90, Sight::Solid), At(20, 20.4f, Sight::Low),
+    };
+    Autoplay::MarkClimbable(lane);
+    EXPECT_EQ(lane[1].sight, Sight::Climb);
+    EXPECT_EQ(lane[2].sight, Sight::Climb);
+    EXPECT_EQ(lane[3].sight, Sight::Climb);
+    EXPECT_EQ(lane[4].sight, Sight::Solid) << "too far past the last train to step onto";
+    EXPECT_EQ(lane[5].sight, Sight::Low) << "only solid things are climbed";
+
+    // Without a ramp nothing is climbable, and a train before a ramp stays solid.
+    std::vector<Autoplay::Obstacle> noRamp = {At(10, 30, Sight::Solid), At(30.5f, 50, Sight::Solid)};
+    Autoplay::MarkClimbable(noRamp);
+    EXPECT_EQ(noRamp[0].sight, Sight::Solid);
+    EXPECT_EQ(noRamp[1].sight, Sight::Solid);
+    std::vector<Autoplay::Obstacle> before = {At(0, 9, Sight::Solid), At(10, 18, Sight::Ramp)};
+    Autoplay::MarkClimbable(before);
+    EXPECT_EQ(before[0].sight, Sight::Solid);
+}
+
+TEST(AutoplaySummaryTest, TheTotalAddsUpTheRunsAndMarksNothingUnfinished) {
+    AutoplayRun a;
+    a.number = 1;
+    a.score = 1200.4;
+    a.coins = 50;
+    a.distance = 900;
+    a.powerUps = 2;
+    a.crashes[static_cast<size_t>(CrashKind::Front)] = 1;
+    a.secondChances = 1;
+    a.frames = 600;
+    a.seconds = 10;
+    a.finished = true;
+    AutoplayRun b = a;
+    b.number = 2;
+    b.crashes = {};
+    b.crashes[static_cast<size_t>(CrashKind::Fell)] = 1;
+    b.finished = false;
+
+    EXPECT_EQ(AutoplayRunLine(a),
+              "autoplay run 1: score 1200 coins 50 distance 900 power-ups 2 crashes 1 (front 1, back 0, side 0, "
+              "caught 0, fell 0) second-chances 1 stumbles 0 frames 600 seconds 10.00");
+    EXPECT_NE(AutoplayRunLine(b).find("fell 1) "), std::string::npos);
+    EXPECT_NE(AutoplayRunLine(b).find(" (unfinished)"), std::string::npos);
+    EXPECT_EQ(AutoplayTotalLine({a, b}),
+              "autoplay total: runs 2 score 2401 coins 100 distance 1800 power-ups 4 crashes 2 (front 1, back 0, "
+              "side 0, caught 0, fell 1) second-chances 2 stumbles 0 frames 1200 seconds 20.00 "
+              "mean-seconds-per-run 10.00");
+    EXPECT_NE(AutoplayTotalLine({}).find("runs 0 "), std::string::npos);
+}
+
+// ---------------------------------------------------------------- whole runs
+
+std::string TempDir(const std::string& name) {
+    const fs::path p = fs::path(::testing::TempDir()) / ("td_autoplay_" + std::to_string(getpid()) + "_" + name);
+    fs::create_directories(p);
+    return p.string();
+}
+
+// A returning player's profile (the guide done, keys for second chances),
+// saved the way the game saves it. One per run: a run writes to it.
+std::string ReturningPlayer(const std::string& name) {
+    const std::string dir = TempDir(name);
+    Options o;
+    o.headless = true;
+    o.prefsPath = dir + "/profile.sqlite";
+    Modules::ResetToDefaults();
+    ProvideHeadlessServices(o);
+    Modules::LoadDataSave();
+    Modules::gameGuide = "NO";
+    Modules::SaveGameGuide();
+    Modules::totalKey = 6;
+    Modules::SaveKey();
+    ReleaseSessionServices();
+    Modules::ResetToDefaults();
+    return o.prefsPath;
+}
+
+struct Played {
+    int status = -1;
+    std::string out;          // the summary
+    std::vector<json> dumps;  // one every few seconds, and the last
+    std::string rawDumps;
+};
+
+// One headless autoplay run in its own process, started at once and
+// collected with Finish(), so that runs can play side by side.
+class DashRun {
+public:
+    DashRun(const std::string& args, const std::string& name, double seconds) {
+        const std::string dir = TempDir(name);
+        const std::string script = dir + "/dumps.txt";
+        dumps_ = dir + "/dumps.jsonl";
+        {
+            std::ofstream f(script);
+            for (int i = 0; i < static_cast<int>(seconds / 5); ++i) f << "wait 5\ndump\n";
+        }
+        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --autoplay " + args + " --seconds " +
+                                std::to_string(seconds) + " --script " + script + " --dump-state " + dumps_ + " 2>" +
+                                dir + "/stderr.txt";
+        pipe_ = popen(cmd.c_str(), "r");
+    }
+    Played Finish() {
+        Played p;
+        if (!pipe_) return p;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe_)) > 0;) p.out.append(buf, n);
+        const int st = pclose(pipe_);
+        pipe_ = nullptr;
+        p.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream in(dumps_);
+        std::ostringstream all;
+        all << in.rdbuf();
+        p.rawDumps = all.str();
+        std::istringstream lines(p.rawDumps);
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line, nullptr, false);
+            if (j.is_object()) p.dumps.push_back(std::move(j));
+        }
+        return p;
+    }
+    ~DashRun() {
+        if (pipe_) pclose(pipe_);
+    }
+
+private:
+    FILE* pipe_ = nullptr;
+    std::string dumps_;
+};
+
+Played Play(const std::string& args, const std::string& name, double seconds) {
+    return DashRun(args, name, seconds).Finish();
+}
+
+// FNV-1a over the text of a dump.
+uint64_t Hash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+uint64_t StateHash(const Played& p) { return p.dumps.empty() ? 0 : Hash(p.dumps.back().dump()); }
+
+constexpr double kSeconds = 45;  // some 2700 frames at 60 a second
+
+TEST(AutoplayRunTest, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+    DashRun runA("--seed 5 --prefs " + ReturningPlayer("a"), "a", kSeconds);
+    DashRun runB("--seed 5 --prefs " + ReturningPlayer("b"), "b", kSeconds);
+    DashRun runC("--seed 6 --prefs " + ReturningPlayer("c"), "c", kSeconds);
+    const Played a = runA.Finish(), b = runB.Finish(), c = runC.Finish();
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    ASSERT_EQ(c.status, 0);
+    ASSERT_GE(a.dumps.size(), 8u);
+    EXPECT_EQ(a.dumps.back()["frame"], 2700);
+    // Bit for bit: every dump along the way, and the bot's summary.
+    EXPECT_EQ(a.rawDumps, b.rawDumps);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(StateHash(a), StateHash(b));
+    EXPECT_NE(StateHash(a), StateHash(c));
+}
+
+TEST(AutoplayRunTest, TheBotPlaysTheRunThroughItsTouches) {
+    const Played p = Play("--seed 3 --prefs " + ReturningPlayer("play"), "play", 40);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dumps.empty());
+    // It tapped to play, and the run is on (or over, if it crashed late).
+    bool played = false;
+    for (const json& d : p.dumps) played |= d["statusGame"] == 2;
+    EXPECT_TRUE(played);
+    const json& last = p.dumps.back();
+    const json& moves = last["autoplay"]["gestures"];
+    EXPECT_GE(moves["taps"].get<int>(), 1);
+    EXPECT_GE(moves["left"].get<int>() + moves["right"].get<int>(), 1);
+    EXPECT_GE(moves["up"].get<int>() + moves["down"].get<int>(), 1);
+    // What it did shows in the game: the runner changed lanes at some dump,
+    // coins came in and the score rose.
+    bool offCentre = false;
+    for (const json& d : p.dumps)
+        if (d["hero"].is_object()) offCentre |= d["hero"]["numberLaneOld"] != 0;
+    EXPECT_TRUE(offCentre);
+    double score = 0;
+    int coins = 0;
+    for (const json& d : p.dumps) {
+        score = std::max(score, d["scorePlayer"].get<double>());
+        coins = std::max(coins, d["coinPlayer"].get<int>());
+    }
+    EXPECT_GT(score, 100);
+    EXPECT_GT(coins, 5);
+    // One line for the run (cut short by the limit) and the total.
+    EXPECT_NE(p.out.find("autoplay run 1: score "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("autoplay total: runs "), std::string::npos) << p.out;
+}
+
+TEST(AutoplayRunTest, AFreshPlayerIsTakenThroughTheGuide) {
+    // A new profile starts with the guide's run: left, right, up, down,
+    // then the double tap for the board, each when the guide asks for it.
+    const Played p = Play("--seed 2", "fresh", 20);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dumps.empty());
+    EXPECT_GE(p.dumps.back()["stepGuide"].get<int>(), 5);
+    EXPECT_GE(p.dumps.back()["autoplay"]["gestures"]["board"].get<int>(), 1);
+}
+
+}  // namespace
+}  // namespace td
