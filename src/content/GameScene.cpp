@@ -374,6 +374,46 @@ void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
     page.containUIMenu = menu;
 }
 
+// The stock buttons (head start, score booster) on the right, and the timed
+// panels of the power-ups in use in two columns above the thumb's swipe area.
+// Both are cloned from hidden templates as the run needs them.
+void BuildItemPieces(Ui& ui, GameObject* play) {
+    GameObject* buttons = ui.Element("ContainButtonBuy", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    Modules::containButtonBuy = buttons;
+    GameObject* button = ui.Element("ItemButton", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    ui.Panel(button, ink::kPanel, 24);
+    button->AddComponent<Button>();
+    button->AddComponent<ButtonItemBuy>();
+    ui.Panel(ui.Element("Icon", button, {0.5f, 0.5f}, {60, 60}), ink::kGold, 30, false);
+    ui.Text(ui.Element("Number", button, {1, 0}, {44, 30}, {-4, 4}, {1, 0}), "0", 24);
+    GameObject* lock = ui.Element("IconLock", button, {0.5f, 0.5f}, {96, 96});
+    ui.Panel(lock, {0, 0, 0, 0.55f}, 24, false);
+    lock->SetActive(false);
+    button->MarkPrefab(true);
+    ButtonItemBuy::panelShowBuyItems = button;
+
+    // The panels' columns sit 740 units apart: the holder is scaled to the
+    // canvas so both fit side by side.
+    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 120});
+    panels->transform().SetLocalScale({0.45f, 0.45f, 1});
+    Modules::containMesItems = panels;
+    for (bool right : {false, true}) {
+        GameObject* panel = ui.Element(right ? "PanelUseItemRight" : "PanelUseItemLeft", play, {0.5f, 0}, {240, 54});
+        ui.Panel(panel, ink::kPanel, 14);
+        ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {8, 0}, {0, 0.5f}), ink::kGold, 22, false);
+        GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f});
+        ui.Panel(track, {0, 0, 0, 0.4f}, 8, false);
+        Image* bar = ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8,
+                              false);
+        bar->type = ImageType::Filled;
+        bar->fillMethod = FillMethod::Horizontal;
+        bar->fillAmount = 1;
+        ui.Text(ui.Element("Number", panel, {1, 1}, {40, 26}, {-4, -2}, {1, 1}), "", 20);
+        panel->MarkPrefab(true);
+        (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft) = panel;
+    }
+}
+
 void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* play = ui.Stretch("ContainUIPlay", canvas);
     // The swipe and double-tap surface, under everything else of the HUD.
@@ -415,6 +455,8 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.Panel(hint, ink::kGold, 22, false)->SetEnabled(false);
     guide->SetActive(false);
     Modules::panelGameGuide = guide;
+
+    BuildItemPieces(ui, play);
 
     play->SetActive(false);
     page.containUIPlay = play;
