@@ -389,12 +389,13 @@ void BuildItemPieces(Ui& ui, GameObject* play) {
     GameObject* lock = ui.Element("IconLock", button, {0.5f, 0.5f}, {96, 96});
     ui.Panel(lock, {0, 0, 0, 0.55f}, 24, false);
     lock->SetActive(false);
+    button->SetActive(false);  // a template: never drawn, never touched
     button->MarkPrefab(true);
     ButtonItemBuy::panelShowBuyItems = button;
 
     // The panels' columns sit 740 units apart: the holder is scaled to the
     // canvas so both fit side by side.
-    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 120});
+    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 160});
     panels->transform().SetLocalScale({0.45f, 0.45f, 1});
     Modules::containMesItems = panels;
     for (bool right : {false, true}) {
@@ -409,6 +410,7 @@ void BuildItemPieces(Ui& ui, GameObject* play) {
         bar->fillMethod = FillMethod::Horizontal;
         bar->fillAmount = 1;
         ui.Text(ui.Element("Number", panel, {1, 1}, {40, 26}, {-4, -2}, {1, 1}), "", 20);
+        panel->SetActive(false);
         panel->MarkPrefab(true);
         (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft) = panel;
     }
