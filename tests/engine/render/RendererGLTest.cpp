@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/render/OffscreenGL.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/BlobShadow.h"
@@ -43,25 +44,17 @@ protected:
     static RenderTarget* target_;
 
     static void SetUpTestSuite() {
-        context_ = new GLContext;
-        GLContextConfig cfg;
-        cfg.width = kW;
-        cfg.height = kH;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        if (!context_->Open(cfg)) return;
-        renderer_ = new Renderer;
-        if (!renderer_->Init()) return;
-        target_ = new RenderTarget;
-        target_->Create(kW, kH);
+        OffscreenGL gl;
+        gl.Open(kW, kH);
+        context_ = gl.context;
+        renderer_ = gl.renderer;
+        target_ = gl.target;
     }
     static void TearDownTestSuite() {
-        delete target_;
-        delete renderer_;
-        delete context_;
-        target_ = nullptr;
-        renderer_ = nullptr;
+        OffscreenGL{context_, renderer_, target_}.Close();
         context_ = nullptr;
+        renderer_ = nullptr;
+        target_ = nullptr;
     }
 
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/render/OffscreenGL.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GLContext.h"
@@ -28,25 +29,17 @@ protected:
     static RenderTarget* target_;
 
     static void SetUpTestSuite() {
-        context_ = new GLContext;
-        GLContextConfig cfg;
-        cfg.width = kSide;
-        cfg.height = kSide;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        if (!context_->Open(cfg)) return;
-        renderer_ = new Renderer;
-        if (!renderer_->Init()) return;
-        target_ = new RenderTarget;
-        target_->Create(kSide, kSide);
+        OffscreenGL gl;
+        gl.Open(kSide, kSide);
+        context_ = gl.context;
+        renderer_ = gl.renderer;
+        target_ = gl.target;
     }
     static void TearDownTestSuite() {
-        delete target_;
-        delete renderer_;
-        delete context_;
-        target_ = nullptr;
-        renderer_ = nullptr;
+        OffscreenGL{context_, renderer_, target_}.Close();
         context_ = nullptr;
+        renderer_ = nullptr;
+        target_ = nullptr;
     }
 
     void SetUp() override {
