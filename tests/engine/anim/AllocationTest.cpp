@@ -9,31 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every plain form is replaced, so that no allocation slips past the count
-// and every pointer is freed by the allocator that made it.
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCount.h"
 
 namespace td {
 namespace {
@@ -78,11 +54,13 @@ TEST(AnimationAllocations, NoneWhileSteppingAfterWarmUp) {
         AnimationSystem::Step(world, 0.125f, 0.125f);
     };
     for (int i = 0; i < 64; ++i) cycle(i);  // every binding made, every buffer grown
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 256; ++i) cycle(i);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        for (int i = 0; i < 256; ++i) cycle(i);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

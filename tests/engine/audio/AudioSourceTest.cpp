@@ -6,27 +6,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/AllocationCount.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Engine.h"
 
 // Counts heap allocations so a test can show that steady frames make none.
-// The pair below replaces the global operators together, malloc with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 namespace td {
 namespace {
 
@@ -414,9 +400,13 @@ TEST_F(AudioTest, SteadyFramesDoNotAllocate) {
     }
     sources[3]->Pause();
     Frames(3);
-    const long before = gAllocations.load();
-    for (int i = 0; i < 100; ++i) audio.Update();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        for (int i = 0; i < 100; ++i) audio.Update();
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(audio.voices().size(), 4u);
 }
 

@@ -12,31 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/loop/Engine.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every plain form is replaced, so that no allocation slips past the count
-// and every pointer is freed by the allocator that made it.
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCount.h"
 
 namespace td {
 namespace {
@@ -596,17 +572,19 @@ TEST_F(FxTest, SimulatingAllocatesNothingAndKeepsItsArray) {
     ps->Play();
     ps->Simulate(0.02f);
     const Particle* storage = ps->particles().data();
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 500; ++i) {
-        ps->Simulate(1.0f / 60.0f);
-        if (i == 250) {
-            ps->Stop();
-            ps->Play();
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        for (int i = 0; i < 500; ++i) {
+            ps->Simulate(1.0f / 60.0f);
+            if (i == 250) {
+                ps->Stop();
+                ps->Play();
+            }
         }
+        allocations = count.count();
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(ps->particles().data(), storage);
     EXPECT_EQ(ps->particleCount(), 64);  // the capacity bounds a busy effect
 }

@@ -7,22 +7,8 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/Random.h"
+#include "support/AllocationCount.h"
 
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCountAllocations.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace td::test {
 namespace {
@@ -204,11 +190,13 @@ TEST_F(PhysicsTest, SteadyStepsDoNotAllocate) {
         physics.DispatchEvents();
     };
     for (int s = 0; s < 300; ++s) step(s);  // lets every list reach its size
-    long before = gAllocations.load();
-    gCountAllocations = true;
-    for (int s = 300; s < 600; ++s) step(s);
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        for (int s = 300; s < 600; ++s) step(s);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
     long heard = 0;
     for (GameObject* r : world.RootObjects())
         if (auto* c = r->GetComponent<Counter>()) heard += c->n;
