@@ -7,6 +7,7 @@ namespace {
 struct Slots {
     std::unique_ptr<PreferenceStore> preferences = std::make_unique<MemoryPreferenceStore>();
     std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
+    std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
 };
 
 Slots& Get() {
@@ -28,9 +29,16 @@ void Services::ProvideDevice(std::unique_ptr<DeviceInfo> device) {
     Get().device = device ? std::move(device) : std::make_unique<FakeDevice>();
 }
 
+HttpClient& Services::Http() { return *Get().http; }
+
+void Services::ProvideHttp(std::unique_ptr<HttpClient> client) {
+    Get().http = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
+}
+
 void Services::Reset() {
     ProvidePreferences(nullptr);
     ProvideDevice(nullptr);
+    ProvideHttp(nullptr);
 }
 
 }  // namespace td

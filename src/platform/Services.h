@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/DeviceInfo.h"
+#include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
 
 namespace td {
@@ -20,6 +21,9 @@ public:
 
     static DeviceInfo& Device();
     static void ProvideDevice(std::unique_ptr<DeviceInfo> device);
+
+    static HttpClient& Http();
+    static void ProvideHttp(std::unique_ptr<HttpClient> client);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();
