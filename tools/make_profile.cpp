@@ -1,18 +1,40 @@
-// td-make-profile PREFS SET: a player's profile as the game itself would have
-// saved it after some play: the tutorial done and the last run ended at the
-// start of scenery set SET. For pictures and manual checks of one set without
-// playing until the scenery changes.
+// td-make-profile [--browser] PREFS SET [LANG]: a player's profile as the game
+// itself would have saved it after some play: the tutorial done and the last
+// run ended at the start of scenery set SET. For pictures and manual checks
+// of one set without playing until the scenery changes. LANG, a language
+// code of the tables ("EN", "SA", "JP", ...), is the language the player
+// chose, as the language list stores it.
+//
+// --browser writes the browser build's store (one file, FilePreferenceStore)
+// instead of SQLite; with the "device-id" file made beside it, the two go
+// into the browser's storage as they are (the browser test does that).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "platform/DeviceInfo.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/Services.h"
+#include "ui/AllLanguages.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: td-make-profile PREFS SET\n");
+    const bool browser = argc > 1 && std::strcmp(argv[1], "--browser") == 0;
+    if (browser) {
+        --argc;
+        ++argv;
+    }
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: td-make-profile [--browser] PREFS SET [LANG]\n");
+        return 2;
+    }
+    const int language = argc == 4 ? td::AllLanguages::IndexOfCode(argv[3]) : -1;
+    if (argc == 4 && language < 0) {
+        std::fprintf(stderr, "td-make-profile: LANG must be a language code such as EN or JP, not '%s'\n", argv[3]);
         return 2;
     }
     char* end = nullptr;
@@ -23,12 +45,27 @@ int main(int argc, char** argv) {
     }
     td::Options options;
     options.prefsPath = argv[1];
-    // The same file and device id the program uses with --prefs.
-    td::ProvideHeadlessServices(options);
+    if (browser) {
+        // The browser's store, and the id it finds beside it (as the
+        // browser's front door keeps them).
+        auto store = std::make_unique<td::FilePreferenceStore>(options.prefsPath);
+        if (!store->IsPersistent()) {
+            std::fprintf(stderr, "td-make-profile: cannot write '%s'\n", options.prefsPath.c_str());
+            return 1;
+        }
+        td::Services::ProvidePreferences(std::move(store));
+        td::Services::ProvideDevice(std::make_unique<td::SystemDevice>(td::DeviceIdPathBeside(options.prefsPath)));
+    } else {
+        // The same file and device id the program uses with --prefs.
+        td::ProvideHeadlessServices(options);
+    }
     td::Modules::ResetToDefaults();
     td::Modules::LoadDataSave();
     td::Modules::gameGuide = "NO";
     td::Modules::SaveGameGuide();
+    // The first-play bonus came with the first run's crash.
+    td::Modules::bonusFirst = 1;
+    td::Modules::SaveBonusWinFirst();
     td::Modules::indexTypeTerrain = static_cast<int>(set);
     td::Modules::indexRunTerrain = 0;
     td::Modules::pointRunTerrain = 0;
@@ -39,6 +76,13 @@ int main(int argc, char** argv) {
     td::Modules::SavePointRunTerrain();
     td::Modules::SavePointHeroTerrain();
     td::Modules::SaveCodeRunTerrain();
+    if (language >= 0) {
+        // Chosen in the list, and no longer open to the device's language.
+        td::Modules::indexLanguage = language;
+        td::Modules::SaveSettingValue();
+        td::Modules::autoCheckLang = 0;
+        td::Modules::SaveCheckLanguage();
+    }
     td::ReleaseSessionServices();
     return 0;
 }

@@ -9,8 +9,13 @@
 //   allocs_max                frames that allocated at all
 //   peak_rss_mib              the process's peak resident memory
 //   frames                    how many frames were measured
+// With TD_BENCH_ALLOC_TRACE=1 in the environment, every allocation made in
+// a measured frame prints a backtrace to stderr (resolve the addresses with
+// addr2line -f -C -e td_autoplay_bench), to find what still allocates.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,9 +31,23 @@
 
 namespace {
 unsigned long long gAllocations = 0;
+bool gTracing = false;  // in a measured frame, with tracing asked for
+
+void Trace() {
+    static bool inside = false;  // backtrace() may allocate the first time
+    if (!gTracing || inside) return;
+    inside = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char kMark[] = "allocation in a measured frame:\n";
+    [[maybe_unused]] ssize_t w = write(2, kMark, sizeof kMark - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    inside = false;
+}
 
 void* Allocate(std::size_t n) {
     ++gAllocations;
+    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -92,19 +111,24 @@ void BM_AutoplayFrames(benchmark::State& state) {
         allocs.reserve(cpuUs.capacity());
         double lastCpu = ThreadCpuSeconds();
         unsigned long long lastAllocs = gAllocations;
+        const bool trace = std::getenv("TD_BENCH_ALLOC_TRACE") != nullptr;
         HeadlessHooks hooks;
         hooks.afterFrame = [&](Engine& e, long long) {
             const double cpu = ThreadCpuSeconds();
             const unsigned long long n = gAllocations;
             // Steady play only: the menu, the intro and dialogs are not the game's hot loop.
-            if (e.clock().realTime >= kWarmUpSeconds && Modules::statusGame == StatusGame::play) {
+            const bool measured = e.clock().realTime >= kWarmUpSeconds && Modules::statusGame == StatusGame::play;
+            if (measured) {
                 cpuUs.push_back((cpu - lastCpu) * 1e6);
                 allocs.push_back(n - lastAllocs);
             }
+            // The next frame is measured when this one was (close enough for a trace).
+            gTracing = trace && measured;
             lastCpu = ThreadCpuSeconds();
             lastAllocs = gAllocations;
         };
         if (RunHeadless(o, hooks) != 0) state.SkipWithError("the headless session failed");
+        gTracing = false;
     }
     if (cpuUs.empty()) {
         state.SkipWithError("no frames of play were measured");

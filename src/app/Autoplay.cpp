@@ -357,6 +357,16 @@ nlohmann::json Autoplay::DumpJson() const {
                 {"secondChances", r.secondChances},
                 {"stumbles", r.stumbles},
                 {"trackSpeed", DumpFloat(trackSpeed_)}};
+    // What each run played so far brought in, for soaks that check the
+    // profile's coin total against the coins banked at each game over.
+    nlohmann::json played = nlohmann::json::array();
+    for (const AutoplayRun& p : runs_)
+        played.push_back({{"number", p.number},
+                          {"coins", p.coins},
+                          {"score", DumpFloat(float(p.score))},
+                          {"seconds", DumpFloat(float(p.seconds))},
+                          {"finished", p.finished}});
+    j["played"] = played;
     return j;
 }
 
@@ -377,6 +387,7 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
         Menu(engine, gestures, frameTime);
         return;
     }
+    if (status == StatusGame::over && ResultPages(engine, gestures, frameTime)) return;
     reaction_ = 0;
     if (!hero || engine.clock().timeScale == 0) return;
     if (status == StatusGame::play || status == StatusGame::bonusEffect) {
@@ -781,6 +792,24 @@ void Autoplay::Dialogs(GestureSynth& gestures, double frameTime) {
         ++decisions_[5];
         reaction_ = -1.0;
     }
+}
+
+bool Autoplay::ResultPages(Engine& engine, GestureSynth& gestures, double frameTime) {
+    // After a run: the high score and the mystery boxes go on at a tap
+    // anywhere; the rankings page goes home to the menu, where the next run
+    // starts.
+    const bool tapAnywhere = Shown(Modules::containHighScore) || Shown(Modules::containOpenBox);
+    Vec2 home{};
+    const bool rankings = !tapAnywhere && ButtonCentre(Modules::containAchievement, "ButtonGoHome", home);
+    if (!tapAnywhere && !rankings) return false;
+    if (!gestures.Idle()) return true;
+    reaction_ += frameTime;
+    if (reaction_ < kMenuPause) return true;
+    const Input& in = engine.input();
+    gestures.Tap(rankings ? home : Vec2{in.screenWidth() * 0.5f, in.screenHeight() * 0.5f});
+    ++decisions_[5];
+    reaction_ = 0;
+    return true;
 }
 
 void Autoplay::Menu(Engine& engine, GestureSynth& gestures, double frameTime) {

@@ -114,6 +114,8 @@ private:
     void Play(HeroController& hero, GestureSynth& gestures, double frameTime);
     void Dialogs(GestureSynth& gestures, double frameTime);
     void Menu(Engine& engine, GestureSynth& gestures, double frameTime);
+    // The pages after a run; false when none is up.
+    bool ResultPages(Engine& engine, GestureSynth& gestures, double frameTime);
     bool Flick(GestureSynth& gestures, SwipeDirection dir);
     void BeginRun();
     void EndRun(bool finished);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/DemoGame.h"
@@ -33,6 +34,16 @@
 namespace td {
 
 namespace {
+
+// The system browser, for the privacy policy and the store page.
+class SdlBrowser final : public Browser {
+public:
+    void OpenUrl(const std::string& address) override {
+        TD_LOG_INFO("browser", "open %s", address.c_str());
+        if (SDL_OpenURL(address.c_str()) != 0)
+            TD_LOG_WARN("browser", "could not open %s: %s", address.c_str(), SDL_GetError());
+    }
+};
 
 // Window units to framebuffer pixels, y up from the bottom as Input wants.
 struct PointerMap {
@@ -121,6 +132,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         }
         return RunHeadless(options);
     }
+    // Pictures and scripted runs never start a browser; they log the address.
+    if (!screenshot && !script) Services::ProvideWebBrowser(std::make_unique<SdlBrowser>());
 
     GLContext context;
     GLContextConfig cfg;

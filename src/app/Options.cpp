@@ -61,6 +61,10 @@ struct Parser {
         } else if (name == "--screenshot") {
             if (value.empty()) return Fail(name + " needs a path");
             o.screenshotPath = value;
+        } else if (name == "--server") {
+            if (value != "off" && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                return Fail("--server needs an http:// or https:// address, or off, got '" + value + "'");
+            o.server = value;
         } else if (name == "--prefs" || name == "--script" || name == "--dump-state") {
             if (value.empty()) return Fail(name + " needs a path");
             (name == "--prefs" ? o.prefsPath : name == "--script" ? o.scriptPath : o.dumpPath) = value;
@@ -72,7 +76,7 @@ struct Parser {
 bool TakesValue(const std::string& name) {
     return name == "--fps" || name == "--seconds" || name == "--frames" || name == "--seed" || name == "--size" ||
            name == "--prefs" || name == "--script" || name == "--dump-state" || name == "--window" ||
-           name == "--screenshot";
+           name == "--screenshot" || name == "--server";
 }
 
 bool IsFlag(const std::string& name) {
@@ -172,6 +176,10 @@ otherwise it runs headless.
   --window WxH        desktop window size in pixels (default 540x960)
   --screenshot PATH   desktop: render the frames (--frames N, default 2) on a
                       fixed 1/fps clock, write the last one as PNG and stop
+  --server URL        the game server (boards, rivals, offers), e.g.
+                      http://127.0.0.1:8787; remembered in the profile for
+                      later starts; 'off' forgets it (the game then plays
+                      offline)
   -h, --help          show this text
 
 Without --seconds or --frames a headless run stops when its script has

@@ -28,6 +28,9 @@ struct Options {
     // to write before stopping (after --frames N, default 2).
     int windowWidth = 540, windowHeight = 960;
     std::string screenshotPath;
+    // The game server's base address; "off": none; empty: the one the
+    // profile remembers, if any (see app/ServerSetup.h).
+    std::string server;
 
     // Frames a limited run lasts, or nothing when no limit was given.
     std::optional<long long> FrameLimit() const;

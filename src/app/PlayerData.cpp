@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/Preferences.h"
+#include "app/ServerSetup.h"
 #include "engine/core/Log.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Services.h"
@@ -55,10 +56,12 @@ void ProvideDesktopServices(const Options& options) {
     else
         Services::ProvideDevice(std::make_unique<SystemDevice>(DeviceIdPathBeside(path)));
     TD_LOG_INFO("prefs", "profile: %s", path.empty() ? "(in memory)" : path.c_str());
+    ProvideGameServer(ChooseServerAddress(options, true));
 }
 
 void ProvideHeadlessServices(const Options& options) {
     Services::ProvidePreferences(OpenPreferenceStore(options.prefsPath));
+    ProvideGameServer(ChooseServerAddress(options, false));
     if (options.prefsPath.empty()) {
         Services::ProvideDevice(nullptr);
         return;
@@ -70,6 +73,7 @@ void ProvideHeadlessServices(const Options& options) {
 }
 
 void ReleaseSessionServices() {
+    ProvideGameServer("");
     Services::ProvidePreferences(nullptr);
     Services::ProvideDevice(nullptr);
 }

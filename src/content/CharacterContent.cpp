@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "world/ShadowFixed.h"
 #include "engine/render/BlobShadow.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
@@ -173,10 +174,13 @@ GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform*
     anim->clip = anim->GetClip("IdleMenu");
     anim->playAutomatically = false;
 
-    GameObject* shadow = w.CreateObject("Shadow", &root->transform());
-    shadow->transform().SetLocalPosition({0, 0.05f, 0});
-    shadow->AddComponent<BlobShadow>()->size = 1.9f;
-    if (!withController) return root;
+    if (!withController) {
+        // A model that never leaves the ground carries its shadow at its feet.
+        GameObject* shadow = w.CreateObject("Shadow", &root->transform());
+        shadow->transform().SetLocalPosition({0, 0.05f, 0});
+        shadow->AddComponent<BlobShadow>()->size = 1.9f;
+        return root;
+    }
 
     // The collision child: a unit box scaled to the runner, its centre at
     // half height, so the roll can halve its scale and height.
@@ -189,6 +193,18 @@ GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform*
     ray->transform().SetLocalPosition({0, tuning::kPointCheckRayY, 0});
     GameObject* show = w.CreateObject("PointShowHero", &root->transform());
     show->transform().SetLocalPosition({0, 0, tuning::kPointShowHeroZ});
+
+    // The runner's shadow stays on whatever is under it while it jumps and flies.
+    if (!shadowTemplate_.Get()) {
+        GameObject* blob = w.CreateObject("ShadowRunner");
+        blob->AddComponent<BlobShadow>()->size = 1.9f;
+        blob->MarkPrefab(true);
+        shadowTemplate_ = blob;
+    }
+    auto* shadow = root->AddComponent<ShadowFixed>();
+    shadow->fakeShadow = shadowTemplate_;
+    shadow->pointRaycast = ray;
+    shadow->colliderAllow = w.GetMask({kLayerTerrain, kLayerBarrier});
 
     auto* body = root->AddComponent<Rigidbody>();
     body->mass = 1;

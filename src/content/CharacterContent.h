@@ -104,6 +104,7 @@ private:
     ObjectHandle templatesRoot_;
     std::vector<ObjectHandle> templates_;
     ObjectHandle chaserTemplate_;
+    ObjectHandle shadowTemplate_;  // the blob a runner's ground shadow is made from
 };
 
 // The follow camera's tuning (offset, angle, smoothing).

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "content/CharacterContent.h"
+#include "content/LanguageDialog.h"
+#include "content/RankingsBuild.h"
 #include "content/Sounds.h"
+#include "content/RunDialogsBuild.h"
+#include "content/ResultScreens.h"
+#include "content/SceneParts.h"
 #include "content/Tuning.h"
+#include "content/UiKit.h"
+#include "content/UiPalette.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
@@ -34,9 +41,12 @@
 #include "runner/HeroController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
+#include "ui/CheckActiveMain.h"
 #include "ui/DeactiveMessageBox.h"
+#include "ui/MenuLinks.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
+#include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
 #include "world/CreatePoolTerrains.h"
@@ -48,23 +58,6 @@ namespace td {
 namespace {
 
 // ---------------------------------------------------------------- look
-
-namespace ink {
-constexpr Color kPanel{0.176f, 0.118f, 0.227f, 0.82f};
-constexpr Color kCard{0.204f, 0.141f, 0.259f, 0.95f};
-constexpr Color kText = Color::Hex(0xfffbf0);
-constexpr Color kOutline = Color::Hex(0x2a1408);
-constexpr Color kGold = Color::Hex(0xffc21a);
-constexpr Color kGoldRim = Color::Hex(0xd98e04);
-constexpr Color kKey = Color::Hex(0x5ec8f2);
-constexpr Color kBoard = Color::Hex(0xf95738);
-constexpr Color kTitle = Color::Hex(0xffd166);
-constexpr Color kScoreBottom = Color::Hex(0xffcf70);
-constexpr Color kBuy = Color::Hex(0x3fb950);
-constexpr Color kCancel = Color::Hex(0xc0504d);
-constexpr Color kDim{0.05f, 0.03f, 0.08f, 0.5f};
-constexpr Color kClear{0, 0, 0, 0};
-}  // namespace ink
 
 // The scenery set on the track decides the sky, the fog, the sun and the
 // bend; this follows the track's set as it changes.
@@ -89,165 +82,7 @@ public:
     }
 };
 
-// Takes the drags of the menu's play surface, so that a swipe across the
-// menu is a swipe and only a tap plays.
-class TapOnlySurface : public Component, public IDragHandler {
-    TD_COMPONENT(TapOnlySurface)
-public:
-    void OnDrag(PointerEventData&) override {}
-};
-
-// ---------------------------------------------------------------- interface pieces
-
-struct Ui {
-    World& w;
-
-    GameObject* Element(const char* name, GameObject* parent, Vec2 anchor, Vec2 size, Vec2 pos = {},
-                        Vec2 pivot = {0.5f, 0.5f}) {
-        GameObject* o = w.CreateObject(name, &parent->transform());
-        o->AddComponent<UIRect>()->SetPoint(anchor, size, pos, pivot);
-        return o;
-    }
-    GameObject* Stretch(const char* name, GameObject* parent) {
-        GameObject* o = w.CreateObject(name, &parent->transform());
-        o->AddComponent<UIRect>()->SetStretch();
-        return o;
-    }
-    Image* Panel(GameObject* o, Color c, float radius, bool shadow = true) {
-        Image* img = o->AddComponent<Image>();
-        img->color = c;
-        img->cornerRadius = radius;
-        img->shadow = shadow;
-        img->shadowSoftness = 9;
-        img->raycastTarget = false;
-        return img;
-    }
-    void Disc(const char* name, GameObject* parent, Vec2 pos, float d, Color c) {
-        Panel(Element(name, parent, {0.5f, 0.5f}, {d, d}, pos), c, d * 0.5f, false);
-    }
-    Label* Text(GameObject* o, std::string text, float size, Color c = ink::kText, FontRole role = FontRole::A,
-                TextAnchor align = TextAnchor::MiddleCenter, float outline = 2) {
-        Label* l = o->AddComponent<Label>();
-        l->text = std::move(text);
-        l->fontSize = size;
-        l->color = c;
-        l->font = FontLibrary::ForLanguage("en", role);
-        l->alignment = align;
-        l->wrap = false;
-        l->bestFit = true;
-        l->minFontSize = size * 0.5f;
-        if (outline > 0) {
-            l->outline = true;
-            l->outlineColor = ink::kOutline;
-            l->outlineWidth = outline;
-        }
-        return l;
-    }
-    // A translated label, in the language's first (or second) font.
-    Label* Lang(GameObject* o, std::string_view key, float size, bool second = false, Color c = ink::kText) {
-        Label* l = Text(o, "", size, c, second ? FontRole::B : FontRole::A);
-        run::SetLanguageText(LabelRef(l), key, second);
-        return l;
-    }
-    // A clickable surface or card; the handler runs on a click.
-    Button* Clickable(GameObject* o, std::function<void()> onClick, ButtonTransition look = ButtonTransition::Scale) {
-        if (auto* img = o->GetComponent<Image>()) img->raycastTarget = true;
-        Button* b = o->AddComponent<Button>();
-        b->transition = look;
-        b->onClick.AddListener(std::move(onClick));
-        return b;
-    }
-    // A rounded button with a caption from the language tables.
-    Button* TextButton(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Color c, std::string_view key,
-                       std::function<void()> onClick) {
-        GameObject* o = Element(name, parent, {0.5f, 0.5f}, size, pos);
-        Panel(o, c, 18);
-        Lang(Element("Caption", o, {0.5f, 0.5f}, {size.x - 16, size.y - 8}), key, 26);
-        return Clickable(o, std::move(onClick));
-    }
-    // Counter panel: an icon on the left, a number after it. Returns the number.
-    Label* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, GameObject*& icon) {
-        GameObject* panel = Element(name, parent, anchor, {122, 46}, pos, pivot);
-        Panel(panel, ink::kPanel, 14);
-        icon = Element("Icon", panel, {0, 0.5f}, {30, 30}, {25, 0});
-        return Text(Element("Count", panel, {0, 0.5f}, {72, 40}, {46, 0}, {0, 0.5f}), "0", 28, ink::kText, FontRole::A,
-                    TextAnchor::MiddleLeft);
-    }
-    void CoinIcon(GameObject* icon) {
-        Disc("Rim", icon, {0, 0}, 30, ink::kGoldRim);
-        Disc("Face", icon, {0, 0}, 24, ink::kGold);
-    }
-    void KeyIcon(GameObject* icon) {
-        Disc("Ring", icon, {-7, 0}, 17, ink::kKey);
-        Disc("Hole", icon, {-7, 0}, 7, ink::kPanel);
-        Panel(Element("Shaft", icon, {0.5f, 0.5f}, {17, 5}, {7, 0}), ink::kKey, 2, false);
-        Panel(Element("Tooth", icon, {0.5f, 0.5f}, {4, 7}, {10, -4}), ink::kKey, 1.5f, false);
-    }
-    void BoardIcon(GameObject* icon) {
-        Panel(Element("Deck", icon, {0.5f, 0.5f}, {30, 12}), ink::kBoard, 6, false);
-        Panel(Element("Stripe", icon, {0.5f, 0.5f}, {20, 3}), ink::kText, 1.5f, false);
-    }
-};
-
-// ---------------------------------------------------------------- dialog motion
-
-// Dialogs rest fully shown; "TriOpen" pops the card in (with the dialog
-// sound), "TriClose" shrinks it away and hides the dialog at the end.
-AnimatorControllerRef DialogController() {
-    static AnimatorControllerRef shared = [] {
-        auto clip = [](const char* name, float length, const char* wrap, std::vector<std::pair<float, float>> keys,
-                       const char* event, float eventTime) {
-            auto c = std::make_shared<AnimationClip>();
-            c->name = name;
-            c->length = length;
-            ParseWrapMode(wrap, c->wrapMode);
-            for (AnimatedProperty p : {AnimatedProperty::ScaleX, AnimatedProperty::ScaleY}) {
-                AnimationTrack t;
-                t.path = "Card";
-                t.property = p;
-                t.curve.interpolation = Interpolation::Hermite;
-                for (auto [time, v] : keys) t.curve.AddKey(time, v);
-                t.curve.SmoothTangents();
-                c->tracks.push_back(std::move(t));
-            }
-            if (event) c->events.push_back(AnimationEvent{eventTime, event, "", 0, 0});
-            c->Finish();
-            return AnimationClipRef(c);
-        };
-        auto ctrl = std::make_shared<AnimatorController>();
-        ctrl->name = "Dialog";
-        ctrl->AddParameter("TriOpen", AnimatorParameterType::Trigger);
-        ctrl->AddParameter("TriClose", AnimatorParameterType::Trigger);
-        ctrl->AddState("Shown", clip("DialogShown", 1, "loop", {{0, 1}, {1, 1}}, nullptr, 0));
-        ctrl->AddState("Open",
-                       clip("DialogOpen", 0.22f, "once", {{0, 0.6f}, {0.15f, 1.06f}, {0.22f, 1}}, "PlayAudioShow", 0));
-        ctrl->AddState("Close", clip("DialogClose", 0.16f, "once", {{0, 1}, {0.16f, 0.5f}}, "DeactiveBox", 0.16f));
-        ctrl->defaultState = "Shown";
-        AnimatorTransition& open = ctrl->AddTransition("", "Open");
-        open.conditions.push_back({"TriOpen", ConditionMode::If});
-        AnimatorTransition& close = ctrl->AddTransition("", "Close");
-        close.conditions.push_back({"TriClose", ConditionMode::If});
-        AnimatorTransition& rest = ctrl->AddTransition("Open", "Shown");
-        rest.hasExitTime = true;
-        rest.exitTime = 1;
-        ctrl->Finish();
-        return AnimatorControllerRef(ctrl);
-    }();
-    return shared;
-}
-
-// A dialog: a full-screen dimmer (which takes touches outside the card),
-// the card in the middle, the motion and its events. Starts hidden.
-GameObject* Dialog(Ui& ui, const char* name, GameObject* canvas, Vec2 cardSize, GameObject*& card) {
-    GameObject* d = ui.Stretch(name, canvas);
-    ui.Panel(d, ink::kDim, 0, false)->raycastTarget = true;  // touches never reach the game under it
-    card = ui.Element("Card", d, {0.5f, 0.5f}, cardSize, {0, 40});
-    ui.Panel(card, ink::kCard, 26)->raycastTarget = true;
-    d->AddComponent<Animator>()->runtimeAnimatorController = DialogController();
-    d->AddComponent<DeactiveMessageBox>();
-    d->SetActive(false);
-    return d;
-}
+// ---------------------------------------------------------------- dialogs
 
 void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* card = nullptr;
@@ -335,133 +170,6 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas) {
             if (auto* m = o->GetComponent<MessageBonusFirst>()) m->ButtonCloseBox();
     });
     Modules::bonusFirstBox = box;
-}
-
-// ---------------------------------------------------------------- menu and HUD
-
-void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
-    GameObject* menu = ui.Stretch("ContainUIMenu", canvas);
-    // Tap to play: the whole screen, under every menu control. The surface
-    // takes drags, the button inside it clicks: a drag takes the touch from
-    // the button, so a swipe never plays.
-    GameObject* surface = ui.Stretch("PlaySurface", menu);
-    surface->AddComponent<TapOnlySurface>();
-    GameObject* tapArea = ui.Stretch("PlayButton", surface);
-    ui.Panel(tapArea, ink::kClear, 0, false);
-    const ObjectHandle camera = page.gameObject();
-    ui.Clickable(
-        tapArea,
-        [camera] {
-            if (GameObject* o = camera.Get())
-                if (auto* p = o->GetComponent<PageMainGame>()) p->ClickPlayGame(true);
-        },
-        ButtonTransition::None);
-
-    GameObject* title = ui.Element("Title", menu, {0.5f, 1}, {440, 90}, {0, -140}, {0.5f, 1});
-    ui.Text(title, "TARVELO DASH", 60, ink::kText, FontRole::A, TextAnchor::MiddleCenter, 3);
-    UIGradient* g = title->AddComponent<UIGradient>();
-    g->startColor = {1, 1, 1, 1};
-    g->endColor = ink::kScoreBottom;
-
-    GameObject* tap = ui.Element("TapToPlay", menu, {0.5f, 0}, {400, 60}, {0, 190}, {0.5f, 0});
-    ui.Lang(tap, "menuTapToPlay", 38, false, ink::kTitle);
-
-    GameObject* icon = nullptr;
-    page.textTotalSkis = ui.Counter("SkisCounter", menu, {0, 1}, {12, -14}, {0, 1}, icon);
-    ui.BoardIcon(icon);
-    page.textTotalKeys = ui.Counter("KeyCounter", menu, {0, 1}, {12, -68}, {0, 1}, icon);
-    ui.KeyIcon(icon);
-    page.containUIMenu = menu;
-}
-
-// The stock buttons (head start, score booster) on the right, and the timed
-// panels of the power-ups in use in two columns above the thumb's swipe area.
-// Both are cloned from hidden templates as the run needs them.
-void BuildItemPieces(Ui& ui, GameObject* play) {
-    GameObject* buttons = ui.Element("ContainButtonBuy", play, {1, 0.3f}, {96, 96}, {-64, 0});
-    Modules::containButtonBuy = buttons;
-    GameObject* button = ui.Element("ItemButton", play, {1, 0.3f}, {96, 96}, {-64, 0});
-    ui.Panel(button, ink::kPanel, 24);
-    button->AddComponent<Button>();
-    button->AddComponent<ButtonItemBuy>();
-    ui.Panel(ui.Element("Icon", button, {0.5f, 0.5f}, {60, 60}), ink::kGold, 30, false);
-    ui.Text(ui.Element("Number", button, {1, 0}, {44, 30}, {-4, 4}, {1, 0}), "0", 24);
-    GameObject* lock = ui.Element("IconLock", button, {0.5f, 0.5f}, {96, 96});
-    ui.Panel(lock, {0, 0, 0, 0.55f}, 24, false);
-    lock->SetActive(false);
-    button->SetActive(false);  // a template: never drawn, never touched
-    button->MarkPrefab(true);
-    ButtonItemBuy::panelShowBuyItems = button;
-
-    // The panels' columns sit 740 units apart: the holder is scaled to the
-    // canvas so both fit side by side.
-    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 160});
-    panels->transform().SetLocalScale({0.45f, 0.45f, 1});
-    Modules::containMesItems = panels;
-    for (bool right : {false, true}) {
-        GameObject* panel = ui.Element(right ? "PanelUseItemRight" : "PanelUseItemLeft", play, {0.5f, 0}, {240, 54});
-        ui.Panel(panel, ink::kPanel, 14);
-        ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {8, 0}, {0, 0.5f}), ink::kGold, 22, false);
-        GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f});
-        ui.Panel(track, {0, 0, 0, 0.4f}, 8, false);
-        Image* bar = ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8,
-                              false);
-        bar->type = ImageType::Filled;
-        bar->fillMethod = FillMethod::Horizontal;
-        bar->fillAmount = 1;
-        ui.Text(ui.Element("Number", panel, {1, 1}, {40, 26}, {-4, -2}, {1, 1}), "", 20);
-        panel->SetActive(false);
-        panel->MarkPrefab(true);
-        (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft) = panel;
-    }
-}
-
-void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
-    GameObject* play = ui.Stretch("ContainUIPlay", canvas);
-    // The swipe and double-tap surface, under everything else of the HUD.
-    GameObject* surface = ui.Stretch("TouchSurface", play);
-    ui.Panel(surface, ink::kClear, 0, false)->raycastTarget = true;
-    page.touchSurface = surface->AddComponent<TouchSurface>();
-
-    GameObject* icon = nullptr;
-    Modules::textCoinPlay = ui.Counter("CoinCounter", play, {0, 1}, {12, -14}, {0, 1}, icon);
-    ui.CoinIcon(icon);
-
-    GameObject* scorePanel = ui.Element("ScorePanel", play, {1, 1}, {180, 56}, {-12, -14}, {1, 1});
-    ui.Panel(scorePanel, ink::kPanel, 16);
-    GameObject* scoreObj = ui.Element("TextScorePlay", scorePanel, {0.5f, 0.5f}, {168, 48});
-    Modules::textScorePlay = ui.Text(scoreObj, FormatScoreLabel(0), 36);
-    UIGradient* g = scoreObj->AddComponent<UIGradient>();
-    g->startColor = {1, 1, 1, 1};
-    g->endColor = ink::kScoreBottom;
-    GameObject* multiplier = ui.Element("XPointPanel", play, {1, 1}, {64, 40}, {-12, -76}, {1, 1});
-    ui.Panel(multiplier, ink::kPanel, 12);
-    Modules::textXPointPlay =
-        ui.Text(ui.Element("TextXPointPlay", multiplier, {0.5f, 0.5f}, {56, 36}), "x1", 26, ink::kTitle);
-
-    // The first run's tutorial: what to do next, an arrow for the swipe (it
-    // points left unturned; the runner turns it), and the item-button hint.
-    GameObject* guide = ui.Element("PanelGameGuide", play, {0.5f, 0.5f}, {360, 150}, {0, 150});
-    ui.Panel(guide, ink::kPanel, 22);
-    Label* words =
-        ui.Text(ui.Element("TextGuide", guide, {0.5f, 1}, {340, 50}, {0, -12}, {0.5f, 1}), "", 30, ink::kTitle);
-    words->wrap = true;
-    GameObject* arrow = ui.Element("ArrowGuide", guide, {0.5f, 0}, {90, 60}, {0, 42});
-    ui.Panel(ui.Element("Shaft", arrow, {0.5f, 0.5f}, {60, 12}, {8, 0}), ink::kText, 5, false);
-    for (float turn : {45.0f, -45.0f}) {
-        GameObject* head = ui.Element("Head", arrow, {0.5f, 0.5f}, {34, 12}, {-22, turn > 0 ? 10.0f : -10.0f});
-        head->transform().SetLocalEulerAngles({0, 0, turn});
-        ui.Panel(head, ink::kText, 5, false);
-    }
-    GameObject* hint = ui.Element("IconItemBuy", guide, {0, 0}, {44, 44}, {-10, -10});
-    ui.Panel(hint, ink::kGold, 22, false)->SetEnabled(false);
-    guide->SetActive(false);
-    Modules::panelGameGuide = guide;
-
-    BuildItemPieces(ui, play);
-
-    play->SetActive(false);
-    page.containUIPlay = play;
 }
 
 // ---------------------------------------------------------------- sounds
@@ -591,6 +299,7 @@ void BuildGameScene(Engine& engine) {
 
     // The page's own container: the characters of the menu and the run.
     GameObject* containMain = w.CreateObject("ContainMainGame");
+    containMain->AddComponent<CheckActiveMain>();
     Modules::containMainGame = containMain;
 
     // The camera rig: lifted to the ground height at each menu reset; the
@@ -618,11 +327,25 @@ void BuildGameScene(Engine& engine) {
     Ui ui{w};
     BuildMenu(ui, canvasObject, *page);
     BuildHud(ui, canvasObject, *page);
+    BuildRankings(ui, canvasObject, *page);
+    BuildRunBanners(ui, canvasObject);
     BuildSaveMe(ui, canvasObject);
     BuildBuyKeys(ui, canvasObject, *page);
     BuildBonusFirst(ui, canvasObject);
+    BuildPauseDialogs(ui, canvasObject, *page);
+    BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
+    BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
+
+    BuildHighScorePage(w);
+    BuildMysteryBoxPage(w);
+
+    // Every page, panel and dialog above is in place: the page shares them.
+    page->containMainGame = containMain;
+    page->RegisterInModules();
 
     ConnectRunLifecycle();
+    ConnectMainMenu();
+    ConnectResultPages();
     ConnectChaser();
     ConnectCamera();
     ConnectItemPanels();

@@ -5,6 +5,7 @@
 
 #include "content/CharacterContent.h"
 #include "content/GameScene.h"
+#include "content/LanguageFlags.h"
 #include "content/Sounds.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
@@ -146,6 +147,7 @@ void BuildLoadData(Engine& engine) {
     w.KeepAcrossScenes(resources);
     resources->SetActive(false);  // its first start comes once the scene is laid out
     auto* list = resources->AddComponent<ListResourcesGame>();
+    list->listIconLang = MakeLanguageFlags();
     GameObject* sources = w.CreateObject("AudioSources", &resources->transform());
     for (int i = 0; i < 8; ++i)
         list->audioSource.push_back(w.CreateObject("Effect", &sources->transform())->AddComponent<AudioSource>());

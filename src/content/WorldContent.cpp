@@ -14,6 +14,7 @@
 #include "world/BarrierController.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/ItemInformation.h"
+#include "world/RotateModels.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
 
@@ -193,6 +194,13 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
             PropBuilder ib(w, &mesh->transform(), glow_);
             BuildItemModel(o.item, ib);
             BatchAndPrune(mesh);
+            // A turning halo behind a power-up, so it reads from far down the track.
+            GameObject* halo = w.CreateObject("Halo", &mesh->transform());
+            halo->SetLayer(item);
+            halo->transform().SetLocalPosition({0, 0, 0.5f});
+            PropBuilder(w, &halo->transform(), glow_, false)
+                .Box({}, {1.4f, 1.4f, 0.03f}, Color::Hex(0xfff0a0), {0, 0, 45});
+            halo->AddComponent<RotateQuads>()->speedRotate = 90;
             std::vector<MeshRenderer*> drawn;
             mesh->GetComponentsInChildren<MeshRenderer>(drawn);
             for (MeshRenderer* r : drawn)
@@ -276,7 +284,8 @@ void ApplySceneryLook(const SceneryLook& look, Light* sun, CurvedWorld* bend) {
     rs.fogStartDistance = look.fogStart;
     rs.fogEndDistance = look.fogEnd;
     rs.ambientLight = look.ambient;
-    rs.bend = look.bend;
+    // With the curved world switched off (its object hidden) the world stays flat.
+    rs.bend = !bend || bend->gameObject()->activeInHierarchy() ? look.bend : WorldBend{};
     if (sun) {
         sun->color = look.light;
         sun->intensity = look.lightIntensity;

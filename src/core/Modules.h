@@ -94,6 +94,15 @@ struct Modules {
     // The one-time bonus at the first declined second chance.
     static void ShowBonusFirst();
 
+    // ---- in-run banners over the HUD (ui/RunBanners.cpp)
+
+    // The banner that ends a duel: typeMessage 0 won, 1 lost. With a
+    // milestone title and valueBonus > 0 it also shows both and credits the
+    // coins at once.
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    // The bonus-road banner (kind 2); a repeated call restarts it.
+    static void ShowMessageBonusRoad(int typeMessage);
+
     // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
 
     // The sensitivity setting turned into the main page's swipe thresholds.

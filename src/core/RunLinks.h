@@ -91,6 +91,8 @@ struct RunLinks {
     static std::function<void()> startHighScorePage;
     static std::function<void()> startAchievementPage;
     static std::function<void()> startOpenBoxPage;
+    // The shop, where the mystery-box page returns after a box bought there.
+    static std::function<void()> startShopPage;
 
     // Every link empty again (tests).
     static void Clear();

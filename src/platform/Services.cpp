@@ -8,6 +8,7 @@ struct Slots {
     std::unique_ptr<PreferenceStore> preferences = std::make_unique<MemoryPreferenceStore>();
     std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
     std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
+    std::unique_ptr<Browser> browser = std::make_unique<LogBrowser>();
 };
 
 Slots& Get() {
@@ -35,10 +36,17 @@ void Services::ProvideHttp(std::unique_ptr<HttpClient> client) {
     Get().http = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
 }
 
+Browser& Services::WebBrowser() { return *Get().browser; }
+
+void Services::ProvideWebBrowser(std::unique_ptr<Browser> browser) {
+    Get().browser = browser ? std::move(browser) : std::make_unique<LogBrowser>();
+}
+
 void Services::Reset() {
     ProvidePreferences(nullptr);
     ProvideDevice(nullptr);
     ProvideHttp(nullptr);
+    ProvideWebBrowser(nullptr);
 }
 
 }  // namespace td

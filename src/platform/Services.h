@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/Browser.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
@@ -24,6 +25,10 @@ public:
 
     static HttpClient& Http();
     static void ProvideHttp(std::unique_ptr<HttpClient> client);
+
+    // Opens web addresses; the stand-in logs them (LogBrowser).
+    static Browser& WebBrowser();
+    static void ProvideWebBrowser(std::unique_ptr<Browser> browser);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();

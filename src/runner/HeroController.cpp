@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "world/ShadowFixed.h"
 
 namespace td {
 
@@ -81,6 +82,10 @@ void HeroController::Start() {
     // The roll and the flights scale the collision child from these.
     AddHeroDumpSection();
     ConnectPowerUps();
+    if (!links.removeShadow)
+        links.removeShadow = [](HeroController& h) {
+            if (auto* s = h.gameObject()->GetComponent<ShadowFixed>()) s->RemoveShadow();
+        };
     if (originTaken_) return;
     if (Transform* t = colliderTransform()) {
         originScaleY = t->localScale().y;

@@ -216,6 +216,8 @@ public:
     void VisitReferences(ReferenceVisitor& v) override;
     void Start() override;
     void Update() override;
+    // Keeps a fast drop from passing through the ground (HeroJump.cpp).
+    void FixedUpdate() override;
     void OnCollisionEnter(const Collision& c) override;
     void OnCollisionExit(const Collision& c) override;
 

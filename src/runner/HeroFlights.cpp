@@ -15,6 +15,7 @@
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
+#include "world/ShadowFixed.h"
 #include "world/TerrainController.h"
 
 namespace td {
@@ -64,6 +65,7 @@ void ShowRunnerLook(GameObject& runner, bool on) {
     std::vector<BlobShadow*> shadows;
     runner.GetComponentsInChildren<BlobShadow>(shadows, true);
     for (BlobShadow* s : shadows) s->SetEnabled(on);
+    if (auto* ground = runner.GetComponent<ShadowFixed>()) ground->SetActiveShadow(on);
     Transform& t = runner.transform();
     for (int i = 0; i < t.childCount(); ++i) t.GetChild(i)->gameObject()->SetActive(on);
 }

@@ -13,6 +13,8 @@
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Bounds.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -64,8 +66,54 @@ void HeroController::AddForceHero(float value) {
     RemoveForceHero(false);
     Rigidbody* rb = body();
     if (!rb) return;
-    rb->AddForce(Vec3::Down() * (value * Modules::speedGame * numSpeedAct), ForceMode::VelocityChange);
+    // Set straight away rather than queued as a push, so the ground guard
+    // below sees it before the next physics step.
+    rb->SetVelocity(Vec3::Down() * (value * Modules::speedGame * numSpeedAct));
     rb->WakeUp();
+}
+
+// The roll's slam-down at top speed (20 x 1.5 x 2 units per second) covers
+// more than a ground box's thickness in one physics step, and the physics
+// step only pushes overlaps apart: the runner would come out under the
+// ground and fall out of the world. So before each step, if this step's drop
+// would carry the bottom of the collision box past the nearest solid thing
+// under it, the drop is cut to end just inside its top: deep enough for the
+// contact (and the landing) to register, far short of its other side.
+void HeroController::FixedUpdate() {
+    if (onlyShowMenu > 0) return;
+    Rigidbody* rb = body();
+    GameObject* colObject = myCollider.Get();
+    const Collider* col = colObject ? colObject->GetComponent<Collider>() : nullptr;
+    if (!rb || !col || rb->isKinematic || rb->IsSleeping()) return;
+    const float dt = Time::fixedDeltaTime();
+    const float gravityStep = rb->useGravity ? Physics::gravity().y * dt : 0.0f;
+    Vec3 v = rb->velocity();
+    const float drop = -(v.y + gravityStep) * dt;
+    if (!(drop > 0)) return;
+
+    // Rays from inside the box (which they do not see) down through its
+    // middle and near both sides, so a runner half over an edge is held too.
+    const Bounds b = col->bounds();
+    const Vec3 lo = b.min(), hi = b.max();
+    World* world = World::Current();
+    const int heroLayer = world ? world->LayerIndex("ZPL-Hero") : -1;
+    LayerMask mask = Physics::DefaultRaycastLayers;
+    if (heroLayer >= 0) mask.bits &= ~(1u << heroLayer);
+    const float inset = std::min(0.05f, (hi.x - lo.x) * 0.25f);
+    const float xs[3] = {b.center.x, lo.x + inset, hi.x - inset};
+    const float reach = (b.center.y - lo.y) + drop;
+    float top = -INFINITY;
+    for (float x : xs) {
+        RaycastHit hit;
+        if (Physics::Raycast({x, b.center.y, b.center.z}, Vec3::Down(), hit, reach, mask, QueryTriggerInteraction::Ignore))
+            top = std::max(top, hit.point.y);
+    }
+    if (top == -INFINITY) return;
+    constexpr float kSkin = 0.1f;
+    const float room = std::max(0.0f, lo.y - top) + kSkin;
+    if (drop <= room) return;
+    v.y = -room / dt - gravityStep;
+    rb->SetVelocity(v);
 }
 
 void HeroController::SetRigibodyNormal() {

@@ -96,10 +96,11 @@ bool ReadJson(const std::string& path, Json& out) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        TD_LOG_WARN("lang", "%s is not valid JSON: %s", path.c_str(), e.what());
+    // The browser build has no exceptions: parse without them and test.
+    out = Json::parse(text.str(), nullptr, false);
+    if (out.is_discarded()) {
+        TD_LOG_WARN("lang", "%s is not valid JSON", path.c_str());
+        out = Json();
         return false;
     }
     return true;

@@ -147,17 +147,19 @@ void Modules::SetAllowHoverbike(bool valueSet) {
 
 namespace {
 
-std::vector<PanelShowUseItem*> PanelsOf(TypeItems k) {
-    std::vector<PanelShowUseItem*> out;
+// Visits the shown panels of one power-up until fn returns true (asked
+// every frame while flying, so no list is built).
+template <class F>
+bool AnyPanelOf(TypeItems k, F&& fn) {
     GameObject* holder = Modules::containMesItems.Get();
-    if (!holder) return out;
+    if (!holder) return false;
     Transform& t = holder->transform();
     for (int i = 0; i < t.childCount(); ++i) {
         GameObject* o = t.GetChild(i)->gameObject();
         auto* p = o->IsDestroyed() ? nullptr : o->GetComponent<PanelShowUseItem>();
-        if (p && p->codeItemNow == ToInt(k)) out.push_back(p);
+        if (p && p->codeItemNow == ToInt(k) && fn(p)) return true;
     }
-    return out;
+    return false;
 }
 
 }  // namespace
@@ -165,12 +167,16 @@ std::vector<PanelShowUseItem*> PanelsOf(TypeItems k) {
 void ConnectItemPanels() {
     RunnerLinks& l = HeroController::links;
     l.closeItemPanels = [](TypeItems k) {
-        for (PanelShowUseItem* p : PanelsOf(k)) p->RemovePanel(true);
+        // Collected first: removing a panel may reorder the holder's children.
+        std::vector<PanelShowUseItem*> shown;
+        AnyPanelOf(k, [&](PanelShowUseItem* p) {
+            shown.push_back(p);
+            return false;
+        });
+        for (PanelShowUseItem* p : shown) p->RemovePanel(true);
     };
     l.flightPanelOpen = [](TypeItems k) {
-        for (PanelShowUseItem* p : PanelsOf(k))
-            if (p->runTimeCool < p->totalTime) return true;
-        return false;
+        return AnyPanelOf(k, [](PanelShowUseItem* p) { return p->runTimeCool < p->totalTime; });
     };
     l.removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
     RunLinks::createButtonItemBuys = [] { CreateButtonItemBuys(); };

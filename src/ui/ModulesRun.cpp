@@ -46,6 +46,7 @@ std::function<void()> RunLinks::showRateBox;
 std::function<void()> RunLinks::startHighScorePage;
 std::function<void()> RunLinks::startAchievementPage;
 std::function<void()> RunLinks::startOpenBoxPage;
+std::function<void()> RunLinks::startShopPage;
 
 void RunLinks::Clear() {
     resetMissions = resetChallenge = refreshMissionButtons = showMissionsChallenge = nullptr;
@@ -59,7 +60,7 @@ void RunLinks::Clear() {
     chaserIdle = chaserReStart = nullptr;
     chaserStartRun = nullptr;
     cameraCallStart = resetHeightFog = createButtonItemBuys = showRateBox = nullptr;
-    startHighScorePage = startAchievementPage = startOpenBoxPage = nullptr;
+    startHighScorePage = startAchievementPage = startOpenBoxPage = startShopPage = nullptr;
 }
 
 namespace {

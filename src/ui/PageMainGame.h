@@ -4,6 +4,10 @@
 // Sources by concern:
 //   PageMainGameInput.cpp  the play screen's touches: swipes and the double tap,
 //                          and Modules::UpdateValueSensitivity
+//   PageMainGameRun.cpp    the run lifecycle: menu reset, tap to play, intro
+//   PageMainGameMenu.cpp   the registrations in Modules, the menu's buttons and
+//                          counters, the translated captions, the back key and
+//                          the progress panels
 #pragma once
 
 #include <string>
@@ -47,6 +51,7 @@ public:
     void VisitReferences(ReferenceVisitor& v) override {
         v(touchSurface.object);
         VisitRunReferences(v);
+        VisitMenuReferences(v);
     }
     void Awake() override;
     void Start() override;
@@ -108,6 +113,86 @@ public:
     // A run waiting to start at once (autoTapPlay), else the rate prompt.
     void CheckTapNow();
     void HideCarPolice();
+
+    // ---------------------------------------------------------------- menu, registrations and counters
+    // PageMainGameMenu.cpp. Every scene reference below is filled by the
+    // scene builder; an empty one is skipped everywhere.
+
+    // The six pages.
+    ObjectHandle containMainGame, containHeroConstruct, containAchievement, containShopItem, containHighScore,
+        containOpenBox;
+    // The HUD's labels.
+    LabelRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
+    // Item panels and buttons; panelShowBuyItems stays the page's own.
+    ObjectHandle containMesItems, containButtonBuy, containEffectAddPoint, panelShowEatItemsLeft,
+        panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint;
+    // HUD panels.
+    ObjectHandle panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus,
+        panelCrackGlass, panelFakeCity, panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose,
+        parentResultOnline;
+    // Power-up models and particle effects.
+    ObjectHandle itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
+    ObjectHandle parSpeedFly, parReborn, parSkisCollider;
+    // Run dialogs (copied to Modules) and the other dialogs.
+    ObjectHandle mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox;
+    ObjectHandle mesPauseGame, mesCountTime, mesSetting, getSkisBox, getKeysBox, missionsBox, challengeBox,
+        listLanguageBox, shareFBBox, inviteFBBox, networkBox, roomBox, findOpponentsBox;
+    // Daily gift and lucky wheel panels.
+    ObjectHandle PanelDailyGift, PanelSpin;
+    // The menu's hoverboard and key counters and where their "+N" shows.
+    ObjectHandle parentSkis, parentKey;
+    LabelRef textSkis, textKey;
+    int oldValueSkis = 0;  // totals last shown by the counters
+    int oldValueKeys = 0;
+    // Translated captions.
+    LabelRef textTapToPlay, textButMission, textButChallenge, textButTopRun, textButHero, textButShop, textButOnline,
+        textButApply, textButCancel, textButUpVideo, textFindOpponents, textTitleBonusFirst, textContentBonusFirst,
+        textButtonBonusFirst, textNoteGetFree;
+
+    void VisitMenuReferences(ReferenceVisitor& v);
+
+    // Copies every reference the record shares into Modules. The scene
+    // builder calls it once the page's fields are filled, before any start;
+    // a field left empty leaves the record's own value alone.
+    void RegisterInModules();
+    // The first start's part: the counters' "+N" check every 2 seconds.
+    void StartMenu();
+    // Sets the translated captions (also after a language change).
+    void ChangeAllLanguage();
+
+    // Menu buttons; each plays the click sound first, and one whose page or
+    // dialog is missing does nothing else.
+    void ButtonRankingClick();
+    void ButtonHeroClick();
+    void ButtonShopClick();
+    void ButtonOnlineClick();
+    void ButtonDailyGiftClick();
+    void ButtonSpinGiftClick();
+    void ButtonSkisMenuClick();
+    void ButtonKeyMenuClick();
+    void ButtonMissionsClick();
+    void ButtonChallengeClick();
+
+    // The per-frame back key while the clock runs: pause in a run, the
+    // settings in the menu, nothing otherwise or with a dialog open.
+    void CheckBackKey();
+
+    // A run began without the tutorial (or the tutorial ended): the mission
+    // and challenge in progress show their panels; the challenge's hides
+    // again after kChallengePanelSeconds.
+    static constexpr float kChallengePanelSeconds = 2;
+    void ShowMissionsChallenge();
+    void AudoHideChallenge();
+    // Every 2 s in the menu: a grown hoverboard or key total shows "+N" by
+    // its counter, and the counter takes the new total 0.3 s later.
+    static constexpr float kCounterCheckSeconds = 2;
+    static constexpr float kCounterEffectSeconds = 0.3f;
+    void EffectAddSkisKeys();
+    void UpdateNewTotalSkis();
+    void UpdateNewTotalKey();
+    // The not-enough-keys dialog's texts.
+    void UpdateKeys();
+    void UpdateNeedKeys(int total);
 
 private:
     static HeroController* Runner();

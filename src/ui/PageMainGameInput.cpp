@@ -45,6 +45,7 @@ void PageMainGame::Awake() {
 void PageMainGame::Start() {
     Modules::UpdateValueSensitivity();
     BindTouchSurface();
+    StartMenu();
     ResetGame();  // the first menu
 }
 
@@ -76,6 +77,7 @@ void PageMainGame::Update() {
         firstSwipe = false;
         oldSwipe.clear();
     } else {
+        CheckBackKey();
         RunAniStart();
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/DumpValue.h"
 #include "engine/scene/GameObject.h"
+#include "world/BarrierController.h"
+#include "world/BarrierInformation.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
 
@@ -70,6 +72,51 @@ json TrackJson(const TerrainController& t) {
     return a;
 }
 
+json BarrierInfoJson(const BarrierInformation& b) {
+    return {{"supportSkis", b.supportSkis},
+            {"typeBarrier", ToString(b.typeBarrier)},
+            {"typeFalling", ToString(b.typeFalling)},
+            {"isWallLeft", b.isWallLeft},
+            {"isWallRight", b.isWallRight},
+            {"neverDestroy", b.neverDestroy},
+            {"parentBarrier", Name(b.parentBarrier)}};
+}
+
+// The obstacles shown on the placed segments, nearest segment first: every
+// controller field by name, where it is, and how the runner reads it (the
+// first description on it or under it).
+json BarriersJson(const TerrainController& t) {
+    json a = json::array();
+    std::vector<BarrierController*> found;
+    for (ObjectHandle h : t.listShowTerrain) {
+        GameObject* segment = h.Get();
+        if (!segment || !segment->activeInHierarchy()) continue;
+        const TerrainInformation* info = TerrainController::Info(h);
+        found.clear();
+        segment->GetComponentsInChildren<BarrierController>(found, false);
+        for (const BarrierController* b : found) {
+            GameObject* o = b->gameObject();
+            const BarrierInformation* d = o->GetComponentInChildren<BarrierInformation>();
+            a.push_back({{"name", o->name()},
+                         {"segment", info ? json(info->codeTerrain) : json(nullptr)},
+                         {"position", DumpVec(o->transform().position())},
+                         {"lengthBarrier", Num(b->lengthBarrier)},
+                         {"percentShow", b->percentShow},
+                         {"speedMove", Num(b->speedMove)},
+                         {"objectOther", Name(b->objectOther)},
+                         {"farMoreHide", Num(b->farMoreHide)},
+                         {"listLights", Name(b->listLights)},
+                         {"audioHorn", b->audioHorn ? json(b->audioHorn->name) : json(nullptr)},
+                         {"percentPlay", b->percentPlay},
+                         {"distancePlay", Num(b->distancePlay)},
+                         {"statusPlay", b->statusPlay},
+                         {"startNow", b->startNow},
+                         {"information", d ? BarrierInfoJson(*d) : json(nullptr)}});
+        }
+    }
+    return a;
+}
+
 }  // namespace
 
 void AddTerrainDumpSections() {
@@ -81,11 +128,16 @@ void AddTerrainDumpSections() {
         const TerrainController* t = TerrainController::Main();
         return t ? TrackJson(*t) : json::array();
     });
+    StateDump::AddSection("barriers", [] {
+        const TerrainController* t = TerrainController::Main();
+        return json{{"barriers", t ? BarriersJson(*t) : json::array()}};
+    });
 }
 
 void RemoveTerrainDumpSections() {
     StateDump::RemoveSection("terrain");
     StateDump::RemoveSection("track");
+    StateDump::RemoveSection("barriers");
 }
 
 }  // namespace td

@@ -253,12 +253,16 @@ TEST(AutoplayRunTest, TheBotPlaysTheRunThroughItsTouches) {
 
 TEST(AutoplayRunTest, AFreshPlayerIsTakenThroughTheGuide) {
     // A new profile starts with the guide's run: left, right, up, down,
-    // then the double tap for the board, each when the guide asks for it.
+    // then the double tap for the board, each when the guide asks for it,
+    // and last the head-start button, which ends the guide for good.
     const Played p = Play("--seed 2", "fresh", 20);
     ASSERT_EQ(p.status, 0);
     ASSERT_FALSE(p.dumps.empty());
-    EXPECT_GE(p.dumps.back()["stepGuide"].get<int>(), 5);
-    EXPECT_GE(p.dumps.back()["autoplay"]["gestures"]["board"].get<int>(), 1);
+    const json& last = p.dumps.back();
+    EXPECT_EQ(last["stepGuide"].get<int>(), 6);
+    EXPECT_EQ(last["gameGuide"], "NO");
+    EXPECT_EQ(last["totalHeadStart"].get<int>(), 2) << "the guide's head start is spent from the stock";
+    EXPECT_GE(last["autoplay"]["gestures"]["board"].get<int>(), 1);
 }
 
 }  // namespace

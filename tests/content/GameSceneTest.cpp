@@ -148,6 +148,30 @@ TEST_F(GameSceneTest, DumpHoldsTheRunnerTheChaserTheCameraAndTheTrack) {
     EXPECT_FALSE(j["track"].empty());
 }
 
+TEST_F(GameSceneTest, HeadStartButtonTakesTheFingerAndEndsTheGuide) {
+    // A new profile's run: the guide's last step waits for the head-start
+    // button, which must catch the touch before the swipe surface under it.
+    ASSERT_EQ(Modules::gameGuide, "YES");
+    const int stock = 2;
+    Modules::totalHeadStart = stock;
+    Tap({240, 400});
+    ASSERT_TRUE(RunUntil(StatusGame::play, 8));
+    Modules::stepGuide = 5;
+    Modules::SetAllowHoverbike(true);
+    engine->Frame(1.0 / 60);
+    GameObject* holder = Modules::containButtonBuy.Get();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(holder->transform().childCount(), 0) << "a head-start button for the stock";
+    GameObject* button = holder->transform().GetChild(0)->gameObject();
+    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60);  // the button pops in
+    EXPECT_EQ(ui->Raycast(button->GetComponent<UIRect>()->ScreenBounds().center()), button);
+    Tap(button->GetComponent<UIRect>()->ScreenBounds().center());
+    engine->Frame(1.0 / 60);
+    EXPECT_EQ(Modules::stepGuide, 6);
+    EXPECT_EQ(Modules::gameGuide, "NO");
+    EXPECT_EQ(Modules::totalHeadStart, stock - 1);
+}
+
 TEST_F(GameSceneTest, SecondChanceDialogTakesTouchesOnItsButtonsAndOutside) {
     Modules::totalKey = 3;
     Tap({240, 400});
@@ -181,11 +205,14 @@ TEST_F(GameSceneTest, SecondChanceDialogTakesTouchesOnItsButtonsAndOutside) {
     EXPECT_TRUE(Modules::bonusFirstBox->activeSelf());
     EXPECT_EQ(Modules::totalCoin, 5000);
     for (int i = 0; i < 20; ++i) engine->Frame(1.0 / 60);
+    Modules::scorePlayer = Modules::totalScore + 1;
     Tap(ScreenCentre("ButtonBonusFirst"));
     engine->Frame(1.0 / 60);
     EXPECT_FALSE(Modules::bonusFirstBox->activeSelf());
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "no result page yet: the menu again";
-    EXPECT_TRUE(PageMainGame::Main()->containUIMenu->activeSelf());
+    // The run's end: with a new best score the high-score page follows.
+    EXPECT_EQ(Modules::statusGame, StatusGame::over);
+    EXPECT_TRUE(Modules::containHighScore->activeSelf());
+    EXPECT_FALSE(Modules::containMainGame->activeSelf());
 }
 
 }  // namespace

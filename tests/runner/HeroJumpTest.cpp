@@ -186,6 +186,64 @@ TEST_F(RunnerTest, DownInTheAirSlamsTheRunnerDownAndRollsOnLanding) {
     EXPECT_TRUE(hero->isDown);  // still rolling on the ground
 }
 
+// The roll's push down grows with the game speed; at the top speed one
+// physics step of it is longer than the 1-unit ground and roof boxes are
+// thick. Whatever the speed and frame rate, the runner ends up standing on
+// what it was pushed onto, never under it.
+struct SlamCase {
+    const char* name;
+    float speedGame;  // 0: the top speed
+    double fps;
+    float roofTop;  // NAN: roll on the ground; else a 1-unit roof with this top
+    bool fromJump;  // slam down from the peak of a jump rather than roll in place
+};
+
+class SlamOntoThinGround : public RunnerTest, public ::testing::WithParamInterface<SlamCase> {};
+
+TEST_P(SlamOntoThinGround, StaysOnTopOfTheBoxItIsPushedOnto) {
+    const SlamCase& c = GetParam();
+    float floorY = 0;
+    if (!std::isnan(c.roofTop)) {
+        MakeGround("Roof", {0, c.roofTop - 0.5f, 0}, {30, 1, 30});
+        heroObject->transform().SetPosition({0, c.roofTop + 0.05f, 0});
+        Frames(20, c.fps);
+        floorY = c.roofTop;
+        ASSERT_NEAR(pos().y, floorY, 0.05f);
+    }
+    Modules::speedGame = c.speedGame > 0 ? c.speedGame : Modules::maxSpeedGame;
+    if (c.fromJump) {
+        hero->speedJumpNormal = kSpeed;
+        hero->jumpNormalHeight = kNormalHeight;
+        hero->MoveUp(true);
+        RunUntil([&] { return pos().y >= floorY + kNormalHeight - 0.01f; }, 3.0, c.fps);
+        ASSERT_GT(pos().y, floorY + 5);
+    }
+    hero->MoveDown(true);
+    ASSERT_TRUE(hero->isDown);
+
+    float lowest = pos().y;
+    for (int i = 0; i < static_cast<int>(1.5 * c.fps); ++i) {
+        engine.Frame(1.0 / c.fps);
+        lowest = std::min(lowest, pos().y);
+    }
+    EXPECT_GT(lowest, floorY - 0.2f) << "went into the box it was pushed onto";
+    EXPECT_NEAR(pos().y, floorY, 0.05f);
+    EXPECT_FALSE(hero->checkFalling);
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_EQ(log.gameOver, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlamOntoThinGround,
+    ::testing::Values(SlamCase{"roll_start_speed", 0.78f, 60, NAN, false},
+                      SlamCase{"roll_top_speed_30fps", 0, 30, NAN, false},
+                      SlamCase{"roll_top_speed_60fps", 0, 60, NAN, false},
+                      SlamCase{"roll_top_speed_144fps", 0, 144, NAN, false},
+                      SlamCase{"roll_on_a_roof_top_speed", 0, 60, 4, false},
+                      SlamCase{"slam_from_a_jump_onto_a_roof_top_speed", 0, 60, 4, true},
+                      SlamCase{"slam_from_a_jump_onto_the_ground_top_speed", 0, 60, NAN, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- falls
 
 struct FallCase {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "TerrainFixture.h"
+#include "world/BarrierController.h"
+#include "world/BarrierInformation.h"
 #include "core/Profile.h"
 
 namespace td::test {
@@ -175,6 +177,59 @@ TEST_F(ResumeTest, DumpShowsTheControllerAndTheTrack) {
     EXPECT_EQ(dump["terrain"]["poolTerrains"], "PoolTerrains");
     EXPECT_EQ(dump["track"], nlohmann::json::parse(R"([{"code":"S0","z":2.5},{"code":"S1","z":12.5},
                                                        {"code":"S2","z":22.5},{"code":"S3","z":32.5}])"));
+}
+
+TEST_F(ResumeTest, DumpListsTheObstaclesShownOnThePlacedSegments) {
+    // S0 carries a moving train the runner reads as a ramp, and a barrier
+    // that its roll always hides; S1 a plain block.
+    const Strings codes = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+    for (const std::string& code : codes) AddTemplate({code});
+    auto addObstacle = [&](const std::string& code, const char* name, Vec3 at, int percentShow) {
+        TerrainInformation* info = TemplateInfo(code);
+        if (!info->containDisplays)
+            info->containDisplays = world().CreateObject("Displays", &info->gameObject()->transform());
+        GameObject* o = world().CreateObject(name, &info->containDisplays.Get()->transform());
+        o->transform().SetLocalPosition(at);
+        auto* b = o->AddComponent<BarrierController>();
+        b->lengthBarrier = 6;
+        b->percentShow = percentShow;
+        GameObject* col = world().CreateObject("Collider", &o->transform());
+        col->AddComponent<BarrierInformation>()->parentBarrier = o;
+        return b;
+    };
+    BarrierController* train = addObstacle("S0", "Train", {5, 0, 2}, 100);
+    train->speedMove = -0.25f;
+    train->transform().GetChild(0)->gameObject()->GetComponent<BarrierInformation>()->typeBarrier =
+        TypeBarrier::neverFall;
+    addObstacle("S0", "Hidden", {0, 0, 0}, 0);
+    addObstacle("S1", "Block", {-5, 0, 0}, 100);
+    BuildPool({codes, {"R0", "R1", "R2", "R3", "R4", "R5"}});
+    MakeTrack({0}, {1});
+    MakeHero(1.25f);
+    Modules::pointRunTerrain = 2.5f;
+    Modules::statusGame = StatusGame::play;  // a placement during play rolls everything
+    track->ResetTerrain();
+
+    const nlohmann::json list = StateDump::Collect()["barriers"];
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 2u) << list.dump(1);
+    const nlohmann::json& t = list[0];
+    EXPECT_EQ(t["name"], "Train");
+    EXPECT_EQ(t["segment"], "S0");
+    EXPECT_EQ(t["position"], nlohmann::json::parse("[5, 0, 4.5]"));
+    EXPECT_EQ(t["speedMove"], -0.25);
+    EXPECT_EQ(t["lengthBarrier"], 6);
+    EXPECT_EQ(t["startNow"], true);
+    EXPECT_EQ(t["statusPlay"], false);
+    EXPECT_EQ(t["information"]["typeBarrier"], "neverFall");
+    EXPECT_EQ(t["information"]["typeFalling"], "back");
+    EXPECT_EQ(t["information"]["parentBarrier"], "Train");
+    for (const char* key : {"percentShow", "objectOther", "farMoreHide", "listLights", "audioHorn", "percentPlay",
+                            "distancePlay"})
+        EXPECT_TRUE(t.contains(key)) << key;
+    EXPECT_EQ(list[1]["name"], "Block");
+    EXPECT_EQ(list[1]["segment"], "S1");
+    EXPECT_EQ(list[1]["position"], nlohmann::json::parse("[-5, 0, 12.5]"));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // requestAnimationFrame, touch and mouse input, sound through emscripten's
 // OpenAL once the player first touches the page, and the preferences in a
 // file on IndexedDB (emscripten's IDBFS), loaded before the game starts
-// and synced after every commit.
+// and synced after every commit. The device id lives beside them; HTTP is
+// the page's fetch, and the game server is the page's own origin (the
+// server that serves these files, tarvelo-server --static).
+//
+// The game starts as on the desktop: splash, loading scene, menu.
 //
 // Input as the engine sees it, as on the desktop: pixels of the canvas's
 // backing store, y up from the bottom; the mouse is finger 0, touches count
@@ -10,7 +14,8 @@
 // are Key::Back.
 //
 // For tests the page gets window.tdState() (shell.html): the state dump as
-// an object, with a "web" section describing this front door.
+// an object, with a "web" section describing this front door; and
+// Module._td_web_http_send, a request through the game's HTTP client.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,10 +24,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/DemoGame.h"
 #include "app/DumpSections.h"
 #include "app/StartScene.h"
+#include "content/StartupScenes.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -31,14 +37,16 @@
 #include "engine/core/StateDump.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/text/FreeTypeTextEngine.h"
+#include "platform/DeviceInfo.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/Services.h"
+#include "platform/web/FetchHttpClient.h"
+#include "services/ServerRequests.h"
 
 // The page's side: IDBFS mounting and syncing, and the canvas's place on
 // the page. EM_JS keeps the JavaScript next to the C++ that calls it.
@@ -82,6 +90,11 @@ EM_JS(void, td_web_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
 
+// A new tab, never a way back into this page.
+EM_JS(void, td_web_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+
 namespace td {
 
 namespace {
@@ -89,6 +102,9 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kPrefsDir = "/prefs";
 constexpr const char* kPrefsFile = "/prefs/preferences.bin";
+// Beside the preferences, as on the desktop: the values in the store are
+// keyed to it.
+constexpr const char* kDeviceIdFile = "/prefs/device-id";
 // Phones report up to 3 or 4 device pixels per CSS pixel; past 2 the fill
 // cost grows faster than anyone can see.
 constexpr double kMaxPixelRatio = 2.0;
@@ -132,8 +148,23 @@ struct Session {
     int starts = 0;
 };
 
+class PageBrowser final : public Browser {
+public:
+    void OpenUrl(const std::string& address) override { td_web_open_url(address.c_str()); }
+};
+
 PrefsSync g_sync;
 Session* g_session = nullptr;
+FetchHttpClient* g_http = nullptr;  // owned by Services
+
+// The answers to requests made from the page's console (td_web_http_send),
+// newest last.
+struct ProbeReply {
+    int id = 0;
+    HttpResponse response;
+};
+std::vector<ProbeReply> g_probeReplies;
+int g_probeCount = 0;
 
 // CSS pixels of the canvas to the engine's pixels, y up.
 Vec2 ToEngine(const Session& s, double x, double y) {
@@ -254,6 +285,7 @@ void Frame(void* user) {
     const double elapsed = s.frames == 0 ? 1.0 / 60.0 : (now - s.lastMs) / 1000.0;
     s.lastMs = now;
     FitCanvas(s);
+    Services::Http().Poll();
     s.gestures.Step(s.engine->input(), elapsed);
     s.engine->Frame(elapsed);
     if (s.engine->quitRequested()) {
@@ -284,18 +316,18 @@ nlohmann::json WebSection() {
     }
     web["prefs"] = {{"persistent", g_sync.persistent}, {"syncs", g_sync.done}, {"syncFailures", g_sync.failed},
                     {"syncPending", g_sync.inFlight || g_sync.again}};
+    if (const FetchHttpClient* http = g_http) {
+        const FetchHttpClient::Counts& c = http->counts();
+        web["http"] = {{"sent", c.sent},           {"answered", c.answered},   {"failed", c.failed},
+                       {"pending", http->Pending()}, {"lastStatus", c.lastStatus}, {"lastError", c.lastError}};
+    }
+    nlohmann::json probes = nlohmann::json::array();
+    for (const ProbeReply& p : g_probeReplies)
+        probes.push_back(
+            {{"id", p.id}, {"status", p.response.status}, {"body", p.response.body}, {"error", p.response.error}});
+    web["httpProbes"] = std::move(probes);
     nlohmann::json out = nlohmann::json::object();
     out["web"] = std::move(web);
-    // The demo's own readings, while the demo is the scene.
-    if (g_session)
-        if (DemoGame* game = DemoGame::Find(g_session->engine->world()))
-            if (GameObject* runner = game->runner.Get())
-                out["demo"] = {{"lane", game->lane},
-                               {"score", game->score()},
-                               {"coins", game->coins},
-                               {"paused", game->paused()},
-                               {"runnerX", runner->transform().position().x},
-                               {"runnerY", runner->transform().position().y}};
     return out;
 }
 
@@ -317,7 +349,7 @@ bool OpenCanvas(Session& s) {
     return true;
 }
 
-void StartGame(bool persistent) {
+void StartSession(bool persistent) {
     g_sync.loaded = true;
     g_sync.persistent = persistent;
 
@@ -334,6 +366,12 @@ void StartGame(bool persistent) {
     store->onCommitted = [] { g_sync.Request(); };
     s->prefs = store.get();
     Services::ProvidePreferences(std::move(store));
+    Services::ProvideDevice(std::make_unique<SystemDevice>(kDeviceIdFile));
+    auto http = std::make_unique<FetchHttpClient>();
+    g_http = http.get();
+    Services::ProvideHttp(std::move(http));
+    Services::ProvideWebBrowser(std::make_unique<PageBrowser>());
+    SetServerLinks(PageOrigin());
     // How many times this browser started the game: a commit at every start,
     // which also shows the store surviving a reload.
     PreferenceStore& prefs = Services::Preferences();
@@ -356,7 +394,7 @@ void StartGame(bool persistent) {
     FitCanvas(*s);
     AddFrontDoorDumpSections();
     StateDump::AddSection("web", WebSection);
-    BuildStartScene(*s->engine);
+    StartGame(*s->engine);
 
     emscripten_set_mousedown_callback(kCanvas, s, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, OnMouse);
@@ -381,7 +419,7 @@ extern "C" {
 // IndexedDB answered the load at start (ok = 1) or is not there (0).
 EMSCRIPTEN_KEEPALIVE void td_web_prefs_loaded(int ok) {
     if (td::g_sync.loaded) return;
-    td::StartGame(ok != 0);
+    td::StartSession(ok != 0);
 }
 
 // A sync to IndexedDB finished.
@@ -394,6 +432,33 @@ EMSCRIPTEN_KEEPALIVE void td_web_prefs_synced(int ok) {
         s.inFlight = true;
         td_web_sync_prefs();
     }
+}
+
+// Sends a request through the game's HTTP client, as the game would; the
+// answer shows in the "web" section's httpProbes under the returned id.
+// `form` is "name=value" lines. For tests and the console.
+EMSCRIPTEN_KEEPALIVE int td_web_http_send(const char* method, const char* url, const char* form,
+                                          double timeoutSeconds) {
+    td::HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    const std::string fields = form;
+    for (size_t at = 0; at < fields.size();) {
+        size_t end = fields.find('\n', at);
+        if (end == std::string::npos) end = fields.size();
+        const std::string line = fields.substr(at, end - at);
+        const size_t eq = line.find('=');
+        if (!line.empty()) request.form.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
+        at = end + 1;
+    }
+    const int id = ++td::g_probeCount;
+    td::Services::Http().Send(std::move(request), [id](td::HttpResponse response) {
+        constexpr size_t kKept = 8;  // replies kept for the dump
+        if (td::g_probeReplies.size() >= kKept) td::g_probeReplies.erase(td::g_probeReplies.begin());
+        td::g_probeReplies.push_back({id, std::move(response)});
+    });
+    return id;
 }
 
 // The state dump as JSON text, for window.tdState(). The text stays valid

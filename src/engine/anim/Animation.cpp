@@ -56,6 +56,7 @@ float ClipTime(float time, float len, WrapMode mode) {
 Animation::Animation(const Animation& o)
     : Component(o), clip(o.clip), playAutomatically(o.playAutomatically), useUnscaledTime(o.useUnscaledTime) {
     states_.reserve(o.states_.size());
+    pending_.reserve(o.pending_.capacity());
     for (auto& s : o.states_) {
         auto copy = std::make_unique<AnimationState>(*s);
         states_.push_back(std::move(copy));
@@ -82,6 +83,8 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
         return;
     }
     if (name.empty()) name = c->name;
+    // Room for the events of a frame now rather than at the first one in play.
+    if (!c->events.empty() && pending_.capacity() < 4) pending_.reserve(4);
     for (auto& s : states_)
         if (s->name == name) {
             *s = AnimationState{};

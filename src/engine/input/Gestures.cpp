@@ -24,7 +24,21 @@ Vec2 DirectionOf(SwipeDirection dir) {
 }
 }  // namespace
 
-void GestureSynth::Push(double delay, std::vector<Event> events) { steps_.push_back({delay, std::move(events)}); }
+void GestureSynth::Push(double delay, std::initializer_list<Event> events) {
+    // Played steps go once they are many (compacting moves no storage).
+    if (head_ == steps_.size()) {
+        steps_.clear();
+        head_ = 0;
+    } else if (head_ >= 32) {
+        steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+    StepEvents step;
+    step.delay = delay;
+    for (const Event& e : events)
+        if (step.count < 2) step.events[step.count++] = e;
+    steps_.push_back(step);
+}
 
 void GestureSynth::Swipe(SwipeDirection dir) {
     const Vec2 d = DirectionOf(dir);
@@ -41,9 +55,9 @@ void GestureSynth::Tap(Vec2 position) {
 }
 
 void GestureSynth::DoubleTap() {
-    const std::vector<Event> tap = {{TouchPhase::Began, Where::Centre, {}}, {TouchPhase::Ended, Where::Centre, {}}};
-    Push(0, tap);
-    Push(kDoubleTapGap, tap);
+    const Event down{TouchPhase::Began, Where::Centre, {}}, up{TouchPhase::Ended, Where::Centre, {}};
+    Push(0, {down, up});
+    Push(kDoubleTapGap, {down, up});
 }
 
 bool GestureSynth::KeyGesture(Key key) {
@@ -74,6 +88,7 @@ void GestureSynth::Up(Vec2 position) { Push(0, {{TouchPhase::Ended, Where::Absol
 
 void GestureSynth::Clear() {
     steps_.clear();
+    head_ = 0;
     if (fingerDown_) liftOnNextStep_ = true;
 }
 
@@ -88,12 +103,14 @@ void GestureSynth::Step(Input& input, double frameTime) {
             return;
         }
     }
-    if (steps_.empty()) return;
-    if (sinceLast_ + kTimeSlack < steps_.front().delay) return;
+    if (head_ == steps_.size()) return;
+    const StepEvents& step = steps_[head_];
+    if (sinceLast_ + kTimeSlack < step.delay) return;
 
     const Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
     const Vec2 scale{input.screenWidth() / kGestureReferenceWidth, input.screenHeight() / kGestureReferenceHeight};
-    for (const Event& e : steps_.front().events) {
+    for (int k = 0; k < step.count; ++k) {
+        const Event& e = step.events[k];
         const Vec2 pos =
             e.where == Where::Absolute ? e.pos : Vec2{centre.x + e.pos.x * scale.x, centre.y + e.pos.y * scale.y};
         input.QueuePointer(kFinger, e.phase, pos);
@@ -101,7 +118,7 @@ void GestureSynth::Step(Input& input, double frameTime) {
         if (e.phase == TouchPhase::Began) fingerDown_ = true;
         if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) fingerDown_ = false;
     }
-    steps_.pop_front();
+    ++head_;
     sinceLast_ = 0;
 }
 

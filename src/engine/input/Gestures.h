@@ -13,7 +13,7 @@
 // scales its swipe thresholds.
 #pragma once
 
-#include <deque>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -55,7 +55,7 @@ public:
     void Step(Input& input, double frameTime);
 
     // Nothing queued and nothing half-played.
-    bool Idle() const { return steps_.empty() && !liftOnNextStep_; }
+    bool Idle() const { return head_ == steps_.size() && !liftOnNextStep_; }
     // Drops what has not been played yet; a finger left down is lifted in
     // the next Step so that the game never keeps a phantom touch.
     void Clear();
@@ -69,12 +69,16 @@ private:
     };
     struct StepEvents {
         double delay = 0;  // seconds after the previous step, at least one frame
-        std::vector<Event> events;
+        Event events[2];   // a tap's down and up share a frame; no step has more
+        int count = 0;
     };
 
-    void Push(double delay, std::vector<Event> events);
+    void Push(double delay, std::initializer_list<Event> events);
 
-    std::deque<StepEvents> steps_;
+    // Played from head_ on; the storage is kept when it empties, so a
+    // session of gestures stops allocating once the longest queue was seen.
+    std::vector<StepEvents> steps_;
+    size_t head_ = 0;
     double sinceLast_ = std::numeric_limits<double>::infinity();  // since the last played step
     bool fingerDown_ = false;
     bool liftOnNextStep_ = false;

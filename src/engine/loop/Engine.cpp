@@ -79,7 +79,7 @@ void Engine::Frame(double elapsed) {
         c.inFixedStep = true;
         c.fixedSteps++;
         c.fixedTime += config_.fixedStep;
-        world_.ForEachLiveComponent([](Component* k) { k->FixedUpdate(); });
+        world_.ForEachFixedUpdate([](Component* k) { k->FixedUpdate(); });
         physics_->Step(config_.fixedStep);
         physics_->DispatchEvents();
         c.inFixedStep = false;
@@ -88,7 +88,7 @@ void Engine::Frame(double elapsed) {
 
     // 3. Update.
     world_.FlushStarts();
-    world_.ForEachLiveComponent([](Component* k) { k->Update(); });
+    world_.ForEachUpdate([](Component* k) { k->Update(); });
 
     // 4. Delayed calls and routines.
     scheduler_.RunDueCalls(c.gameTime);
@@ -98,7 +98,7 @@ void Engine::Frame(double elapsed) {
     RunSystems(Phase::AfterUpdate);
 
     // 6. Late update.
-    world_.ForEachLiveComponent([](Component* k) { k->LateUpdate(); });
+    world_.ForEachLateUpdate([](Component* k) { k->LateUpdate(); });
     RunSystems(Phase::AfterFrame);
 
     // 7. Destroys.

@@ -18,11 +18,19 @@ Collider::~Collider() {
 void Collider::OnEnable() {
     // Joins once and stays until freed, so that disabling it ends its
     // contacts with exits at the next step.
-    if (physics_) return;
+    if (physics_) {
+        physics_->SetEnabled(this, true);
+        return;
+    }
     if (PhysicsWorld* w = PhysicsWorld::Current())
         w->Add(this);
     else
         TD_LOG_WARN("physics", "collider on '%s' has no physics world to join", gameObject()->name().c_str());
+}
+
+void Collider::OnDisable() {
+    // Still a member (its exits are due), but steps and queries pass it by.
+    if (physics_) physics_->SetEnabled(this, false);
 }
 
 Bounds Collider::bounds() const { return BuildShape().bounds; }

@@ -40,6 +40,7 @@ public:
     virtual phys::WorldShape BuildShape() const = 0;
 
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     friend class PhysicsWorld;

@@ -104,7 +104,23 @@ void PhysicsWorld::Add(Collider* c) {
     p.serial = nextSerial_++;
     c->physics_ = this;
     c->proxy_ = slot;
-    sweep_.push_back(slot);
+    SetEnabled(c, true);
+}
+
+void PhysicsWorld::SetEnabled(Collider* c, bool on) {
+    if (!c || c->physics_ != this) return;
+    Proxy& p = proxies_[static_cast<size_t>(c->proxy_)];
+    if (on == (p.enabledAt >= 0)) return;
+    if (on) {
+        p.enabledAt = static_cast<int>(enabled_.size());
+        enabled_.push_back(c->proxy_);
+    } else {
+        const int last = enabled_.back();
+        enabled_[static_cast<size_t>(p.enabledAt)] = last;
+        proxies_[static_cast<size_t>(last)].enabledAt = p.enabledAt;
+        enabled_.pop_back();
+        p.enabledAt = -1;
+    }
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -118,6 +134,7 @@ void PhysicsWorld::Remove(Collider* c) {
     events_.erase(std::remove_if(events_.begin(), events_.end(), [c](const Event& e) { return e.a == c || e.b == c; }),
                   events_.end());
     sweep_.erase(std::remove(sweep_.begin(), sweep_.end(), slot), sweep_.end());
+    SetEnabled(c, false);
     proxies_[static_cast<size_t>(slot)] = Proxy{};
     freeProxies_.push_back(slot);
     c->physics_ = nullptr;
@@ -241,25 +258,42 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::RefreshProxies() {
+    // Only enabled colliders can be live; those that were live last step and
+    // are not now stay out of the sweep, so their pairs end with exits. A
+    // collider that left keeps the body it had, needed for those exits.
     firstProxyOfBody_.assign(bodies_.size(), -1);
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        Proxy& p = proxies_[i];
+    for (int s : sweep_) proxies_[static_cast<size_t>(s)].live = false;
+    for (int e : enabled_) {
+        Proxy& p = proxies_[static_cast<size_t>(e)];
         p.nextOfBody = -1;
-        if (!p.collider) {
-            p.live = false;
-            continue;
-        }
-        // The body of a collider that left is still needed for its exits.
-        p.body = FindBody(p.collider);
         p.live = p.collider->IsSimulated();
         if (!p.live) continue;
+        p.body = FindBody(p.collider);
         p.trigger = p.collider->isTrigger;
         p.layer = p.collider->layer();
         p.shape = p.collider->BuildShape();
         if (p.body) {
             size_t bs = static_cast<size_t>(p.body->slot_);
             p.nextOfBody = firstProxyOfBody_[bs];
-            firstProxyOfBody_[bs] = static_cast<int>(i);
+            firstProxyOfBody_[bs] = e;
+        }
+    }
+    // The sweep keeps last step's order (nearly sorted still) for those that
+    // stay; newcomers go at the end for the sort to place.
+    size_t kept = 0;
+    for (int s : sweep_) {
+        Proxy& p = proxies_[static_cast<size_t>(s)];
+        if (p.live)
+            sweep_[kept++] = s;
+        else
+            p.inSweep = false;
+    }
+    sweep_.resize(kept);
+    for (int e : enabled_) {
+        Proxy& p = proxies_[static_cast<size_t>(e)];
+        if (p.live && !p.inSweep) {
+            p.inSweep = true;
+            sweep_.push_back(e);
         }
     }
 }
@@ -270,8 +304,8 @@ void PhysicsWorld::FindPairs() {
     // an insertion sort is nearly linear; ties go by joining order.
     double sum[3] = {}, sumSq[3] = {};
     double live = 0;
-    for (const Proxy& p : proxies_) {
-        if (!p.collider || !p.live) continue;
+    for (int s : sweep_) {
+        const Proxy& p = proxies_[static_cast<size_t>(s)];
         for (int k = 0; k < 3; ++k) {
             double c = p.shape.bounds.center[k];
             sum[k] += c;
@@ -539,8 +573,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     float best = INFINITY;
     const Proxy* bestProxy = nullptr;
     Vec3 bestNormal{};
-    for (const Proxy& p : proxies_) {
-        if (!p.collider || !QueryAccepts(p.collider, mask, triggers)) continue;
+    for (int e : enabled_) {
+        const Proxy& p = proxies_[static_cast<size_t>(e)];
+        if (!QueryAccepts(p.collider, mask, triggers)) continue;
         float t;
         Vec3 n;
         if (!phys::RayCast(p.collider->BuildShape(), origin, dir, maxDistance, t, n)) continue;
@@ -567,8 +602,9 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
     float len = direction.Length();
     if (!(len > 1e-12f) || !(maxDistance >= 0)) return 0;
     Vec3 dir = direction / len;
-    for (const Proxy& p : proxies_) {
-        if (!p.collider || !QueryAccepts(p.collider, mask, triggers)) continue;
+    for (int e : enabled_) {
+        const Proxy& p = proxies_[static_cast<size_t>(e)];
+        if (!QueryAccepts(p.collider, mask, triggers)) continue;
         float t;
         Vec3 n;
         if (!phys::RayCast(p.collider->BuildShape(), origin, dir, maxDistance, t, n)) continue;
@@ -599,8 +635,9 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     out.clear();
     if (!(radius >= 0)) return 0;
     const phys::WorldShape probe = phys::MakeSphereWorld(center, radius);
-    for (const Proxy& p : proxies_) {
-        if (!p.collider || !QueryAccepts(p.collider, mask, triggers)) continue;
+    for (int e : enabled_) {
+        const Proxy& p = proxies_[static_cast<size_t>(e)];
+        if (!QueryAccepts(p.collider, mask, triggers)) continue;
         phys::WorldShape s = p.collider->BuildShape();
         if (!s.bounds.Intersects(probe.bounds)) continue;
         phys::ShapeContact c;

@@ -83,9 +83,12 @@ public:
     bool AreTouching(const Collider* a, const Collider* b) const;
     long long stepCount() const { return steps_; }
 
-    // Membership, kept by the components themselves.
+    // Membership, kept by the components themselves. A member collider is
+    // looked at by steps and queries only while enabled, so pools of
+    // sleeping objects cost nothing.
     void Add(Collider* c);
     void Remove(Collider* c);
+    void SetEnabled(Collider* c, bool on);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
     Rigidbody* FindBody(const Collider* c) const;
@@ -95,6 +98,8 @@ private:
         Collider* collider = nullptr;  // nullptr: free slot
         uint32_t serial = 0;           // joining order, never reused
         bool live = false;             // simulated this step
+        bool inSweep = false;          // listed in sweep_
+        int enabledAt = -1;            // index in enabled_, -1 while disabled
         bool trigger = false;
         int layer = 0;
         Rigidbody* body = nullptr;
@@ -133,7 +138,8 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<int> freeProxies_;
-    std::vector<int> sweep_;  // proxies by the low x of their bounds
+    std::vector<int> sweep_;    // live proxies by the low end of their bounds
+    std::vector<int> enabled_;  // proxies whose collider is enabled, in no order
     std::vector<Rigidbody*> bodies_;
     std::vector<int> freeBodies_;
     std::vector<int> firstProxyOfBody_;

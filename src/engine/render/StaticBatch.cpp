@@ -12,8 +12,16 @@ namespace td {
 int StaticBatch::Combine(GameObject* root) {
     assert(root);
     if (!root) return 0;
+    // The root may be asleep or a template (segments are batched once, on
+    // the templates the pool clones): what counts is whether a part would
+    // show once the root does, so a part hidden on its own stays out.
     std::vector<MeshRenderer*> found;
-    root->GetComponentsInChildren<MeshRenderer>(found);
+    root->GetComponentsInChildren<MeshRenderer>(found, true);
+    auto showsWithRoot = [root](const MeshRenderer* r) {
+        for (const Transform* t = &r->transform(); t && t != &root->transform(); t = t->parent())
+            if (!t->gameObject()->activeSelf()) return false;
+        return true;
+    };
     struct Group {
         Material* material;
         MaterialPtr materialPtr;
@@ -24,7 +32,7 @@ int StaticBatch::Combine(GameObject* root) {
     std::vector<Group> groups;
     Mat4 toRoot = root->transform().worldToLocalMatrix();
     for (MeshRenderer* r : found) {
-        if (!r->isStatic || !r->enabled() || !r->mesh || r->mesh->positions.empty()) continue;
+        if (!r->isStatic || !r->enabled() || !r->mesh || r->mesh->positions.empty() || !showsWithRoot(r)) continue;
         // Shadows follow one caster each; a merged caster would cast one big blob.
         if (r->castsBlobShadow) continue;
         int layer = r->gameObject()->layer();

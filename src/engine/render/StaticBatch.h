@@ -4,7 +4,9 @@
 //
 // The merged meshes are placed in the root's space on a new child, so the
 // root (a segment) may still move as a whole; the merged parts must not
-// move on their own afterwards. Their renderers are switched off, not
+// move on their own afterwards. The root itself may be inactive or a
+// template; parts switched off on their own (or under an inactive child)
+// are left out. Their renderers are switched off, not
 // removed, so game code that looks them up still finds them.
 #pragma once
 

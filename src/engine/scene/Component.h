@@ -54,9 +54,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The loop stops calling a per-frame hook the component does not have:
+    // these defaults note that they ran.
+    virtual void FixedUpdate() { quiet_ |= kQuietFixed; }
+    virtual void Update() { quiet_ |= kQuietUpdate; }
+    virtual void LateUpdate() { quiet_ |= kQuietLate; }
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
@@ -88,6 +90,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+    enum : uint8_t { kQuietFixed = 1, kQuietUpdate = 2, kQuietLate = 4 };
+    uint8_t quiet_ = 0;  // hooks found to be the empty defaults
     uint32_t orderIndex_ = UINT32_MAX;  // place in the world's walk order
 };
 

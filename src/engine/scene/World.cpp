@@ -92,7 +92,7 @@ GameObject* World::Resolve(ObjectHandle h) const {
 void World::Register(Component* c) {
     c->orderIndex_ = static_cast<uint32_t>(order_.size());
     order_.push_back(c);
-    liveBits_.resize((order_.size() + 63) / 64, 0);
+    ResizeBits();
     SyncLive(c);
 }
 
@@ -173,7 +173,9 @@ void World::Destroy(GameObject* o, float delay) {
 
 void World::TickDelayedDestroys(float scaledDelta) {
     if (delayed_.empty()) return;
-    std::vector<GameObject*> due;
+    // The list is kept between frames (moved out, as a destroy may come back here).
+    std::vector<GameObject*> due = std::move(dueScratch_);
+    due.clear();
     for (auto& d : delayed_) {
         d.remaining -= scaledDelta;
         if (d.remaining <= 0)
@@ -183,6 +185,8 @@ void World::TickDelayedDestroys(float scaledDelta) {
                                   [&](const DelayedDestroy& d) { return d.remaining <= 0 || !Resolve(d.handle); }),
                    delayed_.end());
     for (GameObject* o : due) Destroy(o);
+    due.clear();
+    dueScratch_ = std::move(due);
 }
 
 void World::FlushStarts() {
@@ -206,7 +210,7 @@ void World::FlushDestroyed() {
         // cost of every destroy); compacted below once holes pile up.
         const uint32_t i = c->orderIndex_;
         if (i < order_.size() && order_[i] == c) {
-            liveBits_[i >> 6] &= ~(uint64_t{1} << (i & 63));
+            ClearBits(i);
             order_[i] = nullptr;
             ++orderHoles_;
         }
@@ -261,7 +265,7 @@ void World::FlushDestroyed() {
     if (orderHoles_ > 64 && orderHoles_ * 8 > order_.size()) {
         order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
         orderHoles_ = 0;
-        liveBits_.assign((order_.size() + 63) / 64, 0);
+        for (auto* v : {&liveBits_, &fixedBits_, &updateBits_, &lateBits_}) v->assign((order_.size() + 63) / 64, 0);
         for (size_t i = 0; i < order_.size(); ++i) {
             order_[i]->orderIndex_ = static_cast<uint32_t>(i);
             SyncLive(order_[i]);

@@ -69,26 +69,20 @@ public:
     void FlushStarts();  // Start of components that became live since last time
     template <class F>
     void ForEachLiveComponent(F&& f) {
-        // Index loop: components added during the walk wait for the next one.
-        // The pool keeps most components asleep: a bit per component (set
-        // while it is enabled and started) skips them without touching
-        // each one. The word is read afresh after every call, so what a
-        // callback wakes or stops further on is seen as before.
-        const size_t n = order_.size();
-        size_t i = 0;
-        while (i < n) {
-            const size_t word = i >> 6;
-            const uint64_t bits = liveBits_[word] >> (i & 63);
-            if (bits == 0) {
-                i = (word + 1) << 6;
-                continue;
-            }
-            i += static_cast<size_t>(__builtin_ctzll(bits));
-            if (i >= n) break;
-            Component* c = order_[i];
-            if (c && c->liveEnabled_ && c->started_ && !c->owner_->IsDestroyed()) f(c);
-            ++i;
-        }
+        Walk(liveBits_, 0, f);
+    }
+    // The loop's per-frame hooks: only components that have the hook.
+    template <class F>
+    void ForEachFixedUpdate(F&& f) {
+        Walk(fixedBits_, Component::kQuietFixed, f);
+    }
+    template <class F>
+    void ForEachUpdate(F&& f) {
+        Walk(updateBits_, Component::kQuietUpdate, f);
+    }
+    template <class F>
+    void ForEachLateUpdate(F&& f) {
+        Walk(lateBits_, Component::kQuietLate, f);
     }
     void TickDelayedDestroys(float scaledDelta);
     void FlushDestroyed();
@@ -117,20 +111,65 @@ private:
     std::vector<Component*> order_;  // creation order; nullptr once removed
     std::vector<uint64_t> liveBits_;  // per order_ entry: enabled and started
     size_t orderHoles_ = 0;           // nullptr entries not yet compacted away
-    // Brings a component's bit up to date after its enabled or started state changed.
+    // Per-hook sets: live and not known to lack the hook.
+    std::vector<uint64_t> fixedBits_, updateBits_, lateBits_;
+    template <class F>
+    void Walk(std::vector<uint64_t>& bits, uint8_t quiet, F& f) {
+        // Index loop: components added during the walk wait for the next one.
+        // The pool keeps most components asleep: a bit per component (set
+        // while it is enabled and started) skips them without touching
+        // each one. The word is read afresh after every call, so what a
+        // callback wakes or stops further on is seen as before.
+        const size_t n = order_.size();
+        size_t i = 0;
+        while (i < n) {
+            const size_t word = i >> 6;
+            const uint64_t b = bits[word] >> (i & 63);
+            if (b == 0) {
+                i = (word + 1) << 6;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctzll(b));
+            if (i >= n) break;
+            Component* c = order_[i];
+            if (c && c->liveEnabled_ && c->started_ && !c->owner_->IsDestroyed()) {
+                f(c);
+                // Frees wait for the frame's end, so c is still there.
+                if (c->quiet_ & quiet) bits[i >> 6] &= ~(uint64_t{1} << (i & 63));
+            }
+            ++i;
+        }
+    }
+    void ResizeBits() {
+        const size_t words = (order_.size() + 63) / 64;
+        for (auto* v : {&liveBits_, &fixedBits_, &updateBits_, &lateBits_}) v->resize(words, 0);
+    }
+    void ClearBits(uint32_t i) {
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        for (auto* v : {&liveBits_, &fixedBits_, &updateBits_, &lateBits_}) (*v)[i >> 6] &= ~bit;
+    }
+    // Brings a component's bits up to date after its enabled or started state changed.
     void SyncLive(const Component* c) {
         const uint32_t i = c->orderIndex_;
         if (i >= order_.size() || order_[i] != c) return;
         const uint64_t bit = uint64_t{1} << (i & 63);
-        if (c->liveEnabled_ && c->started_)
-            liveBits_[i >> 6] |= bit;
-        else
-            liveBits_[i >> 6] &= ~bit;
+        const bool live = c->liveEnabled_ && c->started_;
+        auto set = [&](std::vector<uint64_t>& v, bool on) {
+            if (on)
+                v[i >> 6] |= bit;
+            else
+                v[i >> 6] &= ~bit;
+        };
+        set(liveBits_, live);
+        set(fixedBits_, live && !(c->quiet_ & Component::kQuietFixed));
+        set(updateBits_, live && !(c->quiet_ & Component::kQuietUpdate));
+        set(lateBits_, live && !(c->quiet_ & Component::kQuietLate));
     }
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> pendingFree_;
     std::vector<Component*> pendingComponentFree_;
     std::vector<DelayedDestroy> delayed_;
+    std::vector<GameObject*> dueScratch_;
     std::vector<ObjectHandle> kept_;
     std::array<std::string, 32> layerNames_{};
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,19 +21,33 @@ template <class... Args>
 class UIEvent {
 public:
     using Fn = std::function<void(Args...)>;
-    void AddListener(Fn fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    void AddListener(Fn fn) { Writable().push_back(std::move(fn)); }
+    void RemoveAllListeners() {
+        if (list_.use_count() == 1)
+            list_->clear();
+        else
+            list_.reset();
+    }
+    int listenerCount() const { return list_ ? static_cast<int>(list_->size()) : 0; }
     void Invoke(Args... args) const {
-        // A listener may add or clear listeners: call from a copy.
-        if (listeners_.empty()) return;
-        std::vector<Fn> copy = listeners_;
-        for (auto& f : copy)
+        // A listener may add or clear listeners. The list is copied on
+        // write while a call holds it, so this call goes on with the
+        // listeners it started with, and a plain call allocates nothing.
+        if (!list_ || list_->empty()) return;
+        const std::shared_ptr<std::vector<Fn>> hold = list_;
+        for (auto& f : *hold)
             if (f) f(args...);
     }
 
 private:
-    std::vector<Fn> listeners_;
+    std::vector<Fn>& Writable() {
+        if (!list_)
+            list_ = std::make_shared<std::vector<Fn>>();
+        else if (list_.use_count() > 1)  // held by a call or shared with a copy
+            list_ = std::make_shared<std::vector<Fn>>(*list_);
+        return *list_;
+    }
+    std::shared_ptr<std::vector<Fn>> list_;
 };
 
 struct PointerEventData {

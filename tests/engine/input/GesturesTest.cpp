@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/Gestures.h"
+#include "support/AllocationCount.h"
 
 namespace td {
 namespace {
@@ -214,6 +215,50 @@ TEST(GestureSynthTest, ClearWithNoFingerDownQueuesNothing) {
     synth.Clear();
     const auto seen = Play(synth, input, 20, 1.0 / 60.0);
     for (const auto& f : seen) EXPECT_TRUE(f.events.empty());
+}
+
+// The autoplay queues gestures for the whole of a run: once the queue has
+// been as long as it gets, queuing and playing allocate nothing, and steps
+// still come out in order while older ones are dropped from the front.
+TEST(GestureSynthTest, ALongSessionStopsAllocatingAndKeepsTheOrder) {
+    Input input;
+    GestureSynth synth;
+    std::vector<int> began;  // frame of every finger-down, in play order
+    began.reserve(4096);
+    int frame = 0;
+    auto queueRound = [&](int r) {  // nine steps, fourteen frames of play
+        synth.Swipe(static_cast<SwipeDirection>(r % 4));
+        synth.Tap({5, 5});
+        synth.DoubleTap();
+    };
+    for (int r = 0; r < 4; ++r) queueRound(r);  // a backlog that never drains
+    auto session = [&](int rounds) {
+        for (int r = 0; r < rounds; ++r) {
+            queueRound(r);
+            for (int k = 0; k < 14; ++k, ++frame) {
+                synth.Step(input, 1.0 / 60.0);
+                input.BeginFrame();
+                for (const PointerEvent& e : input.events())
+                    if (e.phase == TouchPhase::Began) began.push_back(frame);
+            }
+        }
+    };
+    session(40);
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        session(200);
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_FALSE(synth.Idle());
+    // Each round's steps: swipe down, four moves, up; the tap; the first tap
+    // of the double tap; its second one six frames later. So downs come in
+    // the pattern +6 (tap), +1 (first tap), +6 (second tap), +1 (next swipe).
+    ASSERT_GT(began.size(), 400u);
+    const int gaps[] = {6, 1, 6, 1};
+    for (size_t i = 1; i < began.size(); ++i)
+        ASSERT_EQ(began[i] - began[i - 1], gaps[(i - 1) % 4]) << "down " << i;
 }
 
 }  // namespace

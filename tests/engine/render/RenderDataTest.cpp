@@ -254,5 +254,39 @@ TEST_F(StaticBatchTest, MergesByMaterialAndLayerInTheRootsSpace) {
     EXPECT_EQ(StaticBatch::Combine(root), 0);  // done once: nothing left to merge
 }
 
+// Segments are batched on the templates the pool clones, which never show
+// themselves: parts count by whether they would show with the root.
+TEST_F(StaticBatchTest, AnAsleepOrTemplateRootStillMergesThePartsThatWouldShow) {
+    for (bool asTemplate : {false, true}) {
+        SCOPED_TRACE(asTemplate ? "template root" : "inactive root");
+        root = world.CreateObject(asTemplate ? "Template" : "Asleep");
+        MeshRenderer* a = Add({0, 0, 0}, red, true);
+        MeshRenderer* b = Add({2, 0, 0}, red, true);
+        MeshRenderer* hidden = Add({4, 0, 0}, red, true);
+        hidden->gameObject()->SetActive(false);  // an alternative shown later by game code
+        GameObject* group = world.CreateObject("Hidden group", &root->transform());
+        group->SetActive(false);
+        MeshRenderer* under = Add({6, 0, 0}, red, true);
+        under->gameObject()->transform().SetParent(&group->transform(), false);
+        if (asTemplate)
+            root->MarkPrefab(true);
+        else
+            root->SetActive(false);
+
+        ASSERT_EQ(StaticBatch::Combine(root), 1);
+        EXPECT_FALSE(a->enabled());
+        EXPECT_FALSE(b->enabled());
+        EXPECT_TRUE(hidden->enabled());
+        EXPECT_TRUE(under->enabled());
+        MeshRenderer* batch = nullptr;
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            if (GameObject* ch = root->transform().GetChild(i)->gameObject(); ch->name() == StaticBatch::kChildName)
+                batch = ch->GetComponent<MeshRenderer>();
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(batch->mesh->triangleCount(), 2 * box->triangleCount());
+        ExpectNear(batch->mesh->bounds().max(), {2.5f, 0.5f, 0.5f});
+    }
+}
+
 }  // namespace
 }  // namespace td

@@ -440,6 +440,74 @@ TEST_F(RendererGLTest, StaticBatchDrawsASegmentInOneCall) {
     EXPECT_LT(differing, kW * kH / 100);
 }
 
+// Copies of one mesh with one material (a lane of coins, a street of
+// lamps) go in one instanced call and look exactly as when drawn one by one:
+// each copy's own placement, rotation and scale, its lighting, fog and the
+// blending of transparent copies that follow each other back to front.
+TEST_F(RendererGLTest, InstancedCopiesDrawTheSamePictureAsSeparateCalls) {
+    MakeCamera({0, 2.5f, -2}, {18, 0, 0});
+    GameObject* sun = world.CreateObject("Sun");
+    sun->transform().SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>()->color = Color{1, 1, 1};
+    RenderSettings& rs = RenderSettings::Current();
+    rs.ambientLight = Color{0.25f, 0.25f, 0.3f};
+    rs.fog = true;
+    rs.fogColor = Color::Hex(0x99bbdd);
+    rs.fogStartDistance = 10;
+    rs.fogEndDistance = 40;
+    rs.bend.xBend = 0.2f;
+
+    auto cube = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
+    auto coin = std::make_shared<Mesh>(Mesh::Cylinder(0.5f, 0.15f, 12, Color{1, 1, 1}));
+    auto smooth = std::make_shared<Material>(Color::Hex(0xe8a15a));
+    smooth->flat = false;  // normals from the mesh, through each copy's normal matrix
+    auto flat = std::make_shared<Material>(Color::Hex(0x66cc88));
+    auto gold = Unlit(Color::Hex(0xffd040));
+    auto glass = Unlit(Color{0.3f, 0.6f, 1, 0.5f}, BlendMode::Alpha);
+    auto place = [&](const MeshPtr& mesh, const MaterialPtr& mat, Vec3 pos, Vec3 euler, Vec3 scale) {
+        GameObject* o = world.CreateObject("Copy");
+        o->transform().SetPosition(pos);
+        o->transform().SetEulerAngles(euler);
+        o->transform().SetLocalScale(scale);
+        o->AddComponent<MeshRenderer>(mesh, mat);
+    };
+    int separate = 0;
+    for (int i = 0; i < 12; ++i, ++separate) {  // smooth-lit cubes, stretched and turned
+        const float f = static_cast<float>(i);
+        place(cube, smooth, {(i % 3 - 1) * 1.6f, 0, 3 + f * 1.5f}, {f * 7, f * 23, 0}, {1 + 0.1f * f, 1, 0.6f});
+    }
+    for (int i = 0; i < 6; ++i, ++separate)  // flat-shaded cubes share the mesh, not the material
+        place(cube, flat, {-3.5f, 1.5f, 5 + i * 3.0f}, {0, i * 15.0f, i * 10.0f}, {0.8f, 2, 0.8f});
+    for (int i = 0; i < 10; ++i, ++separate)  // a line of coins
+        place(coin, gold, {1.2f, 1.3f, 5 + i * 1.5f}, {90, i * 36.0f, 0}, {1, 1, 1});
+    for (int i = 0; i < 4; ++i, ++separate)  // panes that overlap, back to front
+        place(cube, glass, {-0.3f + i * 0.25f, 2.4f, 8 + i * 0.6f}, {}, {1.2f, 1.2f, 0.05f});
+
+    renderer().instancing = false;
+    Draw();
+    renderer().instancing = true;
+    EXPECT_EQ(renderer().stats().drawCalls + renderer().stats().culled, separate);
+    EXPECT_GT(renderer().stats().drawCalls, 20);
+    const int triangles = renderer().stats().triangles;
+    const std::vector<uint8_t> one = ReadFramebuffer(kW, kH);
+    Draw();
+    const std::vector<uint8_t> batched = ReadFramebuffer(kW, kH);
+    // Opaque: one call per mesh and material. The panes follow each other
+    // back to front with nothing between them: one more.
+    EXPECT_EQ(renderer().stats().drawCalls, 4);
+    EXPECT_EQ(renderer().stats().triangles, triangles);
+    ASSERT_EQ(one.size(), batched.size());
+    int differing = 0, lit_ = 0;
+    for (size_t i = 0; i < one.size(); i += 4) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) differs |= std::abs(one[i + c] - batched[i + c]) > 2;
+        differing += differs ? 1 : 0;
+        lit_ += one[i] + one[i + 1] + one[i + 2] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit_, kW * kH / 5) << "the scene should fill a good part of the frame";
+}
+
 TEST_F(RendererGLTest, ObjectsOutsideTheViewAreCulled) {
     MakeCamera();
     MakeBox({0, 0, 5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));

@@ -117,5 +117,90 @@ TEST_F(UpdateWalkTest, AfterManyObjectsAreFreedTheRestKeepTheirOrderAndNewOnesCo
     EXPECT_EQ(Frame(), expected);
 }
 
+// Components with only some of the per-frame hooks. The walk of a hook
+// passes by those that turned out not to have it; those that do must keep
+// getting it, whatever their neighbours lack.
+std::vector<std::string>* gHooks = nullptr;
+void Hook(const char* what, int id) {
+    if (gHooks) gHooks->push_back(std::string(what) + std::to_string(id));
+}
+class FixedOnly : public Component {
+    TD_COMPONENT(FixedOnly)
+public:
+    int id = 0;
+    void FixedUpdate() override { Hook("F", id); }
+};
+class UpdateOnly : public Component {
+    TD_COMPONENT(UpdateOnly)
+public:
+    int id = 0;
+    void Update() override { Hook("U", id); }
+};
+class LateOnly : public Component {
+    TD_COMPONENT(LateOnly)
+public:
+    int id = 0;
+    void LateUpdate() override { Hook("L", id); }
+};
+class NoHooks : public Component {
+    TD_COMPONENT(NoHooks)
+};
+
+TEST(UpdateWalkHooks, EachHookReachesExactlyTheComponentsThatHaveItFrameAfterFrame) {
+    Engine engine;
+    World& world = engine.world();
+    std::vector<std::string> log;
+    gHooks = &log;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = world.CreateObject("h" + std::to_string(i));
+        switch (i % 4) {
+            case 0:
+                o->AddComponent<FixedOnly>()->id = i;
+                break;
+            case 1:
+                o->AddComponent<UpdateOnly>()->id = i;
+                break;
+            case 2:
+                o->AddComponent<LateOnly>()->id = i;
+                break;
+            default:
+                o->AddComponent<NoHooks>();
+                break;
+        }
+        if (i % 10 == 0) o->AddComponent<NoHooks>();
+        objects.push_back(o);
+    }
+    auto expected = [&](auto live) {
+        std::vector<std::string> out;
+        for (const char* what : {"F", "U", "L"})
+            for (int i = 0; i < 400; ++i) {
+                if (!live(i)) continue;
+                const int kind = i % 4;
+                if ((kind == 0 && what[0] == 'F') || (kind == 1 && what[0] == 'U') || (kind == 2 && what[0] == 'L'))
+                    out.push_back(what + std::to_string(i));
+            }
+        return out;
+    };
+    auto frame = [&] {
+        log.clear();
+        engine.Frame(0.02);  // exactly one fixed step
+        return log;
+    };
+    frame();  // starts
+    const auto all = expected([](int) { return true; });
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(frame(), all) << "frame " << k;
+
+    // Put to sleep and woken again, and neighbours freed (the walk order is
+    // squeezed): the hooks still arrive.
+    for (int i = 0; i < 400; i += 5) objects[static_cast<size_t>(i)]->SetActive(false);
+    EXPECT_EQ(frame(), expected([](int i) { return i % 5 != 0; }));
+    for (int i = 0; i < 400; i += 5) objects[static_cast<size_t>(i)]->SetActive(true);
+    for (int i = 3; i < 400; i += 4) world.Destroy(objects[static_cast<size_t>(i)]);  // the hookless ones
+    frame();
+    EXPECT_EQ(frame(), all);
+    gHooks = nullptr;
+}
+
 }  // namespace
 }  // namespace td

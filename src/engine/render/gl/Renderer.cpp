@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadow.h"
@@ -53,8 +55,11 @@ Renderer::Renderer() : defaultSprites_(std::make_unique<ParticleSprites>()), spr
 
 Renderer::~Renderer() { Shutdown(); }
 
-void Renderer::LoadMeshProgram(MeshProgram& p, bool lit) {
-    p.id = gl::BuildProgram(lit ? "lit" : "unlit", gl::kMeshVertex, gl::kMeshFragment, lit ? "#define TD_LIT 1\n" : "");
+void Renderer::LoadMeshProgram(MeshProgram& p, bool lit, bool instanced) {
+    std::string defines = lit ? "#define TD_LIT 1\n" : "";
+    if (instanced) defines += "#define TD_INSTANCED 1\n";
+    const char* name = instanced ? (lit ? "lit instanced" : "unlit instanced") : (lit ? "lit" : "unlit");
+    p.id = gl::BuildProgram(name, gl::kMeshVertex, gl::kMeshFragment, defines);
     if (!p.id) return;
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.modelView = u("u_modelView");
@@ -80,12 +85,15 @@ bool Renderer::Init() {
     }
     TD_LOG_INFO("render", "%s on %s", reinterpret_cast<const char*>(version),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    LoadMeshProgram(lit_, true);
-    LoadMeshProgram(unlit_, false);
+    LoadMeshProgram(lit_, true, false);
+    LoadMeshProgram(unlit_, false, false);
+    LoadMeshProgram(litInstanced_, true, true);
+    LoadMeshProgram(unlitInstanced_, false, true);
     spriteProgram_ = gl::BuildProgram("sprite", gl::kSpriteVertex, gl::kSpriteFragment);
     skyProgram_ = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
     uiProgram_ = gl::BuildProgram("ui", gl::kUIVertex, gl::kUIFragment);
-    if (!lit_.id || !unlit_.id || !spriteProgram_ || !skyProgram_ || !uiProgram_) {
+    if (!lit_.id || !unlit_.id || !litInstanced_.id || !unlitInstanced_.id || !spriteProgram_ || !skyProgram_ ||
+        !uiProgram_) {
         Shutdown();
         return false;
     }
@@ -114,6 +122,7 @@ bool Renderer::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
 
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -143,7 +152,8 @@ bool Renderer::Init() {
 }
 
 void Renderer::Shutdown() {
-    if (!lit_.id && !unlit_.id && !spriteProgram_ && !skyProgram_ && !uiProgram_ && meshes_.empty()) {
+    if (!lit_.id && !unlit_.id && !litInstanced_.id && !unlitInstanced_.id && !spriteProgram_ && !skyProgram_ &&
+        !uiProgram_ && meshes_.empty()) {
         ready_ = false;
         return;
     }
@@ -157,10 +167,14 @@ void Renderer::Shutdown() {
     textures_.clear();
     for (auto& [id, t] : uiTextures_) glDeleteTextures(1, &t.id);
     uiTextures_.clear();
-    for (GLuint p : {lit_.id, unlit_.id, spriteProgram_, skyProgram_, uiProgram_})
+    for (GLuint p : {lit_.id, unlit_.id, litInstanced_.id, unlitInstanced_.id, spriteProgram_, skyProgram_, uiProgram_})
         if (p) glDeleteProgram(p);
     lit_ = {};
     unlit_ = {};
+    litInstanced_ = {};
+    unlitInstanced_ = {};
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    instanceVbo_ = 0;
     spriteProgram_ = skyProgram_ = uiProgram_ = 0;
     GLuint vaos[] = {emptyVao_, spriteVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
@@ -461,7 +475,7 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
             continue;
         }
         const Material* mat = r->material.get();
-        DrawItem item{r, mat, modelView, vb.center.z, mat ? mat->renderQueue : 0};
+        DrawItem item{r, mat, r->mesh.get(), modelView, vb.center.z, mat ? mat->renderQueue : 0};
         if (mat && mat->IsTransparent()) {
             transparent_.push_back(item);
         } else {
@@ -488,6 +502,7 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.depth < b.depth;
     });
+    if (instancing) GroupOpaqueCopies();
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
     });
@@ -536,24 +551,97 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
     glBindVertexArray(0);
 }
 
+void Renderer::GroupOpaqueCopies() {
+    // From front to back order to batches: copies of one mesh with one
+    // material come together, each batch where its nearest copy was, and
+    // front to back within it. The result depends on depths alone, never on
+    // addresses, so coplanar faces always settle the same way.
+    for (size_t i = 0; i < opaque_.size(); ++i) opaque_[i].order = static_cast<int>(i);
+    auto sameKind = [](const DrawItem& a, const DrawItem& b) {
+        return a.queue == b.queue && a.mesh == b.mesh && a.material == b.material;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
+        if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
+        return a.order < b.order;
+    });
+    for (size_t i = 0; i < opaque_.size();) {
+        size_t j = i + 1;
+        while (j < opaque_.size() && sameKind(opaque_[i], opaque_[j])) ++j;
+        for (size_t k = i; k < j; ++k) opaque_[k].batch = opaque_[i].order;
+        i = j;
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.batch != b.batch ? a.batch < b.batch : a.order < b.order;
+    });
+}
+
 void Renderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
     if (items.empty()) return;
     const RenderSettings& rs = RenderSettings::Current();
+    auto sameCopy = [&](const DrawItem& a, const DrawItem& b) {
+        return instancing && a.mesh == b.mesh && a.material == b.material;
+    };
+    auto normalMatrix = [](const Mat4& modelView, float* nm) {
+        // Inverse transpose, so scaled objects keep unit normals' directions.
+        const Mat4 inv = modelView.Inverse();
+        const float v[9] = {inv.at(0, 0), inv.at(0, 1), inv.at(0, 2), inv.at(1, 0), inv.at(1, 1),
+                            inv.at(1, 2), inv.at(2, 0), inv.at(2, 1), inv.at(2, 2)};
+        std::memcpy(nm, v, sizeof v);
+    };
+    // Per instance: the model-view matrix, then the normal matrix.
+    constexpr size_t kInstanceFloats = 16 + 9;
+    constexpr GLsizei kInstanceStride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+
+    // Every run of two or more copies goes to the GPU in one upload.
+    instanceData_.clear();
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && sameCopy(items[i], items[j])) ++j;
+        if (j - i >= 2) {
+            const bool needsNormals = items[i].material && !items[i].material->unlit && !items[i].material->flat;
+            for (size_t k = i; k < j; ++k) {
+                const size_t at = instanceData_.size();
+                instanceData_.resize(at + kInstanceFloats, 0.0f);
+                std::memcpy(&instanceData_[at], items[k].modelView.m, 16 * sizeof(float));
+                if (needsNormals || !items[i].material) normalMatrix(items[k].modelView, &instanceData_[at + 16]);
+            }
+        }
+        i = j;
+    }
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+    }
+
     const MeshProgram* bound = nullptr;
-    bool litSetup = false, unlitSetup = false;
+    bool setUp[4] = {};
     int cullState = -1, blendState = -1;
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
     static const Material kDefault;
-    for (const DrawItem& it : items) {
+    size_t instanceBase = 0;  // first instance of the next run, in instanceData_
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& it = items[i];
+        size_t end = i + 1;
+        while (end < items.size() && sameCopy(it, items[end])) ++end;
+        const size_t copies = end - i;
+        const bool instanced = copies >= 2;
+        const size_t first = instanceBase;
+        if (instanced) instanceBase += copies;
+        i = end;
+
         const Material& mat = it.material ? *it.material : kDefault;
-        const MeshProgram& p = mat.unlit ? unlit_ : lit_;
+        const int which = (mat.unlit ? 1 : 0) + (instanced ? 2 : 0);
+        const MeshProgram& p = instanced ? (mat.unlit ? unlitInstanced_ : litInstanced_) : (mat.unlit ? unlit_ : lit_);
         if (&p != bound) {
             glUseProgram(p.id);
             bound = &p;
-            bool& done = mat.unlit ? unlitSetup : litSetup;
-            if (!done) {
-                done = true;
+            if (!setUp[which]) {
+                setUp[which] = true;
                 glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj_.m);
                 glUniform4f(p.bend, rs.bend.xBend * WorldBend::kScale, rs.bend.yBend * WorldBend::kScale,
                             rs.bend.xBias, rs.bend.yBias);
@@ -583,27 +671,48 @@ void Renderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
                 blendState = blend;
             }
         }
-        GpuMesh* g = Upload(*it.renderer->mesh);
+        GpuMesh* g = Upload(*it.mesh);
         if (!g || g->indexCount == 0) continue;
         bool alphaOnly = false;
         glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture.get(), alphaOnly));
-        glUniformMatrix4fv(p.modelView, 1, GL_FALSE, it.modelView.m);
-        if (!mat.unlit && !mat.flat) {
-            // Inverse transpose, so scaled objects keep unit normals' directions.
-            const Mat4 inv = it.modelView.Inverse();
-            const float nm[9] = {inv.at(0, 0), inv.at(0, 1), inv.at(0, 2), inv.at(1, 0), inv.at(1, 1),
-                                 inv.at(1, 2), inv.at(2, 0), inv.at(2, 1), inv.at(2, 2)};
-            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, nm);
+        if (!instanced) {
+            glUniformMatrix4fv(p.modelView, 1, GL_FALSE, it.modelView.m);
+            if (!mat.unlit && !mat.flat) {
+                float nm[9];
+                normalMatrix(it.modelView, nm);
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, nm);
+            }
         }
         Uniform(p.color, mat.color);
         glUniform4f(p.mode, mat.flat ? 1.0f : 0.0f, mat.GetFloat(kMaterialGlow, 0),
                     mat.blend == BlendMode::Additive ? 1.0f : 0.0f, alphaOnly ? 1.0f : 0.0f);
         if (!mat.fog) glUniform4f(p.fog, rs.fogStartDistance, rs.fogEndDistance, 0, 0);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (instanced) {
+            // The mesh's own vertex array takes the instance columns for this call only.
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            const size_t base = first * kInstanceStride;
+            for (GLuint c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+                glVertexAttribDivisor(4 + c, 1);
+            }
+            for (GLuint c = 0; c < 3; ++c) {
+                glEnableVertexAttribArray(8 + c);
+                glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+                glVertexAttribDivisor(8 + c, 1);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(copies));
+            for (GLuint a = 4; a <= 10; ++a) glDisableVertexAttribArray(a);
+        } else {
+            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
         if (!mat.fog) glUniform4f(p.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f, 0);
         ++stats_.drawCalls;
-        stats_.triangles += g->indexCount / 3;
+        stats_.triangles += g->indexCount / 3 * static_cast<int>(copies);
     }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

@@ -2,7 +2,9 @@
 //
 // Per camera: clear (sky gradient, colour or depth), opaque meshes front to
 // back, blob shadows, then alpha and additive meshes and particles back to
-// front. Meshes and textures go to the GPU once and again only when their
+// front. Copies of one mesh with one material (coins, props) are drawn
+// together in one instanced call: opaque ones in batches ordered by their
+// nearest copy, transparent ones where they follow each other back to front. Meshes and textures go to the GPU once and again only when their
 // version changes; the per-frame lists keep their capacity, so a steady
 // scene allocates nothing per frame.
 //
@@ -76,6 +78,8 @@ public:
     void RenderUI(const UIDrawList& list);
 
     const RenderStats& stats() const { return stats_; }
+    // Off: every mesh in a call of its own (to compare pictures against).
+    bool instancing = true;
     // Default: the particles of the world's particle systems. nullptr: back to it.
     void SetSpriteSource(SpriteSource* source) { sprites_ = source ? source : defaultSprites_.get(); }
 
@@ -100,9 +104,12 @@ private:
     struct DrawItem {
         const MeshRenderer* renderer;
         const Material* material;
+        const Mesh* mesh;
         Mat4 modelView;
         float depth;
         int queue;
+        int order = 0;  // place front to back
+        int batch = 0;  // nearest place among the copies it is drawn with
     };
     struct MeshProgram {
         GLuint id = 0;
@@ -115,7 +122,8 @@ private:
         uint8_t r, g, b, a;
     };
 
-    void LoadMeshProgram(MeshProgram& p, bool lit);
+    void LoadMeshProgram(MeshProgram& p, bool lit, bool instanced);
+    void GroupOpaqueCopies();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture, bool& alphaOnly);
     GLuint UITextureFor(const UIDrawList& list, uint32_t id, bool& alphaOnly);
@@ -133,7 +141,8 @@ private:
     std::unique_ptr<SpriteSource> defaultSprites_;
     SpriteSource* sprites_ = nullptr;
 
-    MeshProgram lit_, unlit_;
+    MeshProgram lit_, unlit_, litInstanced_, unlitInstanced_;
+    GLuint instanceVbo_ = 0;
     GLuint spriteProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
     GLint spriteView_ = -1, spriteProj_ = -1, spriteBend_ = -1, spriteSoft_ = -1, spriteFog_ = -1,
           spriteFogColor_ = -1;
@@ -157,6 +166,7 @@ private:
     // Reused every frame.
     std::vector<const Camera*> cameras_;
     std::vector<DrawItem> opaque_, transparent_;
+    std::vector<float> instanceData_;
     std::vector<SpriteQuad> spriteQuads_;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<uint8_t> staging_;

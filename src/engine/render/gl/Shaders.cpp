@@ -29,9 +29,17 @@ const char* const kMeshVertex =
     "layout(location = 1) in vec3 a_normal;\n"
     "layout(location = 2) in vec2 a_uv;\n"
     "layout(location = 3) in vec4 a_color;\n"
+    // Instanced: each copy's matrices come with it, one attribute set per copy.
+    "#ifdef TD_INSTANCED\n"
+    "layout(location = 4) in mat4 a_modelView;\n"
+    "layout(location = 8) in mat3 a_normalMatrix;\n"
+    "#define u_modelView a_modelView\n"
+    "#define u_normalMatrix a_normalMatrix\n"
+    "#else\n"
     "uniform mat4 u_modelView;\n"
-    "uniform mat4 u_proj;\n"
-    "uniform mat3 u_normalMatrix;\n" TD_BEND_GLSL
+    "uniform mat3 u_normalMatrix;\n"
+    "#endif\n"
+    "uniform mat4 u_proj;\n" TD_BEND_GLSL
     "out vec3 v_viewPos;\n"
     "out vec3 v_normal;\n"
     "out vec2 v_uv;\n"

@@ -8,8 +8,9 @@
 namespace td::gl {
 
 // Mesh program: vertex colours times the material, the world bend, linear
-// fog. Compiled twice: with TD_LIT (sun + ambient, flat or smooth normals)
-// and without (unlit).
+// fog. Compiled with TD_LIT (sun + ambient, flat or smooth normals) and
+// without (unlit), each also with TD_INSTANCED: the model-view and normal
+// matrices then come per instance from attributes 4-7 and 8-10.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Camera-facing particles and blob shadows: soft discs from a uv radius.

@@ -1,0 +1,169 @@
+// The run's HUD: the touch surface, the coin counter, score and
+// multiplier, the tutorial panel and the item pieces.
+#include "content/SceneParts.h"
+#include "core/Modules.h"
+#include "engine/loop/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TouchSurface.h"
+#include "ui/ButtonItemBuy.h"
+#include "ui/PageMainGame.h"
+#include "ui/RunLifecycle.h"
+#include "ui/RunSupport.h"
+#include "world/TerrainController.h"
+
+namespace td {
+
+// The stock buttons (head start, score booster) on the right, and the timed
+// panels of the power-ups in use in two columns above the thumb's swipe area.
+// Both are cloned from hidden templates as the run needs them.
+void BuildItemPieces(Ui& ui, GameObject* play) {
+    GameObject* buttons = ui.Element("ContainButtonBuy", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    Modules::containButtonBuy = buttons;
+    GameObject* button = ui.Element("ItemButton", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    ui.Panel(button, ink::kPanel, 24)->raycastTarget = true;  // the finger presses the button, not the run
+    button->AddComponent<Button>();
+    button->AddComponent<ButtonItemBuy>();
+    ui.Panel(ui.Element("Icon", button, {0.5f, 0.5f}, {60, 60}), ink::kGold, 30, false);
+    ui.Text(ui.Element("Number", button, {1, 0}, {44, 30}, {-4, 4}, {1, 0}), "0", 24);
+    GameObject* lock = ui.Element("IconLock", button, {0.5f, 0.5f}, {96, 96});
+    ui.Panel(lock, {0, 0, 0, 0.55f}, 24, false);
+    lock->SetActive(false);
+    button->SetActive(false);  // a template: never drawn, never touched
+    button->MarkPrefab(true);
+    ButtonItemBuy::panelShowBuyItems = button;
+
+    // The panels' columns sit 740 units apart: the holder is scaled to the
+    // canvas so both fit side by side.
+    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 160});
+    panels->transform().SetLocalScale({0.45f, 0.45f, 1});
+    Modules::containMesItems = panels;
+    for (bool right : {false, true}) {
+        GameObject* panel = ui.Element(right ? "PanelUseItemRight" : "PanelUseItemLeft", play, {0.5f, 0}, {240, 54});
+        ui.Panel(panel, ink::kPanel, 14);
+        ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {8, 0}, {0, 0.5f}), ink::kGold, 22, false);
+        GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f});
+        ui.Panel(track, {0, 0, 0, 0.4f}, 8, false);
+        Image* bar = ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8,
+                              false);
+        bar->type = ImageType::Filled;
+        bar->fillMethod = FillMethod::Horizontal;
+        bar->fillAmount = 1;
+        ui.Text(ui.Element("Number", panel, {1, 1}, {40, 26}, {-4, -2}, {1, 1}), "", 20);
+        panel->SetActive(false);
+        panel->MarkPrefab(true);
+        (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft) = panel;
+    }
+}
+
+namespace {
+
+// The "+N" of a counter rises and fades over its short life.
+class RiseAndFade : public Component {
+    TD_COMPONENT(RiseAndFade)
+public:
+    float speed = 90;  // canvas units per second
+    float life = 0.3f;
+    float age = 0;
+    void Update() override {
+        age += Time::deltaTime();
+        Vec3 p = transform().localPosition();
+        p.y += speed * Time::deltaTime();
+        transform().SetLocalPosition(p);
+        if (Transform* t = transform().Find("TextXPoint"))
+            if (auto* l = t->gameObject()->GetComponent<Label>()) l->color.a = 1 - Clamp01(age / life) * 0.8f;
+    }
+};
+
+// The template of the short-lived "+N": a root object outside the canvas,
+// so it is never drawn itself; its clones are put under a holder.
+GameObject* BuildEffectAddPoint(Ui& ui) {
+    GameObject* templ = ui.w.CreateObject("PanelEffectAddPoint");
+    templ->AddComponent<UIRect>()->SetPoint({0.5f, 0.5f}, {90, 40});
+    ui.Text(ui.Element("TextXPoint", templ, {0.5f, 0.5f}, {90, 40}), "+1", 30, ink::kTitle, FontRole::A,
+            TextAnchor::MiddleCenter, 2.5f);
+    templ->AddComponent<RiseAndFade>();
+    templ->MarkPrefab(true);
+    return templ;
+}
+
+// A progress panel of a run (mission or challenge): its icon, the task and
+// the count so far. The missions fill the texts; hidden until a run shows it.
+GameObject* ProgressPanel(Ui& ui, GameObject* play, const char* name, float y, void (*icon)(Ui&, GameObject*)) {
+    GameObject* panel = ui.Element(name, play, {1, 1}, {230, 58}, {-12, y}, {1, 1});
+    ui.Panel(panel, ink::kPanel, 16);
+    icon(ui, ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {30, 0}));
+    Label* task = ui.Text(ui.Element("TextContent", panel, {0, 1}, {164, 28}, {58, -4}, {0, 1}), "", 18, ink::kText,
+                          FontRole::B, TextAnchor::MiddleLeft, 1.5f);
+    task->wrap = false;
+    GameObject* track = ui.Element("Track", panel, {0, 0}, {120, 12}, {58, 10}, {0, 0});
+    ui.Panel(track, {0, 0, 0, 0.4f}, 6, false);
+    Image* bar = ui.Panel(ui.Element("BarValue", track, {0, 0.5f}, {120, 12}, {0, 0}, {0, 0.5f}), ink::kBuy, 6, false);
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    ui.Text(ui.Element("TextValue", panel, {1, 0}, {48, 24}, {-8, 4}, {1, 0}), "0/0", 18, ink::kTitle, FontRole::A,
+            TextAnchor::MiddleRight, 1.5f);
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
+    GameObject* play = ui.Stretch("ContainUIPlay", canvas);
+    // The swipe and double-tap surface, under everything else of the HUD.
+    GameObject* surface = ui.Stretch("TouchSurface", play);
+    ui.Panel(surface, ink::kClear, 0, false)->raycastTarget = true;
+    page.touchSurface = surface->AddComponent<TouchSurface>();
+
+    // Top left: the run's coins (the pause button goes under it).
+    GameObject* icon = nullptr;
+    page.textCoinPlay = ui.Counter("CoinCounter", play, {0, 1}, {12, -14}, {0, 1}, icon);
+    ui.CoinIcon(icon);
+
+    // Top right: the score, the multiplier under it with its "+N" beside.
+    GameObject* scorePanel = ui.Element("ScorePanel", play, {1, 1}, {180, 56}, {-12, -14}, {1, 1});
+    ui.Panel(scorePanel, ink::kPanel, 16);
+    GameObject* scoreObj = ui.Element("TextScorePlay", scorePanel, {0.5f, 0.5f}, {168, 48});
+    page.textScorePlay = ui.Text(scoreObj, FormatScoreLabel(0), 36);
+    UIGradient* g = scoreObj->AddComponent<UIGradient>();
+    g->startColor = {1, 1, 1, 1};
+    g->endColor = ink::kScoreBottom;
+    GameObject* multiplier = ui.Element("XPointPanel", play, {1, 1}, {64, 40}, {-12, -76}, {1, 1});
+    ui.Panel(multiplier, ink::kPanel, 12);
+    page.textXPointPlay =
+        ui.Text(ui.Element("TextXPointPlay", multiplier, {0.5f, 0.5f}, {56, 36}), "x1", 26, ink::kTitle);
+    page.containEffectAddPoint = ui.Element("ContainEffectAddPoint", play, {1, 1}, {10, 10}, {-124, -96});
+    page.panelEffectAddPoint = BuildEffectAddPoint(ui);
+
+    // Right, under the multiplier: the mission and challenge in progress
+    // (the left column under the pause button is the online rival's).
+    page.panelMissions = ProgressPanel(ui, play, "PanelMissions", -126, MissionIcon);
+    page.panelChallenge = ProgressPanel(ui, play, "PanelChallenge", -190, ChallengeIcon);
+
+    // The first run's tutorial: what to do next, an arrow for the swipe (it
+    // points left unturned; the runner turns it), and the item-button hint.
+    GameObject* guide = ui.Element("PanelGameGuide", play, {0.5f, 0.5f}, {380, 160}, {0, 150});
+    ui.Panel(guide, ink::kPanel, 24);
+    Label* words =
+        ui.Text(ui.Element("TextGuide", guide, {0.5f, 1}, {350, 56}, {0, -12}, {0.5f, 1}), "", 32, ink::kTitle);
+    words->wrap = true;
+    GameObject* arrow = ui.Element("ArrowGuide", guide, {0.5f, 0}, {90, 60}, {0, 46});
+    ui.Panel(ui.Element("Shaft", arrow, {0.5f, 0.5f}, {60, 12}, {8, 0}), ink::kText, 5, false);
+    for (float turn : {45.0f, -45.0f}) {
+        GameObject* head = ui.Element("Head", arrow, {0.5f, 0.5f}, {34, 12}, {-22, turn > 0 ? 10.0f : -10.0f});
+        head->transform().SetLocalEulerAngles({0, 0, turn});
+        ui.Panel(head, ink::kText, 5, false);
+    }
+    GameObject* hint = ui.Element("IconItemBuy", guide, {0, 0}, {44, 44}, {-10, -10});
+    ui.Panel(hint, ink::kGold, 22, false)->SetEnabled(false);
+    guide->SetActive(false);
+    page.panelGameGuide = guide;
+
+    BuildItemPieces(ui, play);
+
+    play->SetActive(false);
+    page.containUIPlay = play;
+}
+
+}  // namespace td

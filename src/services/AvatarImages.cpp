@@ -1,0 +1,81 @@
+#include "services/AvatarImages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Image.h"
+#include "services/ServerRequests.h"
+
+namespace td {
+
+namespace {
+
+// Picture fetches have no give-up time of their own.
+constexpr float kAvatarPoll = 0.1f;
+constexpr float kNoLimit = 1e9f;
+
+std::shared_ptr<Sprite> SpriteOf(int w, int h, std::vector<uint8_t> rgba) {
+    auto tex = std::make_shared<UITexture>();
+    tex->id = NewUITextureId();
+    tex->width = w;
+    tex->height = h;
+    tex->channels = 4;
+    tex->pixels = std::move(rgba);
+    tex->version = 1;
+    return Sprite::FromTexture(std::move(tex));
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> AvatarSprite(const DecodedImage& image) {
+    const int w = std::min(image.width, kAvatarSide);
+    const int h = std::min(image.height, kAvatarSide);
+    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    // Rows run top to bottom: the bottom-left corner is the last h rows.
+    const int firstRow = image.height - h;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = image.rgba.data() + (static_cast<size_t>(firstRow + y) * image.width) * 4;
+        std::copy(src, src + static_cast<size_t>(w) * 4, out.data() + static_cast<size_t>(y) * w * 4);
+    }
+    return SpriteOf(w, h, std::move(out));
+}
+
+bool FetchAvatar(Component& owner, const std::string& url, std::function<void(std::shared_ptr<const Sprite>)> done) {
+    if (url.empty() || url == "Null") return false;
+    SendAndWait(owner, AvatarRequest(url), kAvatarPoll, kNoLimit,
+                [done = std::move(done)](std::optional<std::string> reply) {
+                    if (!reply) return;
+                    std::optional<DecodedImage> image = DecodeImage(*reply);
+                    if (!image) return;
+                    std::shared_ptr<Sprite> sprite = AvatarSprite(*image);
+                    if (sprite && done) done(std::move(sprite));
+                });
+    return true;
+}
+
+std::shared_ptr<Sprite> MakeAvatarNullSprite() {
+    constexpr int n = 64;
+    std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+    auto disc = [](float x, float y, float cx, float cy, float r) {
+        return std::clamp(r - std::hypot(x - cx, y - cy) + 0.5f, 0.0f, 1.0f);
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float fx = x + 0.5f, fy = y + 0.5f;  // y down
+            const float back = disc(fx, fy, 32, 32, 31);
+            const float head = disc(fx, fy, 32, 25, 11);
+            const float body = disc(fx, fy, 32, 60, 22) * back;
+            const float figure = std::max(head, body);
+            uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+            // A muted blue disc with a pale figure.
+            const float r = 0.36f + figure * 0.5f, g = 0.42f + figure * 0.46f, b = 0.62f + figure * 0.3f;
+            p[0] = static_cast<uint8_t>(std::lround(r * 255));
+            p[1] = static_cast<uint8_t>(std::lround(g * 255));
+            p[2] = static_cast<uint8_t>(std::lround(b * 255));
+            p[3] = static_cast<uint8_t>(std::lround(back * 255));
+        }
+    return SpriteOf(n, n, std::move(px));
+}
+
+}  // namespace td

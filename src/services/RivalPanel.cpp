@@ -1,0 +1,229 @@
+#include "services/RivalPanel.h"
+
+#include <cmath>
+
+#include "core/Modules.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "services/AvatarImages.h"
+#include "ui/AllLanguages.h"
+#include "world/TerrainController.h"
+
+namespace td {
+
+namespace {
+
+RivalPanel* g_main = nullptr;
+
+GameObject* Panel() { return Modules::panelHighScoreNow.Get(); }
+
+Image* ChildImage(GameObject* o, const char* name) {
+    Transform* t = o ? o->transform().Find(name) : nullptr;
+    return t ? t->gameObject()->GetComponent<Image>() : nullptr;
+}
+
+Label* ChildLabel(GameObject* o, const char* name) {
+    Transform* t = o ? o->transform().Find(name) : nullptr;
+    return t ? t->gameObject()->GetComponent<Label>() : nullptr;
+}
+
+void ShowAvatar(GameObject* o, std::shared_ptr<const Sprite> s) {
+    if (Image* img = ChildImage(o, "Avatar")) img->sprite = std::move(s);
+}
+
+void ShowName(GameObject* o, const std::string& name) {
+    if (Label* l = ChildLabel(o, "TextHighScore")) l->SetText(name);
+}
+
+std::string HighScoreText() { return AllLanguages::Text("playHighScore", Modules::indexLanguage); }
+
+float& OldTime(RivalPanel& p, bool effect) {
+    if (TerrainController* t = TerrainController::Main()) return effect ? t->oldTimeEffect : t->oldTimeLoad;
+    return effect ? p.oldTimeEffect : p.oldTimeLoad;
+}
+
+}  // namespace
+
+std::string UpperName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+RivalPanel* RivalPanel::Main() { return g_main; }
+void RivalPanel::OnEnable() {
+    if (!g_main) g_main = this;
+}
+RivalPanel::~RivalPanel() {
+    if (g_main == this) g_main = nullptr;
+}
+
+void RivalPanel::OnDisable() {
+    if (g_main == this) g_main = nullptr;
+}
+
+void RivalPanel::LateUpdate() {
+    GameObject* panel = Panel();
+    if (panel && panel->activeInHierarchy() && Modules::statusGame == StatusGame::play) UpdatePanel();
+}
+
+void RivalPanel::CheckAvatarEnemy() {
+    if (Modules::fbNameEnemy.empty()) {
+        ++Runtime;
+        if (Runtime <= maxTime) {
+            Invoke("CheckAvatarEnemy", 1, [this] { CheckAvatarEnemy(); });
+            return;
+        }
+    }
+    Runtime = 0;
+    UpdateAvatarEnemy();
+}
+
+void RivalPanel::UpdateAvatarEnemy() {
+    if (Modules::startViewOnline) {
+        if (GameObject* view = Modules::panelViewEnemy.Get()) {
+            view->SetActive(true);
+            if (auto* duel = view->GetComponent<RunEffectViewEnemy>()) duel->ResetView();
+        }
+    } else if (GameObject* panel = Panel()) {
+        panel->SetActive(true);
+    }
+    Modules::totalScoreNow = Modules::totalScore;
+    GameObject* panel = Panel();
+    if (Modules::fbNameEnemy.empty()) {
+        if (Modules::fbMyAvatar.sprite) {
+            ShowAvatar(panel, Modules::fbMyAvatar.sprite);
+            ShowName(panel, UpperName(Modules::fbName));
+        } else {
+            ShowAvatar(panel, Modules::iconAvatarNull.sprite);
+            ShowName(panel, HighScoreText());
+        }
+        return;
+    }
+    ShowAvatar(panel, Modules::iconAvatarNull.sprite);
+    LoadImage(Modules::fbAvatarEnemy.back(), false);
+    ShowName(panel, UpperName(Modules::fbNameEnemy.back()));
+    Modules::totalScoreNow = Modules::fbHighScore.back();
+}
+
+void RivalPanel::UpdatePanel() {
+    GameObject* panel = Panel();
+    if (Modules::totalScoreNow <= Modules::scorePlayer) {
+        Image* avatar = ChildImage(panel, "Avatar");
+        std::shared_ptr<const Sprite> shown = avatar ? avatar->sprite : nullptr;
+        if (Modules::fbNameEnemy.empty()) {
+            CreateEffectAvatar(shown, HighScoreText());
+            if (panel) panel->SetActive(false);
+            return;
+        }
+        Label* name = ChildLabel(panel, "TextHighScore");
+        CreateEffectAvatar(shown, name ? name->text : std::string());
+        const size_t n = Modules::fbNameEnemy.size();
+        if (n > 1) {
+            ShowAvatar(panel, Modules::iconAvatarNull.sprite);
+            LoadImage(Modules::fbAvatarEnemy[n - 2]);
+            ShowName(panel, UpperName(Modules::fbNameEnemy[n - 2]));
+            Modules::totalScoreNow = Modules::fbHighScore[n - 2];
+        } else if (panel) {
+            panel->SetActive(false);
+        }
+        Modules::fbNameEnemy.pop_back();
+        Modules::fbHighScore.pop_back();
+        Modules::fbAvatarEnemy.pop_back();
+        return;
+    }
+    if (Label* l = Modules::textHighScore.Get())
+        l->SetText(std::to_string(static_cast<long long>(std::nearbyint(Modules::totalScoreNow - Modules::scorePlayer))));
+}
+
+void RivalPanel::CreateEffectAvatar(std::shared_ptr<const Sprite> newSprite, const std::string& newName) {
+    float& last = OldTime(*this, true);
+    const float now = Time::time();
+    if (now - last < 0.2f) return;
+    last = now;
+    World* w = World::Current();
+    GameObject* temp = effectAvatar.Get();
+    GameObject* parent = containEffectAvatar.Get();
+    if (!w || !temp) return;
+    GameObject* pop = w->Instantiate(temp, parent ? &parent->transform() : nullptr);
+    pop->SetActive(true);
+    ShowAvatar(pop, newSprite ? newSprite : Modules::iconAvatarNull.sprite);
+    ShowName(pop, newName);
+    w->Destroy(pop, 1);
+}
+
+void RivalPanel::LoadImage(const std::string& url, bool limited) {
+    float& last = OldTime(*this, false);
+    const float now = Time::time();
+    if (limited && now - last < 0.2f) return;
+    last = now;
+    FetchAvatar(*this, url, [](std::shared_ptr<const Sprite> s) {
+        if (GameObject* panel = Panel()) ShowAvatar(panel, std::move(s));
+    });
+}
+
+// ---------------------------------------------------------------- duel view
+
+WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore) {
+    WinMilestone m;
+    m.bonusWinAfter = bonusWinBefore;
+    if (totalWinAfter >= 3 && totalWinAfter <= 9 && bonusWinBefore == 0) m = {1000, 3, 1};
+    else if (totalWinAfter >= 10 && totalWinAfter <= 29 && bonusWinBefore < 2) m = {bonusWinBefore == 0 ? 6000 : 5000, 10, 2};
+    else if (totalWinAfter >= 30 && totalWinAfter <= 100 && bonusWinBefore < 3)
+        m = {bonusWinBefore == 0 ? 16000 : bonusWinBefore == 1 ? 15000 : 10000, 30, 3};
+    return m;
+}
+
+void RunEffectViewEnemy::ResetView() {
+    if (GameObject* a = avatarEnemy.Get())
+        if (auto* img = a->GetComponent<Image>())
+            img->sprite = Modules::fbEnemyAvatar.sprite ? Modules::fbEnemyAvatar.sprite : Modules::iconAvatarNull.sprite;
+    if (GameObject* c = imageCheck.Get())
+        if (auto* img = c->GetComponent<Image>()) img->sprite = nullptr;
+    if (GameObject* l = imageLoading.Get()) l->SetActive(true);
+    statusRun = false;
+}
+
+void RunEffectViewEnemy::StartView(bool gameWin) {
+    if (statusRun) return;
+    statusRun = true;
+    Label* text = textMessage.Get();
+    if (gameWin) {
+        if (text) text->SetText("YOU\nWIN"), text->color = colorWin;
+        Modules::winNow += 1;
+        mesWin = true;
+        stringTitle.clear();
+        bonusCoins = 0;
+        if (Modules::totalWin < 100) {
+            Modules::totalWin += 1;
+            const WinMilestone m = MilestoneForWin(Modules::totalWin, Modules::bonusWin);
+            if (m.bonusCoins > 0) {
+                Modules::bonusWin = m.bonusWinAfter;
+                std::string title = AllLanguages::Text("playWinXTimes", Modules::indexLanguage);
+                const size_t q = title.find('?');
+                if (q != std::string::npos) title.replace(q, 1, std::to_string(m.title));
+                stringTitle = title;
+                bonusCoins = m.bonusCoins;
+            }
+            Modules::SaveBonusWinFirst();
+        }
+    } else {
+        if (text) text->SetText("YOU\nLOSE"), text->color = colorLose;
+        Modules::loseNow += 1;
+        mesWin = false;
+    }
+    Modules::PlayAudioClipFree(Modules::audioShowMessage, false);
+}
+
+void RunEffectViewEnemy::HideEffect() {
+    gameObject()->SetActive(false);
+    if (GameObject* panel = Panel()) panel->SetActive(true);
+    if (GameObject* holder = Modules::parentResultOnline.Get()) holder->SetActive(true);
+    if (GameObject* box = Modules::resultOnlineBox.Get()) box->SetActive(true);
+    Modules::startViewOnline = false;
+}
+
+}  // namespace td

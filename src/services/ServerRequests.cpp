@@ -1,0 +1,234 @@
+#include "services/ServerRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/Modules.h"
+#include "core/SaveLoadData.h"
+#include "engine/scene/Component.h"
+#include "platform/Services.h"
+
+namespace td {
+
+namespace {
+
+std::string& Base() {
+    static std::string base;
+    return base;
+}
+
+int& InFlight() {
+    static int n = 0;
+    return n;
+}
+
+// The longest a transfer may run; the game itself gives up earlier, on its
+// own clock (SendAndWait), and the transfer then ends soon after.
+constexpr double kTransferLimit = 30;
+
+std::string Digits(double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+
+HttpRequest Post(const std::string& url, std::vector<std::pair<std::string, std::string>> form) {
+    HttpRequest r;
+    r.url = url;
+    r.method = "POST";
+    r.form = std::move(form);
+    r.timeoutSeconds = kTransferLimit;
+    return r;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+void SetServerLinks(const std::string& base) {
+    std::string b = base;
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    Base() = b;
+    auto link = [&](const char* path) { return b.empty() ? std::string() : b + path; };
+    Modules::linkPost = link(ServerPaths::score);
+    Modules::linkGet = link(ServerPaths::world);
+    Modules::linkGetCountry = link(ServerPaths::country);
+    Modules::linkGetDataMultiplayer = link(ServerPaths::multiplayer);
+    Modules::linkGetMissions = link(ServerPaths::mission);
+    Modules::linkGetChallenge = link(ServerPaths::challenge);
+}
+
+const std::string& ServerBase() { return Base(); }
+
+std::string ConfigLink() { return Base().empty() ? std::string() : Base() + ServerPaths::config; }
+
+std::string StoredCountryCode() {
+    const std::string code = SaveLoadData::LoadData("CodeCountry", true);
+    return code.empty() ? "Null" : code;
+}
+
+HttpRequest ScorePostRequest() {
+    return Post(Modules::linkPost, {{"table", kScoreTable},
+                                    {"idUser", Services::Device().DeviceId()},
+                                    {"name", Modules::fbName},
+                                    {"avatar", Modules::fbLinkAvatar.empty() ? "Null" : Modules::fbLinkAvatar},
+                                    {"score", Digits(Modules::totalScore)},
+                                    {"country", StoredCountryCode()},
+                                    {"win", std::to_string(Modules::winNow)},
+                                    {"lose", std::to_string(Modules::loseNow)},
+                                    {"fail", std::to_string(Modules::failNow)}});
+}
+
+HttpRequest CountryBoardRequest() {
+    return Post(Modules::linkGetCountry, {{"table", kScoreTable}, {"limit", kBoardLimit}, {"country", StoredCountryCode()}});
+}
+
+HttpRequest MultiplayerBoardRequest() {
+    return Post(Modules::linkGetDataMultiplayer, {{"table", kScoreTable}, {"limit", kBoardLimit}});
+}
+
+HttpRequest MissionRequest() { return Post(Modules::linkGetMissions, {{"table", kMissionTable}}); }
+
+HttpRequest ChallengeRequest() { return Post(Modules::linkGetChallenge, {{"table", kChallengeTable}}); }
+
+HttpRequest ConfigRequest() {
+    HttpRequest r;
+    r.url = ConfigLink();
+    r.method = "GET";
+    r.timeoutSeconds = kTransferLimit;
+    return r;
+}
+
+HttpRequest AvatarRequest(const std::string& url) {
+    HttpRequest r;
+    r.url = url;
+    r.method = "GET";
+    // Pictures have no give-up of their own; the transfer still ends.
+    r.timeoutSeconds = kTransferLimit;
+    return r;
+}
+
+std::optional<std::string> ReplyText(const HttpResponse& response) {
+    if (!response.Ok() || response.body.empty() || response.body == "null") return std::nullopt;
+    return response.body;
+}
+
+std::vector<BoardLine> ParseBoard(const std::string& reply) {
+    std::vector<BoardLine> out;
+    const std::vector<std::string> lines = Split(reply, '\n');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<std::string> f = Split(line, ';');
+        if (f.size() < 3) continue;  // outside the format: no row
+        out.push_back({static_cast<int>(i), std::move(f[0]), std::move(f[1]), std::move(f[2])});
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string>> ParseRecord(const std::string& reply, size_t fields) {
+    std::string line = reply;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.empty() || line == "null" || line.find('\n') != std::string::npos) return std::nullopt;
+    std::vector<std::string> f = Split(line, ';');
+    if (f.size() != fields) return std::nullopt;
+    return f;
+}
+
+std::map<std::string, std::string> ParseConfig(const std::string& reply) {
+    std::map<std::string, std::string> out;
+    for (std::string line : Split(reply, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        out[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return out;
+}
+
+namespace {
+
+struct Wait {
+    bool answered = false;
+    bool over = false;  // delivered or given up: a late answer is dropped
+    std::optional<std::string> reply;
+    float total = 0;
+    std::string name;
+};
+
+void Step(Component& owner, std::shared_ptr<Wait> w, float requestTime, float maxTime,
+          std::function<void(std::optional<std::string>)> done) {
+    owner.Invoke(w->name, requestTime, [&owner, w, requestTime, maxTime, done = std::move(done)]() mutable {
+        if (w->answered) {
+            w->over = true;
+            --InFlight();
+            if (done) done(std::move(w->reply));
+            return;
+        }
+        w->total += requestTime;
+        if (w->total >= maxTime) {
+            w->over = true;
+            --InFlight();
+            if (done) done(std::nullopt);
+            return;
+        }
+        Step(owner, w, requestTime, maxTime, std::move(done));
+    });
+}
+
+}  // namespace
+
+void SendAndWait(Component& owner, HttpRequest request, float requestTime, float maxTime,
+                 std::function<void(std::optional<std::string>)> done) {
+    static unsigned long long counter = 0;
+    auto w = std::make_shared<Wait>();
+    w->name = "ServerWait#" + std::to_string(++counter);
+    ++InFlight();
+    if (request.url.empty()) {
+        w->answered = true;  // nowhere to send: fails at the first test
+    } else {
+        // A little past the game's own give-up, so a late answer can be
+        // told from none; never longer than the transfer limit.
+        request.timeoutSeconds = std::min(request.timeoutSeconds, static_cast<double>(maxTime) + 2.0);
+        Services::Http().Send(std::move(request), [w](HttpResponse r) {
+            if (w->over) return;
+            w->answered = true;
+            w->reply = ReplyText(r);
+        });
+    }
+    if (requestTime <= 0) requestTime = 0.1f;
+    Step(owner, w, requestTime, maxTime, std::move(done));
+}
+
+void RequestOffer(Component& owner, HttpRequest request, size_t fields, float requestTime, float maxTime,
+                  std::function<void(std::optional<std::string> record)> done) {
+    SendAndWait(owner, std::move(request), requestTime, maxTime,
+                [fields, done = std::move(done)](std::optional<std::string> reply) {
+                    std::optional<std::string> record;
+                    if (reply && ParseRecord(*reply, fields)) {
+                        record = *reply;
+                        while (!record->empty() && (record->back() == '\n' || record->back() == '\r')) record->pop_back();
+                    }
+                    if (done) done(std::move(record));
+                });
+}
+
+void RequestConfig(Component& owner, std::function<void(std::optional<std::map<std::string, std::string>>)> done) {
+    SendAndWait(owner, ConfigRequest(), Modules::requestTime, Modules::maxTime,
+                [done = std::move(done)](std::optional<std::string> reply) {
+                    if (!done) return;
+                    if (!reply) return done(std::nullopt);
+                    done(ParseConfig(*reply));
+                });
+}
+
+int WaitsInFlight() { return InFlight(); }
+
+}  // namespace td

@@ -1,0 +1,108 @@
+// The game server's requests and replies, and the wait for an answer.
+//
+// Every request is a small form post to one of the link settings of Modules
+// (linkPost, linkGetCountry, ...); the reply is plain text. A reply counts
+// only when it came with a 2xx status and is neither empty nor "null";
+// anything else (no server, a refusal, a timeout, an error status) is a
+// failed request, and a failed request changes nothing anywhere.
+//
+// Boards are lines "name;avatar;score", best first; records are one line of
+// ";"-separated fields whose count is fixed per kind.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/HttpClient.h"
+
+namespace td {
+
+class Component;
+
+inline constexpr const char* kScoreTable = "useKrandel";
+inline constexpr const char* kMissionTable = "MissionsZolt";
+inline constexpr const char* kChallengeTable = "ChallengeZolt";
+inline constexpr const char* kBoardLimit = "30";
+inline constexpr size_t kMissionFields = 6;
+inline constexpr size_t kChallengeFields = 5;
+
+// The paths of tarvelo-server under one base address.
+struct ServerPaths {
+    static constexpr const char* score = "/api/score";
+    static constexpr const char* world = "/api/board/world";
+    static constexpr const char* country = "/api/board/country";
+    static constexpr const char* multiplayer = "/api/board/multiplayer";
+    static constexpr const char* mission = "/api/mission";
+    static constexpr const char* challenge = "/api/challenge";
+    static constexpr const char* config = "/api/config";
+};
+
+// Points every link setting of Modules at the server at `base`
+// ("http://127.0.0.1:8080"); an empty base empties them, and requests to an
+// empty link fail at once without reaching the network.
+void SetServerLinks(const std::string& base);
+// The base the links were last set from ("" when none).
+const std::string& ServerBase();
+// The remote configuration's address under the current base ("" when none).
+std::string ConfigLink();
+
+// The stored country code, or "Null" when none is stored.
+std::string StoredCountryCode();
+
+// ---- the requests, from the shared record as it is now
+HttpRequest ScorePostRequest();
+HttpRequest CountryBoardRequest();
+HttpRequest MultiplayerBoardRequest();
+HttpRequest MissionRequest();
+HttpRequest ChallengeRequest();
+HttpRequest ConfigRequest();
+// A plain GET of a picture.
+HttpRequest AvatarRequest(const std::string& url);
+
+// ---- replies
+// The reply text, or nothing when the request failed.
+std::optional<std::string> ReplyText(const HttpResponse& response);
+
+struct BoardLine {
+    int index = 0;       // line number in the reply, counting empty lines too
+    std::string name;
+    std::string avatar;
+    std::string score;   // as received
+};
+// The non-empty lines of a board with at least three fields; the rest of a
+// line past the third ";" is ignored.
+std::vector<BoardLine> ParseBoard(const std::string& reply);
+
+// The fields of a one-line record when it has exactly `fields` of them.
+std::optional<std::vector<std::string>> ParseRecord(const std::string& reply, size_t fields);
+
+// "key=value" lines of the remote configuration.
+std::map<std::string, std::string> ParseConfig(const std::string& reply);
+
+// ---- waiting
+// Sends through Services::Http() and, every requestTime seconds of game
+// time (delayed calls of `owner`), tests whether the answer is in; gives up
+// when maxTime seconds have been added up. `done` gets the reply text, or
+// nothing for a failed request or one given up on (a late answer is then
+// dropped). Nothing is sent to an empty address: `done` fails on the first
+// test. When the owner goes away the wait ends without calling `done`.
+void SendAndWait(Component& owner, HttpRequest request, float requestTime, float maxTime,
+                 std::function<void(std::optional<std::string>)> done);
+
+// A mission or challenge offer: the request, waited for as above; `done`
+// gets the record text when the reply splits into exactly `fields` fields,
+// otherwise nothing (no offer).
+void RequestOffer(Component& owner, HttpRequest request, size_t fields, float requestTime, float maxTime,
+                  std::function<void(std::optional<std::string> record)> done);
+
+// The remote configuration (GET, "key=value" lines); `done` gets nothing
+// when the request failed.
+void RequestConfig(Component& owner, std::function<void(std::optional<std::map<std::string, std::string>>)> done);
+
+// Requests still being waited for through SendAndWait (tests, state dumps).
+int WaitsInFlight();
+
+}  // namespace td

@@ -1,0 +1,131 @@
+// Avatar pictures: fetched over HTTP from a picture server on loopback,
+// decoded, refused when too large or broken, and cut to the shown corner.
+#include <httplib.h>
+#include <jpeglib.h>
+
+#include "ClientFixture.h"
+#include "engine/ui/Image.h"
+#include "services/AvatarImages.h"
+
+namespace td::test {
+namespace {
+
+// A picture whose bottom rows are red and the rest blue.
+DecodedImage TwoTone(int w, int h, int redRows) {
+    DecodedImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const bool red = y >= h - redRows;
+            p[0] = red ? 255 : 0, p[1] = 0, p[2] = red ? 0 : 255, p[3] = 255;
+        }
+    return img;
+}
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::string Jpeg(int w, int h) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3, 200);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&c);
+    free(out);
+    return bytes;
+}
+
+TEST(ImageDecode, PngAndJpegWithinTheSizeLimitOnly) {
+    const std::string png = Bytes(EncodePng(TwoTone(40, 30, 10)));
+    auto p = DecodeImage(png);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 40);
+    EXPECT_EQ(p->height, 30);
+    EXPECT_EQ(p->rgba[0 + 2], 255);                         // top row blue
+    EXPECT_EQ(p->rgba[(29 * 40) * 4], 255);                 // bottom row red
+    auto j = DecodeImage(Jpeg(64, 48));
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->width, 64);
+    EXPECT_EQ(j->rgba.size(), 64u * 48u * 4u);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"wider than 1024", Bytes(EncodePng(TwoTone(1025, 2, 1)))},
+        {"taller than 1024 (jpeg)", Jpeg(8, 1025)},
+        {"cut short", png.substr(0, png.size() / 2)},
+        {"jpeg cut short", Jpeg(64, 48).substr(0, 40)},
+        {"not a picture", "GIF89a......"},
+        {"nothing", ""},
+    };
+    for (const Case& c : refused) EXPECT_FALSE(DecodeImage(c.bytes)) << c.what;
+    EXPECT_TRUE(DecodeImage(Bytes(EncodePng(TwoTone(1024, 3, 1)))));
+}
+
+TEST(AvatarSprite, ShowsTheBottomLeftCornerOfAtMost128Pixels) {
+    auto big = AvatarSprite(TwoTone(200, 150, 100));
+    ASSERT_TRUE(big && big->texture);
+    EXPECT_EQ(big->texture->width, 128);
+    EXPECT_EQ(big->texture->height, 128);
+    // The last 128 of 150 rows: 28 blue rows on top, then red.
+    EXPECT_EQ(big->texture->pixels[(27 * 128) * 4 + 2], 255);
+    EXPECT_EQ(big->texture->pixels[(28 * 128) * 4 + 0], 255);
+    auto small = AvatarSprite(TwoTone(20, 10, 5));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size.x, 20);
+    EXPECT_EQ(small->size.y, 10);
+}
+
+TEST_F(ClientFixture, AvatarsAreFetchedAndBadOnesRefused) {
+    httplib::Server pics;
+    const std::string good = Bytes(EncodePng(TwoTone(150, 140, 20)));
+    const std::string huge(CurlHttpClient::kMaxReplyBytes + 10, 'x');
+    pics.Get("/good.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(good, "image/png"); });
+    pics.Get("/huge.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(huge, "image/png"); });
+    pics.Get("/wide.png", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(Bytes(EncodePng(TwoTone(1100, 4, 1))), "image/png");
+    });
+    pics.Get("/text", [&](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
+    const int port = pics.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { pics.listen_after_bind(); });
+    while (!pics.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    std::shared_ptr<const Sprite> got;
+    ASSERT_TRUE(FetchAvatar(*owner_, base + "/good.png", [&](auto s) { got = s; }));
+    ASSERT_TRUE(RunUntil([&] { return got != nullptr; }));
+    EXPECT_EQ(got->texture->width, 128);
+    EXPECT_EQ(got->texture->height, 128);
+
+    int answered = 0;
+    for (const char* path : {"/huge.png", "/wide.png", "/text", "/missing.png"}) {
+        EXPECT_TRUE(FetchAvatar(*owner_, base + path, [&](auto) { ++answered; })) << path;
+    }
+    ASSERT_TRUE(RunUntil([] { return WaitsInFlight() == 0; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(FetchAvatar(*owner_, "Null", [&](auto) { ++answered; }));
+    EXPECT_FALSE(FetchAvatar(*owner_, "", [&](auto) { ++answered; }));
+    EXPECT_EQ(Services::Http().Pending(), 0);
+    pics.stop();
+    serving.join();
+}
+
+}  // namespace
+}  // namespace td::test
