@@ -2,11 +2,15 @@
 // the game scene during a run the autoplay plays (seed 7, a returning
 // player), warmed up first. Per rendered frame:
 //   cpu_ms      the front door's rendering calls on the game's thread
-//               (world, interface draw list, interface)
+//               (world, interface draw list, interface), wall time
+//   thread_cpu_ms  the CPU time of that thread over those calls (without
+//               waits for the driver's own threads)
 //   frame_ms    the same plus waiting for the GPU to finish
 //   draw_calls, triangles   of the last frame
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 
@@ -28,6 +32,12 @@
 
 namespace td {
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr double kFrame = 1.0 / 60;
@@ -75,17 +85,19 @@ void BM_GameSceneRender(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(kWarmUpSeconds / kFrame); ++i) step();
 
         UIDrawList uiDraw;
-        double cpuSeconds = 0, frameSeconds = 0;
+        double cpuSeconds = 0, frameSeconds = 0, threadSeconds = 0;
         int drawCalls = 0, triangles = 0;
         for (auto _ : state) {
             step();
             target.Bind();
+            const double c0 = ThreadCpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             renderer.BeginFrame(kWidth, kHeight);
             renderer.RenderWorld(engine.world());
             ui.BuildDrawList(uiDraw);
             renderer.RenderUI(uiDraw);
             const auto t1 = std::chrono::steady_clock::now();
+            threadSeconds += ThreadCpuSeconds() - c0;
             glFinish();
             const auto t2 = std::chrono::steady_clock::now();
             cpuSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -96,6 +108,7 @@ void BM_GameSceneRender(benchmark::State& state) {
         const double n = static_cast<double>(state.iterations());
         state.counters["cpu_ms"] = cpuSeconds / n * 1000.0;
         state.counters["frame_ms"] = frameSeconds / n * 1000.0;
+        state.counters["thread_cpu_ms"] = threadSeconds / n * 1000.0;
         state.counters["draw_calls"] = drawCalls;
         state.counters["triangles"] = triangles;
         state.counters["peak_rss_mib"] = bench::PeakResidentMiB();

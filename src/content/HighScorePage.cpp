@@ -96,9 +96,8 @@ void BuildHighScorePage(World& w) {
 
     GameObject* hint = ui.Element("TapPanel", canvas, {0.5f, 0}, {330, 64}, {0, 64}, {0.5f, 0});
     ui.Panel(hint, ink::kPanel, 32);
-    page->textTapToContinue =
-        ui.Lang(ui.Element("TextTapToContinue", hint, {0.5f, 0.5f}, {306, 52}), "otherTapContinue", 32, false,
-                ink::kTitle);
+    page->textTapToContinue = ui.Lang(ui.Element("TextTapToContinue", hint, {0.5f, 0.5f}, {306, 52}),
+                                      "otherTapContinue", 32, false, ink::kTitle);
 
     container->SetActive(false);
 }

@@ -130,16 +130,16 @@ void BuildMysteryBoxPage(World& w) {
     GameObject* stage = ui.Element("BoxHolder", canvas, {0.5f, 0.5f}, {240, 240}, {0, 90});
     page->holderBox = stage;
     GameObject* reward = ui.Element("ContainItemBonus", canvas, {0.5f, 0.5f}, {200, 200}, {0, 90});
-    reward->AddComponent<Animator>()->runtimeAnimatorController =
-        ScaleMotion("ItemBonus", {{"Rest", 1, true, {{0, 1}, {1, 1}}},
-                                  {"TriOpen", 0.3f, false, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}}, true}});
+    reward->AddComponent<Animator>()->runtimeAnimatorController = ScaleMotion(
+        "ItemBonus",
+        {{"Rest", 1, true, {{0, 1}, {1, 1}}}, {"TriOpen", 0.3f, false, {{0, 0.2f}, {0.18f, 1.15f}, {0.3f, 1}}, true}});
     page->containItemBonus = reward;
 
-    Label* name = ui.Text(ui.Element("TextTitleItem", canvas, {0.5f, 0.5f}, {440, 60}, {0, -84}), "", 40,
-                          ink::kGold, FontRole::A, TextAnchor::MiddleCenter, 3);
+    Label* name = ui.Text(ui.Element("TextTitleItem", canvas, {0.5f, 0.5f}, {440, 60}, {0, -84}), "", 40, ink::kGold,
+                          FontRole::A, TextAnchor::MiddleCenter, 3);
     page->textTitleItem = name;
-    Label* note = ui.Text(ui.Element("TextNoteItem", canvas, {0.5f, 0.5f}, {400, 84}, {0, -150}), "", 24,
-                          ink::kTextDim, FontRole::B, TextAnchor::UpperCenter, 0);
+    Label* note = ui.Text(ui.Element("TextNoteItem", canvas, {0.5f, 0.5f}, {400, 84}, {0, -150}), "", 24, ink::kTextDim,
+                          FontRole::B, TextAnchor::UpperCenter, 0);
     note->wrap = true;
     page->textNoteItem = note;
 

@@ -14,11 +14,11 @@ namespace td {
 class PageHighScore : public Component {
     TD_COMPONENT(PageHighScore)
 public:
-    LabelRef textHighScore;          // the new best score, with its count-up (EffectUpScore)
-    Vec3 pointBeginHero{};           // where the character stands
-    Vec3 angleBeginHero{};           // its rotation, Euler degrees
-    Vec3 scaleShowHero{1, 1, 1};     // its local scale
-    ObjectHandle myHero;             // the character instance on the page
+    LabelRef textHighScore;       // the new best score, with its count-up (EffectUpScore)
+    Vec3 pointBeginHero{};        // where the character stands
+    Vec3 angleBeginHero{};        // its rotation, Euler degrees
+    Vec3 scaleShowHero{1, 1, 1};  // its local scale
+    ObjectHandle myHero;          // the character instance on the page
     LabelRef textTitleHighScore;
     LabelRef textTapToContinue;
 

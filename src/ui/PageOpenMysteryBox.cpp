@@ -113,8 +113,8 @@ void PageOpenMysteryBox::TapScene() {
         if (GameObject* burst = effectExplosion.Get()) {
             const ObjectHandle holder = holderBox.Get() ? holderBox : Modules::containOpenBox;
             GameObject* p = holder.Get();
-            if (GameObject* clone = burst->world().Instantiate(burst, Vec3{}, Quat::Identity(),
-                                                                p ? &p->transform() : nullptr)) {
+            if (GameObject* clone =
+                    burst->world().Instantiate(burst, Vec3{}, Quat::Identity(), p ? &p->transform() : nullptr)) {
                 clone->SetActive(true);
                 clone->world().Destroy(clone, 2);
             }

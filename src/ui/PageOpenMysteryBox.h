@@ -20,7 +20,7 @@ public:
     // The reward kinds, also the indexes of their templates in listItemBonus.
     enum Kind { kCoins = 0, kKeys = 1, kHoverboards = 2, kHeadStarts = 3, kScoreBoosters = 4, kKindCount = 5 };
 
-    ObjectList listItemBonus;      // the five reward templates in kind order (ItemBonusInformation on each)
+    ObjectList listItemBonus;       // the five reward templates in kind order (ItemBonusInformation on each)
     ObjectHandle containItemBonus;  // holder of the shown reward; "TriOpen" pops it in
     ObjectHandle mysteryBox;        // template of the closed box ("TriOpen" opens it)
     ObjectHandle effectAura;        // template of its glow ("TriOpen" flares it)
@@ -30,14 +30,14 @@ public:
     ObjectHandle holderBox;
     LabelRef textKey;
     LabelRef textCoin;
-    LabelRef textBox;               // boxes left
+    LabelRef textBox;  // boxes left
     LabelRef textStatus;
     LabelRef textTitleItem;
     LabelRef textNoteItem;
-    float timeCreateItem = 0.5f;    // seconds from the tap to the reward
-    bool openDone = false;          // the current box is open
-    bool allowTap = true;           // taps accepted
-    ObjectHandle mysteryBoxUse;     // the live clones
+    float timeCreateItem = 0.5f;  // seconds from the tap to the reward
+    bool openDone = false;        // the current box is open
+    bool allowTap = true;         // taps accepted
+    ObjectHandle mysteryBoxUse;   // the live clones
     ObjectHandle effectAuraUse;
     ObjectHandle itemBonus;
 

@@ -49,8 +49,8 @@ protected:
     int rankingsStarts = 0;
 
     void SetUp() override {
-        storePath = (fs::path(::testing::TempDir()) / ("td_result_pages_" + std::to_string(getpid()) + ".sqlite"))
-                        .string();
+        storePath =
+            (fs::path(::testing::TempDir()) / ("td_result_pages_" + std::to_string(getpid()) + ".sqlite")).string();
         fs::remove(storePath);
         Modules::ResetToDefaults();
         Services::Reset();
@@ -301,16 +301,23 @@ TEST_F(ResultPagesTest, RewardKindsFollowTheOddsTable) {
         ++seen[static_cast<size_t>(reward->GetComponent<ItemBonusInformation>()->indexInfo)];
     }
     const std::array<double, 5> odds{0.40, 0.20, 0.15, 0.15, 0.10};
-    for (size_t k = 0; k < odds.size(); ++k)
-        EXPECT_NEAR(seen[k] / double(kDraws), odds[k], 0.025) << "kind " << k;
+    for (size_t k = 0; k < odds.size(); ++k) EXPECT_NEAR(seen[k] / double(kDraws), odds[k], 0.025) << "kind " << k;
 }
 
 TEST_F(ResultPagesTest, CoinRewardsAreAtLeastAHundredInWholeHundredsHalvesToEven) {
     struct Case {
         int drawn, paid;
     };
-    for (Case c : {Case{40, 100}, {99, 100}, {100, 100}, {149, 100}, {150, 200}, {250, 200}, {350, 400}, {651, 700},
-                   {1050, 1000}, {1150, 1200}})
+    for (Case c : {Case{40, 100},
+                   {99, 100},
+                   {100, 100},
+                   {149, 100},
+                   {150, 200},
+                   {250, 200},
+                   {350, 400},
+                   {651, 700},
+                   {1050, 1000},
+                   {1150, 1200}})
         EXPECT_EQ(PageOpenMysteryBox::CoinReward(c.drawn), c.paid) << "drawn " << c.drawn;
 }
 
