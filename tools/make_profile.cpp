@@ -8,6 +8,12 @@
 // --browser writes the browser build's store (one file, FilePreferenceStore)
 // instead of SQLite; with the "device-id" file made beside it, the two go
 // into the browser's storage as they are (the browser test does that).
+//
+// Stock and place, for pictures of one moment of a run:
+//   --keys N       keys owned (the second chance costs them)
+//   --boards N     hoverboards owned
+//   --position N   the run starts at segment N of the set's order
+//                  instead of its first
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,14 +28,47 @@
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
 
+namespace {
+
+// A whole number 0..limit, or -1.
+long Count(const char* text, long limit) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return (*end != '\0' || end == text || n < 0 || n > limit) ? -1 : n;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const bool browser = argc > 1 && std::strcmp(argv[1], "--browser") == 0;
-    if (browser) {
-        --argc;
-        ++argv;
+    bool browser = false;
+    long keys = -1, boards = -1, position = -1;
+    // Options first, then the positional arguments.
+    while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        const char* name = argv[1];
+        if (std::strcmp(name, "--browser") == 0) {
+            browser = true;
+            --argc;
+            ++argv;
+            continue;
+        }
+        long* target = std::strcmp(name, "--keys") == 0       ? &keys
+                       : std::strcmp(name, "--boards") == 0   ? &boards
+                       : std::strcmp(name, "--position") == 0 ? &position
+                                                              : nullptr;
+        if (!target) {
+            std::fprintf(stderr, "td-make-profile: unknown option '%s'\n", name);
+            return 2;
+        }
+        if (argc < 3 || (*target = Count(argv[2], 99999)) < 0) {
+            std::fprintf(stderr, "td-make-profile: %s needs a whole number (0 or more)\n", name);
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
     }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: td-make-profile [--browser] PREFS SET [LANG]\n");
+        std::fprintf(stderr,
+                     "usage: td-make-profile [--browser] [--keys N] [--boards N] [--position N] PREFS SET [LANG]\n");
         return 2;
     }
     const int language = argc == 4 ? td::AllLanguages::IndexOfCode(argv[3]) : -1;
@@ -67,7 +106,7 @@ int main(int argc, char** argv) {
     td::Modules::bonusFirst = 1;
     td::Modules::SaveBonusWinFirst();
     td::Modules::indexTypeTerrain = static_cast<int>(set);
-    td::Modules::indexRunTerrain = 0;
+    td::Modules::indexRunTerrain = position > 0 ? static_cast<int>(position) : 0;
     td::Modules::pointRunTerrain = 0;
     td::Modules::pointHeroTerrain = 0;
     td::Modules::listCodeTerrain = "";
@@ -76,6 +115,14 @@ int main(int argc, char** argv) {
     td::Modules::SavePointRunTerrain();
     td::Modules::SavePointHeroTerrain();
     td::Modules::SaveCodeRunTerrain();
+    if (keys >= 0) {
+        td::Modules::totalKey = static_cast<int>(keys);
+        td::Modules::SaveKey();
+    }
+    if (boards >= 0) {
+        td::Modules::totalSkis = static_cast<int>(boards);
+        td::Modules::SaveSkis();
+    }
     if (language >= 0) {
         // Chosen in the list, and no longer open to the device's language.
         td::Modules::indexLanguage = language;

@@ -287,6 +287,12 @@ void Autoplay::MarkClimbable(std::vector<Obstacle>& list) {
         float reach = list[i].zFar;
         for (size_t j = 0; j < list.size(); ++j) {
             Obstacle& o = list[j];
+            if (o.sight == Sight::Below || o.sight == Sight::Ramp) continue;
+            // Under the ramp's face: its own body, part of the climb.
+            if (o.sight != Sight::Climb && o.zNear >= list[i].zNear - 0.5f && o.zFar <= list[i].zFar + 0.5f) {
+                o.sight = Sight::Climb;
+                continue;
+            }
             if (o.sight != Sight::Solid && o.sight != Sight::Climb) continue;
             // Starts on the ramp or where the last climbable thing ends.
             if (o.zNear >= list[i].zNear - 0.5f && o.zNear <= reach + kCoupling) {
@@ -304,6 +310,8 @@ Autoplay::Autoplay() {
     for (auto& l : lanes_) l.reserve(64);
     lastSeen_.reserve(256);
     nowSeen_.reserve(256);
+    known_.reserve(64);
+    knownNow_.reserve(64);
     runs_.reserve(64);
     StateDump::AddSection("autoplay", [this] { return nlohmann::json{{"autoplay", DumpJson()}}; });
 }
@@ -468,20 +476,42 @@ void Autoplay::Look(HeroController& hero, double frameTime) {
     const int terrain = world->LayerIndex(kLayerTerrain);
     const Vec3 at = hero.transform().position();
 
-    // The ground under the feet: where the runner stands, or (in the air)
-    // the lower of the last footing and what is under it now.
+    // The ground under the feet: what the runner stands on, or (in the air)
+    // the lower of the last footing and what is under it now. Stepping off
+    // the end of a train is not a jump, but the ground to watch is the one
+    // it drops to.
     const bool grounded = hero.doneJumpHero && !hero.checkFalling && !hero.mesStartJump;
+    RaycastHit under;
+    const bool seenUnder =
+        barrier >= 0 && terrain >= 0 &&
+        Physics::Raycast({at.x, at.y + 0.3f, 0}, Vec3::Down(), under, 30.0f,
+                         LayerMask{(1u << barrier) | (1u << terrain)}, QueryTriggerInteraction::Ignore);
     if (grounded) {
-        ground_ = at.y;
-    } else if (barrier >= 0 && terrain >= 0) {
-        RaycastHit hit;
-        const LayerMask below{(1u << barrier) | (1u << terrain)};
-        if (Physics::Raycast({at.x, at.y + 0.3f, 0}, Vec3::Down(), hit, 30.0f, below, QueryTriggerInteraction::Ignore))
-            ground_ = std::min(ground_, hit.point.y);
+        ground_ = seenUnder ? std::min(at.y, under.point.y) : at.y;
+    } else if (seenUnder) {
+        ground_ = std::min(ground_, under.point.y);
+    }
+
+    height_ = std::max(0.0f, at.y - ground_);
+    rise_ = frameTime > 0 ? (at.y - lastY_) / static_cast<float>(frameTime) : 0.0f;
+    lastY_ = at.y;
+    airborne_ = !grounded || height_ > 0.3f;
+    // Each lane's footing where a lane change would end: from a train's roof
+    // a lane of open track is a drop.
+    for (int l = -1; l <= 1; ++l) {
+        floorDrop_[l + 1] = 0;
+        RaycastHit foot;
+        const Vec3 from{static_cast<float>(l) * kLaneWidth, ground_ + 0.3f,
+                        std::max(trackSpeed_, kMinTrackSpeed) * kLaneMove};
+        if (barrier >= 0 && terrain >= 0 &&
+            Physics::Raycast(from, Vec3::Down(), foot, 30.0f, LayerMask{(1u << barrier) | (1u << terrain)},
+                             QueryTriggerInteraction::Ignore))
+            floorDrop_[l + 1] = std::max(0.0f, ground_ - foot.point.y);
     }
 
     for (auto& l : lanes_) l.clear();
     nowSeen_.clear();
+    const int runnerLane = LaneOf(at.x);
     if (barrier >= 0) {
         const float radius = (kLookAhead - kLookBehind) * 0.5f + 2.0f;
         const Vec3 centre{0, ground_ + 1.5f, (kLookAhead + kLookBehind) * 0.5f};
@@ -511,6 +541,14 @@ void Autoplay::Look(HeroController& hero, double frameTime) {
                     sloped = hit.normal.y > kSlopedNormalY;
             }
             o.sight = Classify(o.yMin, o.yMax, sloped);
+            // Only up on the climb: from the ground beside or past a ramp,
+            // the trains it led onto are walls again.
+            if (o.sight != Sight::Below && lane == runnerLane && at.y > b.min().y + 0.5f)
+                for (const Known& k : known_)
+                    if (k.id == o.id) {
+                        o.sight = k.sight;
+                        break;
+                    }
             // Closing speed: the track's, or faster for what drives at us,
             // from where it stood last frame (smoothed: the obstacles' own
             // moves come in fixed steps, so single frames are jumpy).
@@ -534,6 +572,18 @@ void Autoplay::Look(HeroController& hero, double frameTime) {
         MarkClimbable(l);
     }
     lastSeen_.swap(nowSeen_);
+    // Remembered while underfoot too: a roof stays a roof over the gap to
+    // the next one.
+    knownNow_.clear();
+    for (const auto& l : lanes_)
+        for (const Obstacle& o : l) {
+            Sight remembered = o.sight;
+            if (o.sight == Sight::Below)
+                for (const Known& k : known_)
+                    if (k.id == o.id) remembered = k.sight;
+            if (remembered == Sight::Ramp || remembered == Sight::Climb) knownNow_.push_back({o.id, remembered});
+        }
+    known_.swap(knownNow_);
 
     // Coins and prizes per lane, the near ones counting most.
     for (int i = 0; i < 3; ++i) coins_[i] = prizes_[i] = 0;
@@ -559,18 +609,63 @@ void Autoplay::Look(HeroController& hero, double frameTime) {
     }
 }
 
+float Autoplay::DropTime(const HeroController& hero) const {
+    // The down flick throws the runner at the ground at 20 (scaled by the
+    // game's pace and the runner's action speed) units a second.
+    const float slam = 20.0f * std::max(Modules::speedGame, 0.1f) * std::max(hero.numSpeedAct, 0.1f);
+    return height_ / slam;
+}
+
 float Autoplay::TimeTo(const Obstacle& o) const { return (o.zNear - kRunnerHalfDepth) / o.speed; }
 
-bool Autoplay::LaneSafeToEnter(int lane) const {
+bool Autoplay::LaneSafeToEnter(int lane, bool strict) const {
     if (lane < -1 || lane > 1) return false;
+    const float arrive = 2.0f / 60.0f + kLaneMove;
+    const float drop = floorDrop_[lane + 1];
+    const bool falls = drop > 1.0f;  // off a roof into a lower lane
+    const bool air = airborne_ || falls;
     for (const Obstacle& o : lanes_[lane + 1]) {
-        if (o.sight == Sight::Below) continue;
-        // Standing on a ramp or train already: the rest of it is ground.
-        if ((o.sight == Sight::Climb || o.sight == Sight::Ramp) && o.zNear < 0 && o.yMax < kBelowFeet + 0.5f) continue;
-        const float arrive = 2.0f / 60.0f + kLaneMove;
-        if (o.zFar > -1.2f && o.zNear - kRunnerHalfDepth < o.speed * arrive + 1.0f) return false;
+        if (o.zFar <= -1.2f) continue;
+        float need = arrive;
+        if (o.sight == Sight::Below) {
+            // Below the feet now, but not below where a drop ends.
+            if (!falls || o.yMax <= kBelowFeet - drop) continue;
+            need += 0.5f;
+        } else if (o.sight == Sight::Climb || o.sight == Sight::Ramp) {
+            // Standing on a ramp or train already: the rest of it is ground.
+            if (o.zNear < 0 && o.yMax < kBelowFeet + 0.5f) continue;
+        } else if (o.sight == Sight::Low || o.sight == Sight::High) {
+            // From the air there is no jumping or rolling straight away.
+            if (air) need += 0.45f;
+        } else if (strict) {
+            need += kLaneMove + 0.25f;  // time to move on again
+        }
+        if (o.zNear - kRunnerHalfDepth < o.speed * need + 1.0f) return false;
     }
     return true;
+}
+
+bool Autoplay::WayOn(int lane) const {
+    const Obstacle* wall = nullptr;
+    for (const Obstacle& o : lanes_[lane + 1])
+        if (o.sight == Sight::Solid && o.zFar > -0.6f) {
+            wall = &o;
+            break;
+        }
+    if (!wall || TimeTo(*wall) > kDodgeHorizon + 0.5f) return true;
+    // Round it: a neighbour with nothing solid alongside it from the moment
+    // the move has to start until it is passed.
+    const float from = wall->zNear - wall->speed * (kLaneMove + 0.3f);
+    for (int n : {lane - 1, lane + 1}) {
+        if (n < -1 || n > 1) continue;
+        bool open = true;
+        for (const Obstacle& o : lanes_[n + 1]) {
+            const bool blocks = o.sight == Sight::Solid || o.sight == Sight::Climb || o.sight == Sight::Ramp;
+            if (blocks && o.zNear < wall->zFar && o.zFar > from) open = false;
+        }
+        if (open) return true;
+    }
+    return false;
 }
 
 float Autoplay::LaneValue(int lane, int fromLane) const {
@@ -618,17 +713,30 @@ void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTi
         }
     }
 
+    // A lane change stands a rolling runner up: never under a high barrier
+    // or just before one (the roll that clears it comes first).
+    bool holdLane = false;
+    for (const Obstacle& o : lanes_[lane + 1])
+        if (o.sight == Sight::High && o.zFar > -1.0f && o.zNear - kRunnerHalfDepth < o.speed * kLaneMove + 1.0f)
+            holdLane = true;
+
     // A wall ahead: to the best lane that can be entered, else the board.
+    // A lane with a wall of its own just after is taken only when there is
+    // no time left to wait for a better moment.
     if (solid && TimeTo(*solid) < kDodgeHorizon) {
         int best = 0;
         float bestValue = -1e9f;
-        for (int step : {-1, 1}) {
-            const int n = lane + step;
-            if (n < -1 || n > 1 || !LaneSafeToEnter(n)) continue;
-            const float v = LaneValue(n, lane);
-            if (v > bestValue) {
-                bestValue = v;
-                best = step;
+        const bool lastMoment = TimeTo(*solid) < 2.0f / 60.0f + kLaneMove + 0.2f;
+        for (bool strict : {true, false}) {
+            if (holdLane || best != 0 || (!strict && !lastMoment)) break;
+            for (int step : {-1, 1}) {
+                const int n = lane + step;
+                if (n < -1 || n > 1 || !LaneSafeToEnter(n, strict) || (strict && !WayOn(n))) continue;
+                const float v = LaneValue(n, lane);
+                if (v > bestValue) {
+                    bestValue = v;
+                    best = step;
+                }
             }
         }
         if (best != 0 && !moving) {
@@ -645,8 +753,18 @@ void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTi
         }
     }
 
+    const float drop = DropTime(hero);
     if (threat && threat->sight == Sight::Low) {
         const float t = TimeTo(*threat);
+        // Coming down from a jump too soon to jump again in time, or too
+        // low to pass over: down at once, then up again from the ground.
+        const bool inJump = !hero.doneJumpHero || hero.mesStartJump;
+        const float feetThere = height_ + rise_ * std::max(t, 0.0f);
+        if (inJump && rise_ < 0 && !hero.isDown && t > 0 && feetThere < threat->yMax + 0.1f &&
+            t <= drop + 3.0f * lead + kJumpLead) {
+            Flick(gestures, SwipeDirection::Down);
+            return;
+        }
         if (t <= lead + kJumpLead && t > -0.1f && hero.doneJumpHero && !hero.mesStartJump) {
             Flick(gestures, SwipeDirection::Up);
             return;
@@ -654,14 +772,15 @@ void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTi
     }
     if (threat && threat->sight == Sight::High) {
         const float t = TimeTo(*threat);
-        if (t <= lead + kRollLead && !hero.isDown) {
+        // From the air the roll starts once the runner is down.
+        if (t <= lead + kRollLead + drop && !hero.isDown) {
             Flick(gestures, SwipeDirection::Down);
             return;
         }
     }
 
     // Nothing pressing: drift toward the clearer, richer lane.
-    if (!moving && !rollingUnder) {
+    if (!moving && !rollingUnder && !holdLane) {
         int best = lane;
         float bestValue = LaneValue(lane, lane) + kLaneHysteresis;
         for (int l = -1; l <= 1; ++l) {
@@ -680,7 +799,7 @@ void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTi
                     nextClear = TimeTo(o);
                     break;
                 }
-            if (LaneSafeToEnter(next) && nextClear > 0.6f) {
+            if (LaneSafeToEnter(next, true) && WayOn(next) && nextClear > 0.6f) {
                 Flick(gestures, best < lane ? SwipeDirection::Left : SwipeDirection::Right);
                 return;
             }

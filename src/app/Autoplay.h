@@ -104,7 +104,8 @@ public:
     // or a solid one (a sloped face that climbs is a ramp).
     static Sight Classify(float yMin, float yMax, bool slopedFace);
     // Ramps lead onto what starts where they end, and trains coupled end to
-    // end lead on: those read as Climb. `list` is one lane's, nearest first.
+    // end lead on: those read as Climb, and so does the ramp's own body under
+    // its face, however high it stands. `list` is one lane's, nearest first.
     static void MarkClimbable(std::vector<Obstacle>& list);
 
 private:
@@ -121,8 +122,16 @@ private:
     void EndRun(bool finished);
     // Time until the obstacle's near face reaches the runner's front.
     float TimeTo(const Obstacle& o) const;
-    bool LaneSafeToEnter(int lane) const;
+    // Whether a lane change into `lane` ends well: nothing arrives before the
+    // runner does, nothing that cannot be jumped or rolled catches it in the
+    // air, and (strict) a wall there leaves time to move on again.
+    bool LaneSafeToEnter(int lane, bool strict) const;
+    // Time the down flick takes to bring the runner from its height to the ground.
+    float DropTime(const HeroController& hero) const;
     float LaneValue(int lane, int fromLane) const;
+    // Whether a wall coming in `lane` leaves a neighbouring lane to go round
+    // it by (true when no wall is near).
+    bool WayOn(int lane) const;
 
     // ---- eyes (reused buffers: no allocation once warm)
     std::vector<Collider*> seen_;
@@ -135,8 +144,21 @@ private:
         float speed;
     };
     std::vector<Track> lastSeen_, nowSeen_;
-    float ground_ = 0;       // height of what the runner runs on
-    float trackSpeed_ = 25;  // measured from the segments' movement
+    // Ramps and what they lead onto, as last seen: once on a ramp its face
+    // can no longer be seen from the front, and in the air every roof looks
+    // like a wall, but a player still knows what they are running on.
+    struct Known {
+        uint64_t id;
+        Sight sight;
+    };
+    std::vector<Known> known_, knownNow_;
+    float ground_ = 0;  // height of what the runner runs on
+    float height_ = 0;  // of the feet above that ground
+    float rise_ = 0;    // the feet's vertical speed, units per second
+    float lastY_ = 0;
+    bool airborne_ = false;    // in a jump, or dropping off something
+    float floorDrop_[3] = {};  // how far each lane's footing ahead lies below the runner's
+    float trackSpeed_ = 25;    // measured from the segments' movement
     uint64_t segmentId_ = 0;
     float segmentZ_ = 0;
     bool segmentKnown_ = false;

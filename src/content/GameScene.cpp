@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/CharacterContent.h"
+#include "content/HighItemsBuild.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
 #include "content/Sounds.h"
@@ -18,7 +19,9 @@
 #include "content/UiKit.h"
 #include "content/UiPalette.h"
 #include "content/WorldContent.h"
+#include "content/WornModels.h"
 #include "core/Modules.h"
+#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -273,6 +276,10 @@ void BuildGameScene(Engine& engine) {
     for (ObjectHandle h : Modules::listHeroUse) runners |= static_cast<bool>(h);
     if (!runners) Modules::listHeroUse = characters.BuildRunnerTemplates(w);
     const ObjectHandle chaser = characters.BuildChaserTemplate(w);
+    // The power-up models the runners wear, and a board per board code.
+    const WornModelTemplates worn = BuildWornModels(w, characters.data().characters);
+    Modules::listSkisUse = worn.boards;
+    RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
 
     // The segment pool survives from the loading scene; without one it is
     // built now, through its own per-step path, before the menu stands.
@@ -286,6 +293,8 @@ void BuildGameScene(Engine& engine) {
         Modules::poolTerrains = poolObject;
     }
     if (!pool->mesStart) pool->CallStart();
+    // The high coin line and the power-ups beside it, for the flights.
+    if (!Modules::poolOthers.Get()) BuildHighItemsPool(w, world);
     for (int guard = 0; pool->GetPercent() < 1.0f && guard < 100000; ++guard) pool->FixedUpdate();
 
     // Light, bend and the scenery's sky.
@@ -318,6 +327,11 @@ void BuildGameScene(Engine& engine) {
     auto* page = cam->AddComponent<PageMainGame>();
     page->parentCam = rig;
     page->enemyLeft = chaser;
+    page->itemShoeLeft = worn.shoeLeft;
+    page->itemShoeRight = worn.shoeRight;
+    page->itemMagnet = worn.magnet;
+    page->itemRocket = worn.rocket;
+    page->itemCable = worn.cable;
     page->pointStartEnemyLeft = {tuning::kChaserStartX, 0, tuning::kChaserStartZ};
     BindPlayTransition(cam, characters);
 

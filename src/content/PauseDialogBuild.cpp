@@ -15,14 +15,6 @@ namespace td {
 
 namespace {
 
-template <class T>
-std::function<void()> On(ObjectHandle self, void (T::*op)()) {
-    return [self, op] {
-        if (GameObject* o = self.Get())
-            if (auto* m = o->GetComponent<T>()) (m->*op)();
-    };
-}
-
 // The game clock stands still while these dialogs move.
 void RunOnUnscaledTime(GameObject* dialog) {
     if (auto* a = dialog->GetComponent<Animator>()) a->updateMode = AnimatorUpdateMode::UnscaledTime;

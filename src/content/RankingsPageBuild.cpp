@@ -4,9 +4,12 @@
 // HUD, the rival panel at the top left and its pop-ups under the score.
 #include "content/RankingsBuild.h"
 
+#include "content/SceneParts.h"
+
 #include "core/Modules.h"
 #include "core/RunLinks.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
 #include "platform/Services.h"
 #include "services/AvatarImages.h"
@@ -28,14 +31,21 @@ public:
 };
 
 constexpr Color kRow{0.29f, 0.21f, 0.37f, 1.0f};
+constexpr Color kRowLine{0.38f, 0.28f, 0.50f, 1.0f};
 
 // One board: "Content" in a clipped, scrolling viewport, with the row
 // template "Item" (Avatar, Name, Score, Index).
 GameObject* BoardTemplate(Ui& ui, GameObject* parent, const char* name) {
-    GameObject* board = ui.Element(name, parent, {0.5f, 1}, {440, 470}, {0, 0}, {0.5f, 1});
-    ui.Panel(board, ink::kCard, 18);
-    GameObject* viewport = ui.Element("Viewport", board, {0.5f, 0.5f}, {424, 454});
-    GameObject* content = ui.Element("Content", viewport, {0.5f, 1}, {424, 454}, {0, 0}, {0.5f, 1});
+    // As tall as its tab's container: from under the tabs to above the
+    // leaving buttons, whatever the screen's height.
+    GameObject* board = ui.Element(name, parent, {0.5f, 1}, {440, 366}, {0, 0}, {0.5f, 1});
+    board->GetComponent<UIRect>()->SetStretch({0.5f, 0}, {0.5f, 1}, -220, 0, -220, 0);
+    // The board takes the touches on its rows: a drag scrolls it.
+    ui.Panel(board, ink::kCard, 18)->raycastTarget = true;
+    GameObject* viewport = ui.Element("Viewport", board, {0.5f, 0.5f}, {424, 350});
+    viewport->GetComponent<UIRect>()->SetStretch({0, 0}, {1, 1}, 8, 8, 8, 8);
+    viewport->AddComponent<RectMask>();  // rows past the frame neither show nor take touches
+    GameObject* content = ui.Element("Content", viewport, {0.5f, 1}, {424, 350}, {0, 0}, {0.5f, 1});
     auto* scroll = board->AddComponent<ScrollView>();
     scroll->content = content->GetComponent<UIRect>();
     scroll->viewport = viewport->GetComponent<UIRect>();
@@ -61,7 +71,9 @@ GameObject* LoadingNotice(Ui& ui, GameObject* parent, const char* name) {
 
 void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* root = ui.Stretch("ContainAchievement", canvas);
-    ui.Panel(root, Color::Hex(0x241834), 0, false);
+    // The page covers the menu, which stays in place under it: a touch off
+    // the page's buttons must stop here, not play.
+    ui.Panel(root, Color::Hex(0x241834), 0, false)->raycastTarget = true;
     auto* p = root->AddComponent<PageAchievement>();
     PageAchievement::instance = p;
 
@@ -76,12 +88,21 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     p->textHighCoin = ui.Text(coins, "0", 32, ink::kGold);
     coins->AddComponent<EffectUpScore>()->myText = p->textHighCoin;
     ui.CoinIcon(ui.Element("CoinIcon", head, {0.5f, 0}, {30, 30}, {-70, 20}, {0.5f, 0}));
-    GameObject* best = ui.Element("FbScore", head, {1, 0}, {120, 30}, {-14, 10}, {1, 0});
-    p->fbScore = ui.Text(best, "0", 20, ink::kTextDim, FontRole::A, TextAnchor::MiddleRight);
-    GameObject* keys = ui.Element("TextKey", head, {0, 0}, {90, 30}, {16, 10}, {0, 0});
-    p->textKey = ui.Text(keys, "0", 20, ink::kKey, FontRole::A, TextAnchor::MiddleLeft);
-    GameObject* total = ui.Element("TextCoin", head, {0, 1}, {120, 30}, {16, -10}, {0, 1});
-    p->textCoin = ui.Text(total, "0", 20, ink::kGold, FontRole::A, TextAnchor::MiddleLeft);
+    // The small numbers, each after its icon: coins and keys owned at the
+    // left, the best score at the right.
+    auto small = [&ui](GameObject* icon) {
+        icon->transform().SetLocalScale({0.7f, 0.7f, 1});
+        return icon;
+    };
+    ui.CoinIcon(small(ui.Element("CoinOwnedIcon", head, {0, 1}, {30, 30}, {30, -26})));
+    GameObject* total = ui.Element("TextCoin", head, {0, 1}, {110, 30}, {48, -11}, {0, 1});
+    p->textCoin = ui.Text(total, "0", 22, ink::kGold, FontRole::A, TextAnchor::MiddleLeft);
+    ui.KeyIcon(small(ui.Element("KeyOwnedIcon", head, {0, 1}, {30, 30}, {30, -60})));
+    GameObject* keys = ui.Element("TextKey", head, {0, 1}, {110, 30}, {48, -45}, {0, 1});
+    p->textKey = ui.Text(keys, "0", 22, ink::kKey, FontRole::A, TextAnchor::MiddleLeft);
+    TrophyIcon(ui, small(ui.Element("BestIcon", head, {1, 1}, {44, 44}, {-30, -26})));
+    GameObject* best = ui.Element("FbScore", head, {1, 1}, {110, 30}, {-50, -11}, {1, 1});
+    p->fbScore = ui.Text(best, "0", 22, ink::kTextDim, FontRole::A, TextAnchor::MiddleRight);
 
     // The double-coins offer: hidden until the rewarded videos exist.
     GameObject* offer = ui.Element("ObjectDoubleCoin", root, {0.5f, 1}, {220, 56}, {0, -196}, {0.5f, 1});
@@ -91,9 +112,13 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     offer->SetActive(false);
 
     // Tabs and their containers.
-    GameObject* lists = ui.Element("Lists", root, {0.5f, 1}, {456, 480}, {0, -262}, {0.5f, 1});
-    GameObject* country = ui.Element("ParentListCountry", lists, {0.5f, 1}, {456, 480}, {0, -56}, {0.5f, 1});
-    GameObject* multi = ui.Element("ParentListMultiplayer", lists, {0.5f, 1}, {456, 480}, {0, -56}, {0.5f, 1});
+    // Between the header and the footer: the boards take the screen's height.
+    GameObject* lists = ui.Element("Lists", root, {0.5f, 1}, {456, 422}, {0, -262}, {0.5f, 1});
+    lists->GetComponent<UIRect>()->SetStretch({0.5f, 0}, {0.5f, 1}, -228, 114, -228, 262);
+    GameObject* country = ui.Element("ParentListCountry", lists, {0.5f, 1}, {456, 366}, {0, -56}, {0.5f, 1});
+    GameObject* multi = ui.Element("ParentListMultiplayer", lists, {0.5f, 1}, {456, 366}, {0, -56}, {0.5f, 1});
+    for (GameObject* tab : {country, multi})
+        tab->GetComponent<UIRect>()->SetStretch({0.5f, 0}, {0.5f, 1}, -228, 0, -228, 56);
     p->parentListCountry = country;
     p->parentListMultiplayer = multi;
     ui.TextButton("ButtonTopCountry", lists, {-114, -22}, {220, 48}, ink::kButton, "topTopCountry",
@@ -117,7 +142,8 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* home = ui.Element("ButtonGoHome", foot, {0.5f, 0.5f}, {120, 64}, {-150, 0});
     ui.Panel(home, ink::kButton, 18);
     ui.Clickable(home, [p] { p->ButtonGoHomeClick(); });
-    ui.Bar("Body", home, {0, -8}, {30, 22}, ink::kText);
+    ui.Panel(ui.Element("Body", home, {0.5f, 0.5f}, {26, 20}, {0, -8}), ink::kText, 3, false);
+    ui.Panel(ui.Element("Door", home, {0.5f, 0.5f}, {8, 12}, {0, -12}), ink::kButton, 2, false);
     ui.Bar("RoofL", home, {-9, 9}, {28, 7}, ink::kText, 38);
     ui.Bar("RoofR", home, {9, 9}, {28, 7}, ink::kText, -38);
     ui.TextButton("ButtonPlay", foot, {70, 0}, {280, 64}, ink::kGold, "menuPlay", [p] { p->ButtonPlayClick(); });
@@ -127,12 +153,12 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     Modules::containAchievement = root;
 }
 
-// The rival panel (top left of the HUD, under the counters) and the pop-up
-// template, shown under the score as each rival is passed.
+// The rival panel (top left of the HUD, just under the pause button) and
+// the pop-up template, shown under the score as each rival is passed.
 void BuildRivalPanel(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* hud = page.containUIPlay.Get();
     if (!hud) hud = canvas;
-    GameObject* panel = ui.Element("PanelHighScoreNow", hud, {0, 1}, {200, 64}, {10, -124}, {0, 1});
+    GameObject* panel = ui.Element("PanelHighScoreNow", hud, {0, 1}, {200, 64}, {10, -134}, {0, 1});
     ui.Panel(panel, ink::kPanel, 16);
     GameObject* avatar = ui.Element("Avatar", panel, {0, 0.5f}, {52, 52}, {34, 0});
     avatar->AddComponent<Image>()->sprite = Modules::iconAvatarNull.sprite;
@@ -163,6 +189,9 @@ void BuildRivalPanel(Ui& ui, GameObject* canvas, PageMainGame& page) {
 
 void BuildRankings(Ui& ui, GameObject* canvas, PageMainGame& page) {
     Modules::iconAvatarNull = ImageRef("AvatarNull", MakeAvatarNullSprite());
+    // Every other line of a list, a lighter violet than the rows: the light
+    // grey of the default would glare on this scene's dark pages.
+    Modules::colorListLine = kRowLine;
     EnsureCountryCode();
 
     GameObject* client = ui.w.CreateObject("ServerClient");

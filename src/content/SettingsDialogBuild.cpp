@@ -15,14 +15,6 @@ namespace td {
 
 namespace {
 
-template <class T>
-std::function<void()> On(ObjectHandle self, void (T::*op)()) {
-    return [self, op] {
-        if (GameObject* o = self.Get())
-            if (auto* m = o->GetComponent<T>()) (m->*op)();
-    };
-}
-
 constexpr float kCardWidth = 400;
 constexpr float kRowTop = -84;  // below the title
 constexpr float kRowStep = 54;

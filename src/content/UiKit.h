@@ -52,6 +52,16 @@ struct Ui {
     void BoardIcon(GameObject* icon);
 };
 
+// A click handler calling `op` on the object's T, if both still stand when
+// it runs (a dialog's buttons may outlive the page they drive).
+template <class T>
+std::function<void()> On(ObjectHandle self, void (T::*op)()) {
+    return [self, op] {
+        if (GameObject* o = self.Get())
+            if (auto* m = o->GetComponent<T>()) (m->*op)();
+    };
+}
+
 // The shared open / close motion of the dialogs: they rest fully shown;
 // "TriOpen" pops the card in (with the dialog sound), "TriClose" shrinks it
 // away and hides the dialog at the end.

@@ -137,7 +137,8 @@ void PageAchievement::BuildBoard(bool country, const std::optional<std::string>&
     board->SetActive(true);
     board->transform().SetLocalPosition(country ? pointListCountry : pointListMultiplayer);
     built = board;
-    Transform* content = board->transform().Find("Content");
+    // "Content" may sit inside a viewport of the board.
+    Transform* content = board->transform().FindDeep("Content");
     Transform* item = content ? content->Find("Item") : nullptr;
     if (!item) return;
     const std::vector<BoardLine> lines = ParseBoard(*reply);

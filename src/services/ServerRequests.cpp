@@ -163,24 +163,42 @@ struct Wait {
     std::string name;
 };
 
-void Step(Component& owner, std::shared_ptr<Wait> w, float requestTime, float maxTime,
+// Counts one wait in flight for as long as a test of it is scheduled. The
+// owner's delayed calls hold it: when the owner goes away or cancels its
+// calls, the last holder drops it, and the wait ends there (a late answer
+// is then dropped as after giving up).
+struct InFlightToken {
+    std::shared_ptr<Wait> w;
+    explicit InFlightToken(std::shared_ptr<Wait> wait) : w(std::move(wait)) { ++InFlight(); }
+    InFlightToken(const InFlightToken&) = delete;
+    InFlightToken& operator=(const InFlightToken&) = delete;
+    ~InFlightToken() { End(); }
+    void End() {
+        if (w->over) return;
+        w->over = true;
+        --InFlight();
+    }
+};
+
+void Step(Component& owner, std::shared_ptr<InFlightToken> token, float requestTime, float maxTime,
           std::function<void(std::optional<std::string>)> done) {
-    owner.Invoke(w->name, requestTime, [&owner, w, requestTime, maxTime, done = std::move(done)]() mutable {
-        if (w->answered) {
-            w->over = true;
-            --InFlight();
-            if (done) done(std::move(w->reply));
-            return;
-        }
-        w->total += requestTime;
-        if (w->total >= maxTime) {
-            w->over = true;
-            --InFlight();
-            if (done) done(std::nullopt);
-            return;
-        }
-        Step(owner, w, requestTime, maxTime, std::move(done));
-    });
+    owner.Invoke(token->w->name, requestTime,
+                 [&owner, token, requestTime, maxTime, done = std::move(done)]() mutable {
+                     Wait& w = *token->w;
+                     if (w.over) return;
+                     if (w.answered) {
+                         token->End();
+                         if (done) done(std::move(w.reply));
+                         return;
+                     }
+                     w.total += requestTime;
+                     if (w.total >= maxTime) {
+                         token->End();
+                         if (done) done(std::nullopt);
+                         return;
+                     }
+                     Step(owner, token, requestTime, maxTime, std::move(done));
+                 });
 }
 
 }  // namespace
@@ -190,7 +208,7 @@ void SendAndWait(Component& owner, HttpRequest request, float requestTime, float
     static unsigned long long counter = 0;
     auto w = std::make_shared<Wait>();
     w->name = "ServerWait#" + std::to_string(++counter);
-    ++InFlight();
+    auto token = std::make_shared<InFlightToken>(w);
     if (request.url.empty()) {
         w->answered = true;  // nowhere to send: fails at the first test
     } else {
@@ -204,7 +222,7 @@ void SendAndWait(Component& owner, HttpRequest request, float requestTime, float
         });
     }
     if (requestTime <= 0) requestTime = 0.1f;
-    Step(owner, w, requestTime, maxTime, std::move(done));
+    Step(owner, std::move(token), requestTime, maxTime, std::move(done));
 }
 
 void RequestOffer(Component& owner, HttpRequest request, size_t fields, float requestTime, float maxTime,

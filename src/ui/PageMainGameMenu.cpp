@@ -250,6 +250,8 @@ void PageMainGame::ButtonChallengeClick() {
 
 void PageMainGame::CheckBackKey() {
     if (Time::timeScale() == 0) return;  // a dialog has stopped the clock and reads the key itself
+    // Another page in front (rankings, shop, ...) takes the key to leave itself.
+    if (Modules::containMainGame.Get() && !run::IsActive(Modules::containMainGame)) return;
     RunDialogs::PageBackKey();
 }
 

@@ -1,6 +1,7 @@
 #include "world/MagnetController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/Modules.h"
 #include "engine/loop/Time.h"
@@ -29,7 +30,10 @@ void MagnetController::FixedUpdate() {
 
     GameObject* runner = Modules::mainCharacter.Get();
     const Vec3 center = transform().position();
-    for (Collider* c : Physics::OverlapSphere(center, radiusMagnet, Physics::AllLayers, QueryTriggerInteraction::Collide)) {
+    // Kept between searches, so a magnet at work allocates nothing.
+    static std::vector<Collider*> found;
+    Physics::OverlapSphere(center, radiusMagnet, found, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    for (Collider* c : found) {
         GameObject* o = c ? c->gameObject() : nullptr;
         if (!o || o->IsDestroyed()) continue;
         auto* item = o->GetComponent<ItemInformation>();

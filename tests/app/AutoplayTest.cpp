@@ -192,6 +192,26 @@ Played Play(const std::string& args, const std::string& name, double seconds) {
 }
 
 // FNV-1a over the text of a dump.
+TEST(AutoplayReadingTest, TheRampsOwnBodyIsPartOfTheClimbHoweverItReads) {
+    // Halfway up a ramp the solid under its high end stands lower than the
+    // runner's feet and reads as a low barrier; it is still the ramp, not
+    // something to jump. A low barrier just past the ramp's end is one.
+    std::vector<Autoplay::Obstacle> lane = {
+        At(10, 18, Sight::Ramp),   At(15, 17.9f, Sight::Low),  At(18, 38, Sight::Solid),
+        At(18.6f, 19, Sight::Low), At(40, 40.4f, Sight::High),
+    };
+    Autoplay::MarkClimbable(lane);
+    EXPECT_EQ(lane[1].sight, Sight::Climb) << "the body under the face";
+    EXPECT_EQ(lane[2].sight, Sight::Climb);
+    EXPECT_EQ(lane[3].sight, Sight::Low) << "past the ramp's end: a real barrier";
+    EXPECT_EQ(lane[4].sight, Sight::High);
+
+    // Seen from below (a roof level), nothing under the ramp is remarked.
+    std::vector<Autoplay::Obstacle> below = {At(10, 18, Sight::Ramp), At(12, 14, Sight::Below)};
+    Autoplay::MarkClimbable(below);
+    EXPECT_EQ(below[1].sight, Sight::Below);
+}
+
 uint64_t Hash(const std::string& text) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;

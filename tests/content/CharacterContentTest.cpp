@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "ContentFixture.h"
 #include "content/CharacterContent.h"
 #include "content/Tuning.h"
 #include "core/Modules.h"
@@ -23,18 +23,7 @@
 namespace td::test {
 namespace {
 
-class CharacterContentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Modules::ResetToDefaults();
-        engine = std::make_unique<Engine>();
-    }
-    void TearDown() override { engine.reset(); }
-    World& world() { return engine->world(); }
-
-    std::unique_ptr<Engine> engine;
-    CharacterContent content;
-};
+class CharacterContentTest : public ContentTest<CharacterContent> {};
 
 // Every clip field of the runner, for walking them all.
 std::vector<std::pair<const char*, const ClipField*>> ClipFieldsOf(const HeroController& h) {

@@ -3,80 +3,24 @@
 // and the dump holds the runner, the track and the record.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
-#include "content/GameScene.h"
-#include "core/Modules.h"
-#include "core/RunLinks.h"
-#include "core/SaveLoadData.h"
-#include "engine/anim/Animator.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/StateDump.h"
-#include "engine/loop/Engine.h"
-#include "engine/loop/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
+#include "MainSceneFixture.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
-#include "platform/Services.h"
-#include "runner/HeroController.h"
 #include "ui/MessageSaveMe.h"
-#include "ui/PageMainGame.h"
 #include "world/TerrainController.h"
 
 namespace td {
 namespace {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public test::MainSceneTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UISystem> ui;
-
-    void SetUp() override { Start(); }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        RunLinks::Clear();
-        HeroController::links = RunnerLinks{};
-        StateDump::ClearSections();
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        Time::SetTimeScale(1);
-    }
-    void Start() {
-        ui.reset();
-        engine.reset();
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        engine = std::make_unique<Engine>();
-        engine->input().SetScreenSize(480, 800);
-        AudioSystem::Install(*engine);
-        ui = std::make_unique<UISystem>(*engine);
-        RegisterGameScene(*engine);
-        engine->LoadScene(kMainGameScene, true);
-    }
-    PageMainGame* Page() { return PageMainGame::Main(); }
-    HeroController* Hero() {
-        GameObject* o = Modules::mainCharacter.Get();
-        return o ? o->GetComponent<HeroController>() : nullptr;
-    }
-    void Tap(Vec2 p) {
-        engine->input().QueuePointer(0, TouchPhase::Began, p);
-        engine->input().QueuePointer(0, TouchPhase::Ended, p);
-    }
-    // Frames until the status is reached; false after `seconds` without it.
-    bool RunUntil(StatusGame status, double seconds, double dt = 1.0 / 60) {
-        for (double t = 0; t < seconds; t += dt) {
-            if (Modules::statusGame == status) return true;
-            engine->Frame(dt);
-        }
-        return Modules::statusGame == status;
+    // A new profile and the scene at a phone's size, before its first frame.
+    void SetUp() override {
+        NewProfile();
+        OpenScene(480, 800);
     }
 };
 
@@ -95,7 +39,6 @@ TEST_F(GameSceneTest, MenuStandsBeforeTheFirstFrame) {
 
 TEST_F(GameSceneTest, TapAwayFromButtonsPlaysTheMoveThenTheIntroThenTheRun) {
     Tap({240, 400});
-    engine->Frame(1.0 / 60);
     EXPECT_FALSE(Page()->containUIMenu->activeSelf());
     EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the camera's move comes first";
     ASSERT_TRUE(RunUntil(StatusGame::start, 3));
@@ -111,25 +54,10 @@ TEST_F(GameSceneTest, TapAwayFromButtonsPlaysTheMoveThenTheIntroThenTheRun) {
     EXPECT_TRUE(Page()->containUIPlay->activeSelf());
 }
 
-// Where an interface object sits on the screen (pixels, y up).
-Vec2 ScreenCentre(const char* name) {
-    GameObject* o = nullptr;
-    for (GameObject* root : World::Current()->RootObjects())
-        if (Transform* t = root->transform().FindDeep(name)) {
-            o = t->gameObject();
-            break;
-        }
-    EXPECT_NE(o, nullptr) << name;
-    if (!o) return {};
-    const Rect2 r = o->GetComponent<UIRect>()->ScreenBounds();
-    return r.center();
-}
-
 TEST_F(GameSceneTest, ScoreLabelShowsTheRunningScorePaddedToSevenDigits) {
     Modules::gameGuide = "NO";  // the tutorial scores nothing
-    Tap({240, 400});
-    ASSERT_TRUE(RunUntil(StatusGame::play, 8));
-    for (int i = 0; i < 90; ++i) engine->Frame(1.0 / 60);
+    Play();
+    Frames(90);
     ASSERT_GT(Modules::scorePlayer, 0);
     const std::string shown = Modules::textScorePlay->text;
     EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]{7}"))) << shown;
@@ -137,8 +65,7 @@ TEST_F(GameSceneTest, ScoreLabelShowsTheRunningScorePaddedToSevenDigits) {
 }
 
 TEST_F(GameSceneTest, DumpHoldsTheRunnerTheChaserTheCameraAndTheTrack) {
-    Tap({240, 400});
-    ASSERT_TRUE(RunUntil(StatusGame::play, 8));
+    Play();
     const nlohmann::json j = StateDump::Collect();
     // (the record and the clock are the front door's sections)
     for (const char* key : {"hero", "terrain", "track", "enemy", "camera"}) EXPECT_TRUE(j.contains(key)) << key;
@@ -154,8 +81,7 @@ TEST_F(GameSceneTest, HeadStartButtonTakesTheFingerAndEndsTheGuide) {
     ASSERT_EQ(Modules::gameGuide, "YES");
     const int stock = 2;
     Modules::totalHeadStart = stock;
-    Tap({240, 400});
-    ASSERT_TRUE(RunUntil(StatusGame::play, 8));
+    Play();
     Modules::stepGuide = 5;
     Modules::SetAllowHoverbike(true);
     engine->Frame(1.0 / 60);
@@ -163,10 +89,9 @@ TEST_F(GameSceneTest, HeadStartButtonTakesTheFingerAndEndsTheGuide) {
     ASSERT_NE(holder, nullptr);
     ASSERT_GT(holder->transform().childCount(), 0) << "a head-start button for the stock";
     GameObject* button = holder->transform().GetChild(0)->gameObject();
-    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60);  // the button pops in
-    EXPECT_EQ(ui->Raycast(button->GetComponent<UIRect>()->ScreenBounds().center()), button);
-    Tap(button->GetComponent<UIRect>()->ScreenBounds().center());
-    engine->Frame(1.0 / 60);
+    Frames(30);  // the button pops in
+    EXPECT_EQ(ui->Raycast(Centre(button)), button);
+    TapObject(button);
     EXPECT_EQ(Modules::stepGuide, 6);
     EXPECT_EQ(Modules::gameGuide, "NO");
     EXPECT_EQ(Modules::totalHeadStart, stock - 1);
@@ -174,40 +99,35 @@ TEST_F(GameSceneTest, HeadStartButtonTakesTheFingerAndEndsTheGuide) {
 
 TEST_F(GameSceneTest, SecondChanceDialogTakesTouchesOnItsButtonsAndOutside) {
     Modules::totalKey = 3;
-    Tap({240, 400});
-    ASSERT_TRUE(RunUntil(StatusGame::play, 8));
+    Play();
     Modules::statusGame = StatusGame::over;
     ASSERT_TRUE(OpenSaveMeBox());
-    for (int i = 0; i < 20; ++i) engine->Frame(1.0 / 60);  // the card pops in
+    Frames(20);  // the card pops in
 
     // A touch on the card but off its button neither buys nor declines.
     const Vec2 title = ScreenCentre("TextSaveMe");
     Tap(title);
-    engine->Frame(1.0 / 60);
     EXPECT_EQ(Modules::statusGame, StatusGame::over);
     EXPECT_TRUE(Modules::mesSaveMeBox->activeSelf());
 
     Tap(ScreenCentre("ButtonSaveMe"));
-    engine->Frame(1.0 / 60);
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
     EXPECT_EQ(Modules::totalKey, 2);
-    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60);
+    Frames(30);
     EXPECT_FALSE(Modules::mesSaveMeBox->activeSelf()) << "the closing move hides the dialog";
 
     // The next crash: a touch outside the card declines, and the first
     // decline of the profile shows the bonus.
     Modules::statusGame = StatusGame::over;
     ASSERT_TRUE(OpenSaveMeBox());
-    for (int i = 0; i < 20; ++i) engine->Frame(1.0 / 60);
+    Frames(20);
     Tap({30, 30});
-    engine->Frame(1.0 / 60);
     EXPECT_FALSE(Modules::mesSaveMeBox->activeSelf());
     EXPECT_TRUE(Modules::bonusFirstBox->activeSelf());
     EXPECT_EQ(Modules::totalCoin, 5000);
-    for (int i = 0; i < 20; ++i) engine->Frame(1.0 / 60);
+    Frames(20);
     Modules::scorePlayer = Modules::totalScore + 1;
     Tap(ScreenCentre("ButtonBonusFirst"));
-    engine->Frame(1.0 / 60);
     EXPECT_FALSE(Modules::bonusFirstBox->activeSelf());
     // The run's end: with a new best score the high-score page follows.
     EXPECT_EQ(Modules::statusGame, StatusGame::over);

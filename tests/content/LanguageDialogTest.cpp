@@ -9,21 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "MainSceneFixture.h"
 #include "content/LanguageDialog.h"
 #include "content/UiKit.h"
-#include "core/Modules.h"
-#include "core/SaveLoadData.h"
-#include "engine/loop/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Services.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonLanguage.h"
 #include "ui/MessageListLanguage.h"
@@ -31,10 +24,8 @@
 namespace td {
 namespace {
 
-class LanguageDialogTest : public ::testing::Test {
+class LanguageDialogTest : public test::InterfaceTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UISystem> ui;
     MemoryPreferenceStore* store = nullptr;
     GameObject* box = nullptr;
 
@@ -49,32 +40,17 @@ protected:
         SaveLoadData::khoaBiMat = "b81f0";
         AllLanguages::EnsureLoaded();
         if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
-        engine = std::make_unique<Engine>();
-        engine->input().SetScreenSize(480, 800);
-        ui = std::make_unique<UISystem>(*engine);
+        OpenEngine(480, 800);
         GameObject* canvas = engine->world().CreateObject("Interface");
         canvas->AddComponent<Canvas>();
         Ui kit{engine->world()};
         box = BuildLanguageList(kit, canvas);
     }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        AllLanguages::listSupport.assign(AllLanguages::kCount, true);
-        MessageListLanguage::links = {};
-        MessageListLanguage::sceneBox = {};
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-    }
 
     MessageListLanguage* List() { return box->GetComponent<MessageListLanguage>(); }
-    void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine->Frame(1.0 / 60);
-    }
     void OpenAndSettle() {
         MessageListLanguage::Open();
-        Run(0.5);
+        Seconds(0.5);
     }
     // The rows shown, in order.
     std::vector<GameObject*> Rows() {
@@ -91,11 +67,10 @@ protected:
             if (r->GetComponent<ButtonLanguage>()->indexLang == language) return r;
         return nullptr;
     }
-    static Vec2 Centre(GameObject* o) { return o->GetComponent<UIRect>()->ScreenBounds().center(); }
+    // A tap and the frames the list takes to answer it.
     void Tap(Vec2 p) {
-        engine->input().QueuePointer(0, TouchPhase::Began, p);
-        engine->input().QueuePointer(0, TouchPhase::Ended, p);
-        Run(0.05);
+        Touch(p);
+        Seconds(0.05);
     }
     std::string Stored(const char* key) { return SaveLoadData::LoadData(key, true); }
 };
@@ -128,7 +103,7 @@ TEST_F(LanguageDialogTest, OffersEachSupportedLanguageOnceInItsOwnFontWithItsFla
                 EXPECT_EQ(flag->sprite, AllLanguages::listIconLang[static_cast<size_t>(i)]) << c.name << " " << i;
             }
             List()->CloseListLanguage();
-            Run(0.5);
+            Seconds(0.5);
             EXPECT_FALSE(box->activeSelf()) << c.name;
         }
     }
@@ -163,7 +138,7 @@ TEST_F(LanguageDialogTest, TappingARowSwitchesStoresRelabelsAndCloses) {
     EXPECT_EQ(Modules::autoCheckLang, autoCheck) << "a choice in the list is not the automatic one";
     const std::string in = " in " + std::to_string(ja);
     EXPECT_EQ(refreshed, (std::vector<std::string>{"MesSetting" + in, "MesPauseGame" + in, "page" + in}));
-    Run(0.5);
+    Seconds(0.5);
     EXPECT_FALSE(box->activeSelf());
 
     // Opened again, the list speaks the new language.
@@ -197,7 +172,7 @@ TEST_F(LanguageDialogTest, EveryRowSitsInsideTheCardAndTheLastOneTaps) {
         Tap(Centre(RowOf(vn)));
         EXPECT_EQ(Modules::indexLanguage, vn);
         EXPECT_EQ(Stored("SaveSetLanguage"), "VN");
-        Run(0.5);
+        Seconds(0.5);
     }
 }
 
@@ -205,13 +180,11 @@ TEST_F(LanguageDialogTest, BackKeyAndCloseButtonLeaveTheLanguageAlone) {
     for (const char* how : {"back key", "close button"}) {
         OpenAndSettle();
         ASSERT_TRUE(box->activeSelf()) << how;
-        if (std::string(how) == "back key") {
-            engine->input().QueueKey(Key::Back);
-            engine->Frame(1.0 / 60);
-        } else {
-            Tap(Centre(box->transform().FindDeep("ButtonClose")->gameObject()));
-        }
-        Run(0.5);
+        if (std::string(how) == "back key")
+            BackKey();
+        else
+            Tap(Centre(Find("ButtonClose", box)));
+        Seconds(0.5);
         EXPECT_FALSE(box->activeSelf()) << how;
         EXPECT_EQ(Modules::indexLanguage, 0) << how;
         EXPECT_FALSE(store->HasKey("SaveSetLanguage")) << how;

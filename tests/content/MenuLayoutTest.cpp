@@ -128,7 +128,10 @@ TEST_P(MenuLayoutTest, HudBlocksStayOnScreenAndApartInBothKindsOfRun) {
     };
     const Kind kinds[] = {
         {"tutorial", "YES", {"CoinCounter", "ScorePanel", "XPointPanel", "PanelGameGuide", "ContainButtonBuy"}},
-        {"missions", "NO", {"CoinCounter", "ScorePanel", "XPointPanel", "PanelMissions", "PanelChallenge"}},
+        {"missions",
+         "NO",
+         {"CoinCounter", "ScorePanel", "XPointPanel", "PanelMissions", "PanelChallenge", "ButtonPause",
+          "PanelHighScoreNow"}},
     };
     for (const Kind& k : kinds) {
         Build(c.width, c.height);
@@ -136,7 +139,10 @@ TEST_P(MenuLayoutTest, HudBlocksStayOnScreenAndApartInBothKindsOfRun) {
         Modules::dataMissionsUse = "mission in progress";
         Modules::dataChallengeUse = "challenge in progress";
         Play();
-        if (std::string(k.guide) == "NO") run::SetActive(Modules::panelHighScoreNow, true);
+        if (std::string(k.guide) == "NO") {
+            Modules::totalScoreNow = 1e9f;  // a rival far ahead: the panel stays up
+            run::SetActive(Modules::panelHighScoreNow, true);
+        }
         Frames(2);
         GameObject* play = Page()->containUIPlay.Get();
         ASSERT_NE(play, nullptr);

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "ContentFixture.h"
 #include "content/Tuning.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
@@ -87,18 +87,7 @@ float Advance(const LaneColumn& c, float feet) {
     return NAN;
 }
 
-class SegmentPassTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Modules::ResetToDefaults();
-        engine = std::make_unique<Engine>();
-    }
-    void TearDown() override { engine.reset(); }
-    World& world() { return engine->world(); }
-
-    std::unique_ptr<Engine> engine;
-    WorldContent content;
-};
+class SegmentPassTest : public ContentTest<WorldContent> {};
 
 void ShowAll(GameObject* group) {
     if (!group) return;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <set>
 
+#include "ContentFixture.h"
 #include "content/Tuning.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
@@ -25,18 +25,7 @@
 namespace td::test {
 namespace {
 
-class WorldContentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Modules::ResetToDefaults();
-        engine = std::make_unique<Engine>();
-    }
-    void TearDown() override { engine.reset(); }
-    World& world() { return engine->world(); }
-
-    std::unique_ptr<Engine> engine;
-    WorldContent content;
-};
+class WorldContentTest : public ContentTest<WorldContent> {};
 
 ObjectData Obj(const char* kind, int lane, float z, const char* item = "") {
     ObjectData o;

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/GameStateReset.h"
 #include "core/Modules.h"
 #include "core/RunLinks.h"
 #include "core/SaveLoadData.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
-#include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -45,13 +44,7 @@ protected:
     void SetUp() override { NewScene(); }
     void TearDown() override {
         engine.reset();
-        RunLinks::Clear();
-        HeroController::links = RunnerLinks{};
-        StateDump::ClearSections();
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        Time::SetTimeScale(1);
+        ResetGameState();
     }
 
     void NewScene(EngineConfig config = {}) {

@@ -201,6 +201,41 @@ TEST(ServerReplies, RecordsAndBoardsAreReadExactly) {
     EXPECT_FALSE(ReplyText(r));
 }
 
+// A wait whose owner is destroyed, or cancels its delayed calls, before the
+// answer is in: it ends there, never calls back (the answer arriving later
+// is dropped) and no longer counts as in flight.
+TEST_F(ServerClient, AWaitWhoseOwnerGoesAwayEndsUncountedAndSilent) {
+    StartServer();
+    EnsureCountryCode();
+    OtherPlayer("dev-a", "Ana", 900);
+    struct Way {
+        const char* what;
+        std::function<void(WaitOwner&)> end;
+    };
+    const Way ways[] = {
+        {"destroyed", [&](WaitOwner& o) { engine_.world().Destroy(o.gameObject()); }},
+        {"calls cancelled", [](WaitOwner& o) { o.CancelInvoke(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const int before = WaitsInFlight();
+        auto* owner = engine_.world().CreateObject("ShortLived")->AddComponent<WaitOwner>();
+        engine_.world().FlushStarts();
+        bool called = false;
+        SendAndWait(*owner, CountryBoardRequest(), 0.1f, 10, [&](auto) { called = true; });
+        SendAndWait(*owner, MultiplayerBoardRequest(), 0.1f, 10, [&](auto) { called = true; });
+        EXPECT_EQ(WaitsInFlight(), before + 2);
+        way.end(*owner);
+        ASSERT_TRUE(RunUntil([] { return Services::Http().Pending() == 0; }));
+        RunUntil([] { return false; }, 20);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(WaitsInFlight(), before);
+    }
+    // The fixture's own owner still waits and hears its answer.
+    EXPECT_EQ(Ask(CountryBoardRequest()), "Ana;Null;900");
+    EXPECT_EQ(WaitsInFlight(), 0);
+}
+
 // A server that is down, one too slow to answer in time, and one that
 // answers "null" to everything: the rivals, the duel counts and the post
 // flag stay as they were.

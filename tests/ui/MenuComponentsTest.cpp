@@ -4,20 +4,12 @@
 // and the resume count-down.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "core/Modules.h"
+#include "content/MainSceneFixture.h"
 #include "engine/anim/Animator.h"
-#include "engine/loop/Engine.h"
-#include "engine/loop/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
 #include "ui/AnimatedButton.h"
 #include "ui/ButtonPress.h"
 #include "ui/ButtonStatus.h"
@@ -29,31 +21,20 @@ namespace {
 
 constexpr double kFrame = 1.0 / 100;
 
-class MenuComponentsTest : public ::testing::Test {
+class MenuComponentsTest : public test::InterfaceTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UISystem> ui;
+    MenuComponentsTest() : InterfaceTest(kFrame) {}
+
     GameObject* canvas = nullptr;
 
     void SetUp() override {
         Modules::ResetToDefaults();
         Time::SetTimeScale(1);
-        engine = std::make_unique<Engine>();
-        engine->input().SetScreenSize(480, 800);
-        ui = std::make_unique<UISystem>(*engine);
+        OpenEngine(480, 800);
         canvas = W().CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
     }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        Modules::ResetToDefaults();
-        Time::SetTimeScale(1);
-    }
     World& W() { return engine->world(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
     // A 100 x 100 touchable square in the middle of the screen.
     GameObject* Square(const char* name) {
         GameObject* o = W().CreateObject(name, &canvas->transform());

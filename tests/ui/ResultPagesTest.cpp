@@ -3,35 +3,18 @@
 // rewards banked at once, the order between them and the menu, the back
 // key on each, and the two banners over the HUD.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "content/GameScene.h"
-#include "core/Modules.h"
-#include "core/RunLinks.h"
-#include "core/SaveLoadData.h"
+#include "content/MainSceneFixture.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
-#include "engine/core/StateDump.h"
-#include "engine/loop/Engine.h"
-#include "engine/loop/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
-#include "platform/Services.h"
-#include "platform/SqlitePreferenceStore.h"
-#include "runner/HeroController.h"
 #include "ui/PageHighScore.h"
-#include "ui/PageMainGame.h"
 #include "ui/PageOpenMysteryBox.h"
 #include "ui/ResultPages.h"
 #include "world/TerrainController.h"
@@ -39,67 +22,25 @@
 namespace td {
 namespace {
 
-namespace fs = std::filesystem;
-
-class ResultPagesTest : public ::testing::Test {
+class ResultPagesTest : public test::MainSceneTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UISystem> ui;
-    std::string storePath;
     int rankingsStarts = 0;
 
     void SetUp() override {
-        storePath =
-            (fs::path(::testing::TempDir()) / ("td_result_pages_" + std::to_string(getpid()) + ".sqlite")).string();
-        fs::remove(storePath);
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        Services::ProvidePreferences(std::make_unique<SqlitePreferenceStore>(storePath));
+        NewProfile();
+        UseStoreFile("td_result_pages");
         Modules::LoadDataSave();
         Modules::gameGuide = "NO";  // the tutorial scores nothing
         Modules::bonusFirst = 1;
-        engine = std::make_unique<Engine>();
-        engine->input().SetScreenSize(480, 800);
-        AudioSystem::Install(*engine);
-        ui = std::make_unique<UISystem>(*engine);
-        RegisterGameScene(*engine);
-        engine->LoadScene(kMainGameScene, true);
+        OpenScene(480, 800);
         // The rankings page counts its starts here, whether or not the
         // scene has one.
         RunLinks::startAchievementPage = [this] { ++rankingsStarts; };
     }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        RunLinks::Clear();
-        HeroController::links = RunnerLinks{};
-        TerrainController::showMessageBonusRoad = nullptr;
-        StateDump::ClearSections();
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        Time::SetTimeScale(1);
-        fs::remove(storePath);
-    }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    void Tap(Vec2 p) {
-        engine->input().QueuePointer(0, TouchPhase::Began, p);
-        engine->input().QueuePointer(0, TouchPhase::Ended, p);
-        engine->Frame(1.0 / 60);
-    }
-    void Back() {
-        engine->input().QueueKey(Key::Back);
-        engine->Frame(1.0 / 60);
-    }
     // Taps to play and runs until the runner has control, then `seconds` more.
     void StartRun(double seconds) {
-        Tap({240, 400});
-        for (double t = 0; t < 10 && Modules::statusGame != StatusGame::play; t += 1.0 / 60) engine->Frame(1.0 / 60);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        Play(10);
         Frames(static_cast<int>(seconds * 60));
     }
     // The runner steps off the side of the track: the run ends at once.
@@ -114,8 +55,7 @@ protected:
     // What the next program start reads from the store. (The record's scene
     // references go with it; the page components stay.)
     void Reload() {
-        Services::ProvidePreferences(nullptr);  // closes the file
-        Services::ProvidePreferences(std::make_unique<SqlitePreferenceStore>(storePath));
+        ReopenStoreFile();
         Modules::ResetToDefaults();
         Modules::LoadDataSave();
     }
@@ -195,7 +135,7 @@ TEST_F(ResultPagesTest, TapOrBackKeyLeavesTheHighScorePageForTheMenuWithoutBoxes
         LeaveTheWorld();
         ASSERT_TRUE(Shown(Modules::containHighScore));
         if (backKey)
-            Back();
+            BackKey();
         else
             Tap({240, 400});
         EXPECT_TRUE(LeftForRankings());
@@ -263,10 +203,10 @@ TEST_F(ResultPagesTest, BoxPageIgnoresTapsWhileOpeningAndTheBackKeyActsAsATap) {
     PageOpenMysteryBox* page = Box();
     ASSERT_NE(page, nullptr);
 
-    Back();  // opens
+    BackKey();  // opens
     EXPECT_FALSE(page->allowTap);
     Frames(10);
-    Back();  // still opening: ignored
+    BackKey();  // still opening: ignored
     Tap({240, 400});
     EXPECT_TRUE(Shown(Modules::containOpenBox));
     EXPECT_EQ(page->itemBonus.Get(), nullptr) << "the reward comes half a second after the tap";
@@ -274,10 +214,10 @@ TEST_F(ResultPagesTest, BoxPageIgnoresTapsWhileOpeningAndTheBackKeyActsAsATap) {
     EXPECT_TRUE(page->openDone);
     EXPECT_NE(page->itemBonus.Get(), nullptr);
     EXPECT_FALSE(page->allowTap);
-    Back();
+    BackKey();
     EXPECT_TRUE(Shown(Modules::containOpenBox)) << "taps wait a second after the opening";
     Frames(40);
-    Back();
+    BackKey();
     EXPECT_TRUE(LeftForRankings());
 }
 

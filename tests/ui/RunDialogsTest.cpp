@@ -6,31 +6,17 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "content/GameScene.h"
-#include "core/Modules.h"
-#include "core/RunLinks.h"
-#include "core/SaveLoadData.h"
+#include "content/MainSceneFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/StateDump.h"
-#include "engine/loop/Engine.h"
-#include "engine/loop/Time.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
-#include "platform/Services.h"
-#include "runner/HeroController.h"
 #include "ui/AllLanguages.h"
 #include "ui/MessageListLanguage.h"
 #include "ui/MessagePauseGame.h"
 #include "ui/MessageSetting.h"
-#include "ui/PageMainGame.h"
 #include "ui/RunDialogs.h"
 #include "ui/UpdateCountTime.h"
 #include "world/TerrainController.h"
@@ -38,86 +24,17 @@
 namespace td {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class RunDialogsTest : public ::testing::Test {
+class RunDialogsTest : public test::MainSceneTest {
 protected:
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UISystem> ui;
-
+    // A start of the program on a new profile.
     void SetUp() override {
-        Services::Reset();
-        SaveLoadData::ResetKey();
+        NewProfile();
         Start();
     }
-    void TearDown() override {
-        ui.reset();
-        engine.reset();
-        RunLinks::Clear();
-        RunDialogs::Clear();
-        HeroController::links = RunnerLinks{};
-        StateDump::ClearSections();
-        Modules::ResetToDefaults();
-        Services::Reset();
-        SaveLoadData::ResetKey();
-        Time::SetTimeScale(1);
-        RenderSettings::Reset();
-    }
-    // A start of the program on the preference store as it stands: the
-    // profile is loaded as the loading scene does, then the main scene.
-    void Start() {
-        ui.reset();
-        engine.reset();
-        RunLinks::Clear();
-        RunDialogs::Clear();
-        Time::SetTimeScale(1);
-        Modules::ResetToDefaults();
-        Modules::LoadDataSave();
-        engine = std::make_unique<Engine>();
-        engine->input().SetScreenSize(480, 800);
-        AudioSystem::Install(*engine);
-        ui = std::make_unique<UISystem>(*engine);
-        RegisterGameScene(*engine);
-        engine->LoadScene(kMainGameScene, true);
-    }
-    PageMainGame* Page() { return PageMainGame::Main(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
-    void Tap(Vec2 p) {
-        engine->input().QueuePointer(0, TouchPhase::Began, p);
-        engine->input().QueuePointer(0, TouchPhase::Ended, p);
-        engine->Frame(kFrame);
-    }
-    void Back() {
-        engine->input().QueueKey(Key::Back);
-        engine->Frame(kFrame);
-    }
-    static GameObject* Find(const char* name, GameObject* under = nullptr) {
-        if (under) {
-            Transform* t = under->transform().FindDeep(name);
-            return t ? t->gameObject() : nullptr;
-        }
-        for (GameObject* root : World::Current()->RootObjects())
-            if (Transform* t = root->transform().FindDeep(name)) return t->gameObject();
-        return nullptr;
-    }
-    static Vec2 Centre(GameObject* o) {
-        EXPECT_NE(o, nullptr);
-        return o ? o->GetComponent<UIRect>()->ScreenBounds().center() : Vec2{};
-    }
-    // Taps the named object (inside `under` when given) where it shows.
-    void TapOn(const char* name, GameObject* under = nullptr) {
-        GameObject* o = Find(name, under);
-        ASSERT_NE(o, nullptr) << name;
-        Tap(Centre(o));
-    }
+    void Start() { Restart(480, 800); }
     void PlayRun() {
         Modules::gameGuide = "NO";
-        Tap({240, 400});
-        for (double t = 0; t < 10 && Modules::statusGame != StatusGame::play; t += kFrame) engine->Frame(kFrame);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        Play(10);
         Seconds(0.5);
     }
     static bool Shown(ObjectHandle h) { return h.Get() && h->activeSelf(); }
@@ -133,7 +50,7 @@ TEST_F(RunDialogsTest, PauseFreezesTrackPhysicsAndDelayedCallsUntilTheCountDownE
     int probe = 0;
     Page()->Invoke("Probe", 0.3f, [&probe] { ++probe; });
 
-    Back();  // the back key in a run pauses
+    BackKey();  // the back key in a run pauses
     ASSERT_TRUE(Shown(RunDialogs::mesPauseGame));
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_EQ(Modules::statusGame, StatusGame::play) << "pausing keeps the status";
@@ -204,7 +121,7 @@ TEST_F(RunDialogsTest, NoPauseDuringADuelOrOutsideARun) {
     PlayRun();
     Modules::startViewOnline = true;
     EXPECT_FALSE(RunDialogs::ButtonPauseGameClick());
-    Back();
+    BackKey();
     EXPECT_FALSE(Shown(RunDialogs::mesPauseGame));
     EXPECT_EQ(Time::timeScale(), 1);
 }
@@ -237,7 +154,7 @@ TEST_F(RunDialogsTest, LeavingARunBanksCoinsAndBestScore) {
             RunDialogs::ShowResultOnline();
             Frames(20);
         } else {
-            Back();
+            BackKey();
             ASSERT_TRUE(Shown(RunDialogs::mesPauseGame));
             Frames(20);
         }
@@ -273,7 +190,7 @@ TEST_F(RunDialogsTest, LeavingARunBanksCoinsAndBestScore) {
 class SettingsTest : public RunDialogsTest {
 protected:
     void OpenSettings() {
-        Back();  // the back key in the menu opens the settings
+        BackKey();  // the back key in the menu opens the settings
         ASSERT_TRUE(Shown(RunDialogs::mesSetting));
         Frames(20);
     }
@@ -418,7 +335,7 @@ TEST_F(RunDialogsTest, BackKeyClosesTheOpenDialog) {
         c.open();
         Frames(20);
         ASSERT_TRUE(Shown(c.box()));
-        Back();
+        BackKey();
         Frames(20);
         EXPECT_FALSE(Shown(c.box()));
         EXPECT_FALSE(Shown(RunDialogs::mesSetting) || Shown(RunDialogs::mesPauseGame) || Shown(Page()->rateBox))

@@ -1,0 +1,187 @@
+// Worn power-up models, blocked out of boxes and cylinders like the bodies,
+// each merged into one flat-shaded mesh. Placements follow each body's
+// proportions: a shoe sits over that body's foot, the jet pack clears its
+// backpack, the magnet fills its hand.
+#include "content/WornModels.h"
+
+#include <iterator>
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "runner/ItemAddHero.h"
+#include "world/MagnetController.h"
+
+namespace td {
+
+const std::vector<std::string> kBoardCodes = {"001", "002", "003"};
+
+namespace {
+
+constexpr const char* kBoardPrefix = "Board_";
+
+// Pieces merged into one mesh on one object.
+class Blocks {
+public:
+    void Box(Vec3 c, Vec3 s, Color col, Vec3 euler = {}) {
+        meshes_.push_back(std::make_unique<Mesh>(Mesh::Box(s, col)));
+        parts_.push_back({meshes_.back().get(), Mat4::TRS(c, Quat::Euler(euler), Vec3::One())});
+    }
+    void Cyl(Vec3 base, float r, float h, int sides, Color col, Vec3 euler = {}) {
+        meshes_.push_back(std::make_unique<Mesh>(Mesh::Cylinder(r, h, sides, col)));
+        parts_.push_back({meshes_.back().get(), Mat4::TRS(base, Quat::Euler(euler), Vec3::One())});
+    }
+    void Attach(GameObject* o) const {
+        static const MaterialPtr kMaterial = [] {
+            auto m = std::make_shared<Material>();
+            m->name = "WornItem";
+            return m;
+        }();
+        o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Combine(parts_)), kMaterial);
+    }
+
+private:
+    std::vector<std::unique_ptr<Mesh>> meshes_;
+    std::vector<Mesh::Part> parts_;
+};
+
+bool Has(const std::vector<std::string>& list, const char* what) {
+    for (const auto& s : list)
+        if (s == what) return true;
+    return false;
+}
+
+GameObject* Template(World& w, Transform* root, const std::string& name, const Blocks& blocks) {
+    GameObject* o = w.CreateObject(name, root);
+    blocks.Attach(o);
+    o->AddComponent<ItemAddHero>();
+    return o;
+}
+
+void Place(GameObject* o, const std::string& body, const char* bone, Vec3 point, Vec3 angle = {}) {
+    o->GetComponent<ItemAddHero>()->setupItem.emplace_back(body, bone, point, angle, Vec3::One());
+}
+
+const Color kDark = Color::Hex(0x1b1b1e);
+const Color kSteel = Color::Hex(0xc9d1d9);
+
+// A board along z, its deck top at y = 0.14, its underside glowing.
+Blocks Board(Color deck, Color stripe, Color glow, bool fins) {
+    Blocks b;
+    b.Box({0, 0.09f, 0}, {0.95f, 0.12f, 1.9f}, deck);
+    // Nose and tail turned up a little.
+    b.Box({0, 0.14f, 1.05f}, {0.85f, 0.1f, 0.38f}, deck, {-18, 0, 0});
+    b.Box({0, 0.14f, -1.05f}, {0.85f, 0.1f, 0.38f}, deck, {18, 0, 0});
+    b.Box({0, 0.155f, 0}, {0.26f, 0.02f, 1.8f}, stripe);
+    b.Box({0, 0.155f, 0.6f}, {0.85f, 0.02f, 0.12f}, stripe);
+    b.Box({0, 0.155f, -0.6f}, {0.85f, 0.02f, 0.12f}, stripe);
+    // The hover pads underneath.
+    for (float z : {-0.55f, 0.55f}) {
+        b.Box({0, 0.03f, z}, {0.5f, 0.04f, 0.3f}, kDark);
+        b.Box({0, 0.005f, z}, {0.4f, 0.02f, 0.22f}, glow);
+    }
+    if (fins)
+        for (float x : {-0.3f, 0.3f}) b.Box({x, 0.24f, -0.85f}, {0.04f, 0.2f, 0.26f}, stripe, {-20, 0, 0});
+    return b;
+}
+
+}  // namespace
+
+std::string BoardCodeOf(const GameObject& board) {
+    const std::string& name = board.name();
+    const std::string prefix = kBoardPrefix;
+    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : std::string();
+}
+
+WornModelTemplates BuildWornModels(World& w, const std::vector<CharacterData>& bodies) {
+    GameObject* root = w.CreateObject("WornModels");
+    root->MarkPrefab(true);
+    root->SetActive(false);
+    WornModelTemplates out;
+
+    // Boards: one look per code. The first is the plain starter board.
+    struct BoardLook {
+        uint32_t deck, stripe, glow;
+        bool fins;
+    };
+    const BoardLook looks[] = {{0xffb703, 0xe63946, 0x4cc9f0, false},
+                               {0x2ec4b6, 0xff006e, 0xfff3b0, false},
+                               {0x7b2cbf, 0x80ed99, 0xf72585, true}};
+    for (size_t i = 0; i < kBoardCodes.size(); ++i) {
+        const BoardLook& l = looks[i % std::size(looks)];
+        GameObject* board = Template(w, &root->transform(), kBoardPrefix + kBoardCodes[i],
+                                     Board(Color::Hex(l.deck), Color::Hex(l.stripe), Color::Hex(l.glow), l.fins));
+        // Picks up the coins the board glides over in its lane.
+        board->AddComponent<MagnetController>()->typeMagnet = TypeMagnet::hoverboard;
+        out.boards.push_back(board);
+    }
+
+    // Sneakers: a bright boot over the shoe with a spring under the heel.
+    Blocks shoe;
+    shoe.Box({0, 0.02f, 0.06f}, {1.2f, 1.0f, 1.05f}, Color::Hex(0x80ed99));
+    shoe.Box({0, 0.04f, 0.56f}, {1.0f, 0.7f, 0.12f}, Color::Hex(0xfff8ec));
+    shoe.Box({0, 0.46f, -0.2f}, {1.22f, 0.16f, 0.6f}, Color::Hex(0xffd166));
+    shoe.Box({0.62f, 0.2f, -0.15f}, {0.06f, 0.4f, 0.5f}, Color::Hex(0xffd166), {0, 0, 0});
+    shoe.Cyl({0, -0.7f, -0.3f}, 0.22f, 0.3f, 6, kSteel);
+    GameObject* shoeLeft = Template(w, &root->transform(), "ShoeModelLeft", shoe);
+    GameObject* shoeRight = Template(w, &root->transform(), "ShoeModelRight", shoe);
+    // One shoe is enough to pick up the coins jumped over.
+    shoeLeft->AddComponent<MagnetController>()->typeMagnet = TypeMagnet::sneaker;
+
+    // Magnet: a red horseshoe with steel tips, pointing ahead.
+    Blocks magnet;
+    const Color red = Color::Hex(0xe63946);
+    magnet.Box({0, 0, -0.12f}, {0.5f, 0.14f, 0.14f}, red);
+    for (float x : {-0.18f, 0.18f}) {
+        magnet.Box({x, 0, 0.08f}, {0.14f, 0.14f, 0.34f}, red);
+        magnet.Box({x, 0, 0.31f}, {0.15f, 0.15f, 0.14f}, kSteel);
+    }
+    GameObject* magnetModel = Template(w, &root->transform(), "MagnetModel", magnet);
+    magnetModel->AddComponent<MagnetController>()->typeMagnet = TypeMagnet::magnet;
+
+    // Jet pack: two tanks on a back plate, nozzles and flames below.
+    Blocks rocket;
+    rocket.Box({0, 0, 0.02f}, {0.7f, 0.8f, 0.08f}, kDark);
+    for (float x : {-0.2f, 0.2f}) {
+        rocket.Cyl({x, -0.45f, -0.14f}, 0.17f, 0.9f, 8, Color::Hex(0xd62828));
+        rocket.Cyl({x, 0.45f, -0.14f}, 0.1f, 0.12f, 8, kSteel);
+        rocket.Cyl({x, -0.62f, -0.14f}, 0.12f, 0.17f, 8, kSteel);
+        rocket.Box({x, -0.82f, -0.14f}, {0.16f, 0.3f, 0.16f}, Color::Hex(0xffb703), {0, 45, 0});
+        rocket.Box({x, -1.02f, -0.14f}, {0.08f, 0.2f, 0.08f}, Color::Hex(0xfff3b0), {0, 45, 0});
+    }
+    rocket.Box({0, 0.1f, -0.14f}, {0.42f, 0.12f, 0.2f}, Color::Hex(0xffd166));
+    out.rocket = Template(w, &root->transform(), "RocketModel", rocket);
+
+    // Cable rig: a trolley on the wire overhead and the bar the runner holds.
+    Blocks cable;
+    cable.Cyl({0.08f, 0.6f, 0}, 0.2f, 0.16f, 10, kSteel, {0, 0, 90});
+    cable.Box({0, 0.42f, 0}, {0.14f, 0.36f, 0.5f}, Color::Hex(0x2a9d8f));
+    cable.Box({0, 0.24f, 0}, {0.08f, 0.2f, 0.08f}, kDark);
+    cable.Box({0, 0.12f, 0}, {1.5f, 0.1f, 0.1f}, Color::Hex(0xffb703));
+    for (float x : {-0.6f, 0.6f}) cable.Box({x, 0.12f, 0}, {0.22f, 0.14f, 0.14f}, kDark);
+    out.cable = Template(w, &root->transform(), "CableModel", cable);
+
+    for (const CharacterData& c : bodies) {
+        const BodyShape& s = c.look.shape;
+        for (ObjectHandle b : out.boards) Place(b.Get(), c.codeBody, "Model", {0, 0, 0});
+        // Scaled to the body's foot, whose sole is at -legLength.
+        const float lw = s.legWidth;
+        const Vec3 foot{0, -s.legLength + 0.1f, 0.07f};
+        for (GameObject* o : {shoeLeft, shoeRight}) {
+            o->GetComponent<ItemAddHero>()->setupItem.emplace_back(c.codeBody, o == shoeLeft ? "LegL" : "LegR", foot,
+                                                                   Vec3{}, Vec3{lw * 1.05f, 0.2f, lw * 1.8f});
+        }
+        Place(magnetModel, c.codeBody, "ArmR", {0, -s.armLength - 0.06f, 0.12f});
+        const float back = s.torso.z * 0.5f + (Has(c.look.accessories, "backpack") ? 0.42f : 0.02f);
+        Place(out.rocket.Get(), c.codeBody, "Torso", {0, s.torso.y * 0.55f, -back});
+        Place(out.cable.Get(), c.codeBody, "Torso", {0, s.torso.y + s.head + 0.35f, 0});
+    }
+    out.shoeLeft = shoeLeft;
+    out.shoeRight = shoeRight;
+    out.magnet = magnetModel;
+    return out;
+}
+
+}  // namespace td

@@ -1,0 +1,217 @@
+// The rankings page in the built scene, reached and left by real touches:
+// the menu's button opens it, the tabs switch boards, the play and home
+// buttons and the back key leave it, a touch on the page itself never
+// reaches the menu under it, and a long board scrolls under the finger.
+#include <string>
+#include <vector>
+
+#include "MainSceneFixture.h"
+#include "engine/ui/ScrollView.h"
+#include "services/PageAchievement.h"
+#include "ui/RunSupport.h"
+
+namespace td::test {
+namespace {
+
+class RankingsPageTest : public MainSceneTest {
+protected:
+    void SetUp() override {
+        Modules::gameGuide = "NO";
+        Build(480, 800);
+    }
+    GameObject* PageRoot() { return Modules::containAchievement.Get(); }
+    bool PageShown() { return PageRoot() && PageRoot()->activeInHierarchy(); }
+    // The touch lands on the object (or on something inside it).
+    void ExpectTouchable(GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        GameObject* hit = ui->Raycast(o->GetComponent<UIRect>()->ScreenBounds().center());
+        bool inside = false;
+        for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) inside |= t->gameObject() == o;
+        EXPECT_TRUE(inside) << o->name() << " is under " << (hit ? hit->name() : std::string("nothing"));
+    }
+    // From the menu to the page by the menu's own button.
+    void OpenFromMenu() {
+        GameObject* button = Find("ButtonRanking");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy()) << "the page is in the scene, so its button shows";
+        Frames(10);  // the row settles
+        ExpectTouchable(button);
+        TapObject(button);
+        ASSERT_TRUE(PageShown());
+        Frames(5);
+    }
+};
+
+TEST_F(RankingsPageTest, MenuButtonOpensThePageWithoutPlaying) {
+    ASSERT_NE(PageRoot(), nullptr);
+    EXPECT_FALSE(PageShown());
+    OpenFromMenu();
+    EXPECT_FALSE(Modules::containMainGame->activeSelf());
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    // Opened from the menu: the best score and the coin total.
+    PageAchievement* p = PageAchievement::instance;
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(run::IsActive(p->panelLoadingC)) << "no server here: the country board is still loading";
+
+    // Touches anywhere on the page, off its buttons, stay on the page.
+    for (Vec2 at : {Vec2{240, 400}, Vec2{240, 700}, Vec2{20, 20}}) Tap(at);
+    Seconds(3);
+    EXPECT_TRUE(PageShown());
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "a touch went through the page to the menu";
+}
+
+TEST_F(RankingsPageTest, TabsSwitchBetweenTheCountryAndMultiplayerBoards) {
+    OpenFromMenu();
+    PageAchievement* p = PageAchievement::instance;
+    ASSERT_NE(p, nullptr);
+    struct Step {
+        const char* tab;
+        bool country, multiplayer;
+    };
+    const Step steps[] = {
+        {"ButtonTopMultiplayer", false, true},
+        {"ButtonTopMultiplayer", false, true},
+        {"ButtonTopCountry", true, false},
+    };
+    for (const Step& s : steps) {
+        GameObject* tab = Find(s.tab);
+        ExpectTouchable(tab);
+        TapObject(tab);
+        EXPECT_EQ(run::IsActive(p->parentListCountry), s.country) << s.tab;
+        EXPECT_EQ(run::IsActive(p->parentListMultiplayer), s.multiplayer) << s.tab;
+    }
+    EXPECT_TRUE(PageShown());
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+}
+
+// Each way out: where it leads, and whether a run follows.
+struct LeaveCase {
+    const char* name;
+    const char* button;  // nullptr: the back key
+    bool runs;
+};
+
+class LeaveRankingsTest : public RankingsPageTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveRankingsTest, LeavesForTheMenuOrARun) {
+    const LeaveCase& c = GetParam();
+    OpenFromMenu();
+    if (c.button) {
+        GameObject* b = Find(c.button);
+        ExpectTouchable(b);
+        TapObject(b);
+    } else {
+        BackKey();
+    }
+    EXPECT_FALSE(PageShown());
+    EXPECT_TRUE(Modules::containMainGame->activeSelf());
+    if (c.runs) {
+        EXPECT_TRUE(RunUntil(StatusGame::play, 8)) << "the play button starts a run";
+    } else {
+        Seconds(2);
+        EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+        EXPECT_TRUE(Page()->containUIMenu->activeSelf());
+        EXPECT_FALSE(run::IsActive(RunDialogs::mesSetting)) << "the back key left the page, nothing more";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveRankingsTest,
+                         ::testing::Values(LeaveCase{"Play", "ButtonPlay", true},
+                                           LeaveCase{"Home", "ButtonGoHome", false},
+                                           LeaveCase{"BackKey", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RankingsPageTest, AFullBoardScrollsUnderTheFingerAndStaysInsideItsFrame) {
+    OpenFromMenu();
+    PageAchievement* p = PageAchievement::instance;
+    std::string reply;
+    for (int i = 0; i < 30; ++i) reply += "PLAYER" + std::to_string(i) + ";Null;" + std::to_string(9000 - i) + "\n";
+    p->BuildBoard(true, reply);
+    Frames(2);
+    GameObject* board = p->panelTopCountry.Get();
+    ASSERT_NE(board, nullptr);
+    const Rect2 frame = board->GetComponent<UIRect>()->ScreenBounds();
+    Transform* content = board->transform().FindDeep("Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->childCount(), 30);
+
+    // The rows past the frame are clipped: a touch there is not on the board.
+    GameObject* last = content->GetChild(29)->gameObject();
+    const Vec2 lastAt = last->GetComponent<UIRect>()->ScreenBounds().center();
+    ASSERT_LT(lastAt.y, frame.min.y) << "the last row starts below the frame";
+    GameObject* hit = ui->Raycast(lastAt);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        EXPECT_NE(t->gameObject(), board) << "a clipped row still takes touches";
+
+    // A drag up over the rows moves them up.
+    const float before = content->gameObject()->GetComponent<UIRect>()->ScreenBounds().max.y;
+    const Vec2 from = frame.center();
+    engine->input().QueuePointer(0, TouchPhase::Began, from);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        engine->input().QueuePointer(0, TouchPhase::Moved, from + Vec2{0, 20.0f * i});
+        Frames(1);
+    }
+    engine->input().QueuePointer(0, TouchPhase::Ended, from + Vec2{0, 200});
+    Frames(1);
+    const float after = content->gameObject()->GetComponent<UIRect>()->ScreenBounds().max.y;
+    EXPECT_GT(after - before, 100) << "the board did not follow the finger";
+    EXPECT_TRUE(PageShown());
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the drag reached the menu";
+}
+
+// The page on phone screens and a desktop window, with a full board: the
+// header, the tabs, the board and the leaving buttons lie on the screen and
+// clear of one another.
+struct PageScreen {
+    const char* name;
+    int width, height;
+};
+
+class RankingsLayoutTest : public RankingsPageTest, public ::testing::WithParamInterface<PageScreen> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(RankingsLayoutTest, BlocksStayOnScreenAndApart) {
+    const PageScreen& c = GetParam();
+    Modules::gameGuide = "NO";
+    Build(c.width, c.height);
+    OpenFromMenu();
+    std::string reply;
+    for (int i = 0; i < 30; ++i) reply += "P" + std::to_string(i) + ";Null;" + std::to_string(900 - i) + "\n";
+    PageAchievement::instance->BuildBoard(true, reply);
+    Frames(2);
+    struct Block {
+        const char* name;
+        Rect2 r;
+    };
+    std::vector<Block> blocks;
+    for (const char* name : {"Header", "ButtonTopCountry", "ButtonTopMultiplayer", "ButtonGoHome", "ButtonPlay"}) {
+        GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        blocks.push_back({name, o->GetComponent<UIRect>()->ScreenBounds()});
+    }
+    GameObject* board = PageAchievement::instance->panelTopCountry.Get();
+    ASSERT_NE(board, nullptr);
+    blocks.push_back({"board", board->GetComponent<UIRect>()->ScreenBounds()});
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    for (const Block& b : blocks) {
+        EXPECT_TRUE(b.r.min.x >= -0.5f && b.r.min.y >= -0.5f && b.r.max.x <= w + 0.5f && b.r.max.y <= h + 0.5f)
+            << b.name << " leaves the screen";
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (size_t j = i + 1; j < blocks.size(); ++j) {
+            const Rect2 x = blocks[i].r.Intersect(blocks[j].r);
+            EXPECT_TRUE(x.width() < 1 || x.height() < 1) << blocks[i].name << " overlaps " << blocks[j].name;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RankingsLayoutTest,
+                         ::testing::Values(PageScreen{"Phone480x800", 480, 800}, PageScreen{"Phone540x960", 540, 960},
+                                           PageScreen{"Phone1080x2400", 1080, 2400},
+                                           PageScreen{"Desktop1280x720", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace td::test
