@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/MeshKit.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,26 +13,7 @@ namespace td::charbuild {
 
 namespace {
 
-// Pieces of one part, merged into one mesh on the part's joint.
-class PartMesh {
-public:
-    void Box(Vec3 c, Vec3 s, Color col, Vec3 euler = {}) {
-        meshes_.push_back(std::make_unique<Mesh>(Mesh::Box(s, col)));
-        parts_.push_back({meshes_.back().get(), Mat4::TRS(c, Quat::Euler(euler), Vec3::One())});
-    }
-    void Cyl(Vec3 base, float r, float h, int sides, Color col, Vec3 euler = {}) {
-        meshes_.push_back(std::make_unique<Mesh>(Mesh::Cylinder(r, h, sides, col)));
-        parts_.push_back({meshes_.back().get(), Mat4::TRS(base, Quat::Euler(euler), Vec3::One())});
-    }
-    void Attach(GameObject* o, const MaterialPtr& mat) const {
-        if (parts_.empty()) return;
-        o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Combine(parts_)), mat);
-    }
-
-private:
-    std::vector<std::unique_ptr<Mesh>> meshes_;
-    std::vector<Mesh::Part> parts_;
-};
+using PartMesh = meshkit::MergedMesh;
 
 GameObject* Joint(World& w, Transform* parent, const char* name, Vec3 p, int layer) {
     GameObject* o = w.CreateObject(name, parent);
@@ -40,11 +22,7 @@ GameObject* Joint(World& w, Transform* parent, const char* name, Vec3 p, int lay
     return o;
 }
 
-bool Has(const std::vector<std::string>& list, const char* what) {
-    for (const auto& s : list)
-        if (s == what) return true;
-    return false;
-}
+using meshkit::HasTag;
 
 }  // namespace
 
@@ -79,15 +57,15 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
     torso.Box({0, th * 0.55f, 0}, {tw, th * 0.9f, td}, shirt);
     torso.Box({0, 0.06f, 0}, {tw * 0.96f, 0.16f, td * 0.96f}, pants);
     torso.Box({0, th * 0.62f, td * 0.5f + 0.01f}, {tw * 0.8f, 0.14f, 0.04f}, accent);
-    if (Has(acc, "backpack")) {
+    if (HasTag(acc, "backpack")) {
         torso.Box({0, th * 0.55f, -td * 0.5f - 0.2f}, {tw * 0.8f, th * 0.75f, 0.4f}, accent);
         torso.Box({0, th * 0.75f, -td * 0.5f - 0.41f}, {tw * 0.6f, 0.18f, 0.04f}, shirt);
     }
-    if (Has(acc, "scarf")) {
+    if (HasTag(acc, "scarf")) {
         torso.Box({0, th - 0.02f, 0}, {tw * 0.75f, 0.2f, td + 0.08f}, accent);
         torso.Box({tw * 0.2f, th * 0.6f, -td * 0.5f - 0.05f}, {0.2f, th * 0.6f, 0.06f}, accent, {0, 0, 8});
     }
-    if (Has(acc, "badge")) torso.Box({-tw * 0.25f, th * 0.7f, td * 0.5f + 0.02f}, {0.18f, 0.22f, 0.04f}, accent);
+    if (HasTag(acc, "badge")) torso.Box({-tw * 0.25f, th * 0.7f, td * 0.5f + 0.02f}, {0.18f, 0.22f, 0.04f}, accent);
     torso.Attach(r.torso, kMaterial);
 
     // Head: neck, face, eyes, hair and the character's headgear.
@@ -102,26 +80,26 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
     head.Box({0, hs * 0.3f, hs * 0.46f + 0.01f}, {hs * 0.3f, hs * 0.06f, 0.03f}, Color::Hex(0xb5533c));
     head.Box({0, hs + 0.1f, -0.02f}, {hs * 1.04f, hs * 0.2f, hs * 0.96f}, hair);
     head.Box({0, hs * 0.62f, -hs * 0.46f - 0.02f}, {hs * 1.04f, hs * 0.8f, 0.06f}, hair);
-    if (Has(acc, "cap")) {
+    if (HasTag(acc, "cap")) {
         head.Box({0, hs + 0.2f, 0}, {hs * 1.08f, hs * 0.24f, hs * 1.0f}, accent);
         head.Box({0, hs + 0.1f, hs * 0.62f}, {hs * 1.0f, 0.07f, hs * 0.45f}, accent);
     }
-    if (Has(acc, "inspectorCap")) {
+    if (HasTag(acc, "inspectorCap")) {
         head.Box({0, hs + 0.22f, 0}, {hs * 1.25f, hs * 0.22f, hs * 1.2f}, look.Get("shirt", 0x1d3557));
         head.Box({0, hs + 0.1f, hs * 0.62f}, {hs * 1.0f, 0.07f, hs * 0.45f}, dark);
         head.Box({0, hs + 0.22f, hs * 0.61f}, {0.2f, 0.16f, 0.04f}, accent);
     }
-    if (Has(acc, "ponytail")) {
+    if (HasTag(acc, "ponytail")) {
         head.Box({0, hs + 0.05f, -hs * 0.55f}, {0.24f, 0.24f, 0.3f}, accent);
         head.Box({0, hs * 0.55f, -hs * 0.68f}, {0.22f, hs * 0.8f, 0.22f}, hair, {-15, 0, 0});
     }
-    if (Has(acc, "mohawk")) head.Box({0, hs + 0.35f, -0.05f}, {0.16f, 0.42f, hs * 0.9f}, accent);
-    if (Has(acc, "goggles")) {
+    if (HasTag(acc, "mohawk")) head.Box({0, hs + 0.35f, -0.05f}, {0.16f, 0.42f, hs * 0.9f}, accent);
+    if (HasTag(acc, "goggles")) {
         head.Box({0, hs * 0.82f, 0}, {hs * 1.06f, 0.12f, hs * 0.98f}, dark);
         for (float ex : {-hs * 0.22f, hs * 0.22f})
             head.Box({ex, hs * 0.82f, hs * 0.48f + 0.02f}, {hs * 0.3f, hs * 0.2f, 0.06f}, Color::Hex(0x4cc9f0));
     }
-    if (Has(acc, "moustache")) head.Box({0, hs * 0.4f, hs * 0.47f + 0.02f}, {hs * 0.55f, hs * 0.1f, 0.05f}, hair);
+    if (HasTag(acc, "moustache")) head.Box({0, hs * 0.4f, hs * 0.47f + 0.02f}, {hs * 0.55f, hs * 0.1f, 0.05f}, hair);
     head.Attach(r.head, kMaterial);
 
     // Arms: sleeve, forearm, hand.

@@ -62,6 +62,27 @@ Mesh Prism(float width, float height, float length, Color color) {
     return m;
 }
 
+void MergedMesh::Box(Vec3 c, Vec3 s, Color col, Vec3 euler) {
+    meshes_.push_back(std::make_unique<Mesh>(Mesh::Box(s, col)));
+    parts_.push_back({meshes_.back().get(), Mat4::TRS(c, Quat::Euler(euler), Vec3::One())});
+}
+
+void MergedMesh::Cyl(Vec3 base, float r, float h, int sides, Color col, Vec3 euler) {
+    meshes_.push_back(std::make_unique<Mesh>(Mesh::Cylinder(r, h, sides, col)));
+    parts_.push_back({meshes_.back().get(), Mat4::TRS(base, Quat::Euler(euler), Vec3::One())});
+}
+
+void MergedMesh::Attach(GameObject* o, const MaterialPtr& mat) const {
+    if (parts_.empty()) return;
+    o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Combine(parts_)), mat);
+}
+
+bool HasTag(const std::vector<std::string>& list, const char* what) {
+    for (const auto& s : list)
+        if (s == what) return true;
+    return false;
+}
+
 }  // namespace meshkit
 
 GameObject* PropBuilder::Piece(Mesh mesh, Vec3 position, Vec3 euler, const char* name) {

@@ -3,7 +3,9 @@
 // under a parent, as an artist would block a prop out in the editor.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +21,23 @@ Mesh Wedge(float width, float height, float length, Color color);
 // A gable roof along z: a triangle across x (width at its base, height at
 // its ridge), base at y = 0.
 Mesh Prism(float width, float height, float length, Color color);
+
+// Coloured pieces merged into one mesh on one object: a character's body
+// part on its joint, or a small worn model. Empty: Attach adds nothing.
+class MergedMesh {
+public:
+    void Box(Vec3 c, Vec3 s, Color col, Vec3 euler = {});
+    void Cyl(Vec3 base, float r, float h, int sides, Color col, Vec3 euler = {});
+    void Attach(GameObject* o, const MaterialPtr& mat) const;
+    bool empty() const { return parts_.empty(); }
+
+private:
+    std::vector<std::unique_ptr<Mesh>> meshes_;
+    std::vector<Mesh::Part> parts_;
+};
+
+// Whether a look's list of accessories names `what`.
+bool HasTag(const std::vector<std::string>& list, const char* what);
 
 }  // namespace meshkit
 

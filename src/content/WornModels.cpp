@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "content/MeshKit.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,40 +23,21 @@ namespace {
 
 constexpr const char* kBoardPrefix = "Board_";
 
-// Pieces merged into one mesh on one object.
-class Blocks {
-public:
-    void Box(Vec3 c, Vec3 s, Color col, Vec3 euler = {}) {
-        meshes_.push_back(std::make_unique<Mesh>(Mesh::Box(s, col)));
-        parts_.push_back({meshes_.back().get(), Mat4::TRS(c, Quat::Euler(euler), Vec3::One())});
-    }
-    void Cyl(Vec3 base, float r, float h, int sides, Color col, Vec3 euler = {}) {
-        meshes_.push_back(std::make_unique<Mesh>(Mesh::Cylinder(r, h, sides, col)));
-        parts_.push_back({meshes_.back().get(), Mat4::TRS(base, Quat::Euler(euler), Vec3::One())});
-    }
-    void Attach(GameObject* o) const {
-        static const MaterialPtr kMaterial = [] {
-            auto m = std::make_shared<Material>();
-            m->name = "WornItem";
-            return m;
-        }();
-        o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Combine(parts_)), kMaterial);
-    }
+using Blocks = meshkit::MergedMesh;
 
-private:
-    std::vector<std::unique_ptr<Mesh>> meshes_;
-    std::vector<Mesh::Part> parts_;
-};
-
-bool Has(const std::vector<std::string>& list, const char* what) {
-    for (const auto& s : list)
-        if (s == what) return true;
-    return false;
+const MaterialPtr& WornMaterial() {
+    static const MaterialPtr kMaterial = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "WornItem";
+        return m;
+    }();
+    return kMaterial;
 }
+
 
 GameObject* Template(World& w, Transform* root, const std::string& name, const Blocks& blocks) {
     GameObject* o = w.CreateObject(name, root);
-    blocks.Attach(o);
+    blocks.Attach(o, WornMaterial());
     o->AddComponent<ItemAddHero>();
     return o;
 }
@@ -174,7 +156,7 @@ WornModelTemplates BuildWornModels(World& w, const std::vector<CharacterData>& b
                                                                    Vec3{}, Vec3{lw * 1.05f, 0.2f, lw * 1.8f});
         }
         Place(magnetModel, c.codeBody, "ArmR", {0, -s.armLength - 0.06f, 0.12f});
-        const float back = s.torso.z * 0.5f + (Has(c.look.accessories, "backpack") ? 0.42f : 0.02f);
+        const float back = s.torso.z * 0.5f + (meshkit::HasTag(c.look.accessories, "backpack") ? 0.42f : 0.02f);
         Place(out.rocket.Get(), c.codeBody, "Torso", {0, s.torso.y * 0.55f, -back});
         Place(out.cable.Get(), c.codeBody, "Torso", {0, s.torso.y + s.head + 0.35f, 0});
     }
