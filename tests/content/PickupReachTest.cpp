@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "TrackProbe.h"
 #include "content/Tuning.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
@@ -23,23 +24,6 @@
 
 namespace td::test {
 namespace {
-
-struct Span {
-    float bottom, top;
-};
-
-// The solid spans above one point of the track: a ray down meets each box's
-// top, a ray up from under the ground its bottom.
-std::vector<Span> Column(float x, float z, LayerMask mask) {
-    std::vector<RaycastHit> down, up;
-    Physics::RaycastAll({x, 40, z}, Vec3::Down(), down, 60, mask, QueryTriggerInteraction::Ignore);
-    Physics::RaycastAll({x, -0.4f, z}, Vec3::Up(), up, 60, mask, QueryTriggerInteraction::Ignore);
-    std::vector<Span> out;
-    for (const RaycastHit& d : down)
-        for (const RaycastHit& u : up)
-            if (d.collider == u.collider) out.push_back({u.point.y, d.point.y});
-    return out;
-}
 
 constexpr float kEps = 1e-3f;
 constexpr float kRoll = tuning::kColliderHeight * 0.5f + 0.05f;
@@ -94,13 +78,6 @@ std::string Describe(const std::vector<Span>& spans) {
 }
 
 class PickupReachTest : public ContentTest<WorldContent> {};
-
-void ShowAll(GameObject* group) {
-    if (!group) return;
-    group->SetActive(true);
-    Transform& t = group->transform();
-    for (int i = 0; i < t.childCount(); ++i) ShowAll(t.GetChild(i)->gameObject());
-}
 
 TEST_F(PickupReachTest, EveryPickUpOnEverySegmentCanBeTaken) {
     ASSERT_TRUE(content.loaded());

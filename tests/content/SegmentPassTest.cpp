@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "TrackProbe.h"
 #include "content/Tuning.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
@@ -26,24 +27,6 @@
 
 namespace td::test {
 namespace {
-
-struct Span {
-    float bottom, top;
-};
-
-// The solid spans of one column across the track at (x, z): a ray down from
-// high above meets each box's top, a ray up from inside the ground its
-// bottom (a ray from inside a box does not see it).
-std::vector<Span> Column(float x, float z, LayerMask mask) {
-    std::vector<RaycastHit> down, up;
-    Physics::RaycastAll({x, 40, z}, Vec3::Down(), down, 60, mask, QueryTriggerInteraction::Ignore);
-    Physics::RaycastAll({x, -0.4f, z}, Vec3::Up(), up, 60, mask, QueryTriggerInteraction::Ignore);
-    std::vector<Span> out;
-    for (const RaycastHit& d : down)
-        for (const RaycastHit& u : up)
-            if (d.collider == u.collider) out.push_back({u.point.y, d.point.y});
-    return out;
-}
 
 // Where the runner can be in one lane at one depth.
 struct LaneColumn {
@@ -88,13 +71,6 @@ float Advance(const LaneColumn& c, float feet) {
 }
 
 class SegmentPassTest : public ContentTest<WorldContent> {};
-
-void ShowAll(GameObject* group) {
-    if (!group) return;
-    group->SetActive(true);
-    Transform& t = group->transform();
-    for (int i = 0; i < t.childCount(); ++i) ShowAll(t.GetChild(i)->gameObject());
-}
 
 TEST_F(SegmentPassTest, EverySegmentLeavesALaneOpenAtEveryDepth) {
     ASSERT_TRUE(content.loaded());
