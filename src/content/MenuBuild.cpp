@@ -216,26 +216,26 @@ void WheelIcon(Ui& ui, GameObject* icon) {
 
 // ---------------------------------------------------------------- buttons
 
-Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonSpec spec, LabelRef* caption) {
+Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonInfo info, LabelRef* caption) {
     GameObject* parent = RowOf(page, row);
     if (!parent) return nullptr;
     const Vec2 size = row == MenuRow::Bottom ? kBottomButton : kSideButton;
-    GameObject* o = ui.Element(spec.name, parent, {0.5f, 0.5f}, size);
+    GameObject* o = ui.Element(info.name, parent, {0.5f, 0.5f}, size);
     // A darker rim under a raised face: the button stands off the screen.
     ui.Panel(o, ink::kButtonRim, 20);
     GameObject* face = ui.Element("Face", o, {0.5f, 1}, {size.x, size.y - 5}, {0, 0}, {0.5f, 1});
-    ui.Panel(face, spec.color, 20, false);
-    const bool captioned = spec.captionKey != nullptr;
+    ui.Panel(face, info.color, 20, false);
+    const bool captioned = info.captionKey != nullptr;
     GameObject* icon = ui.Element("Icon", face, {0.5f, captioned ? 0.62f : 0.5f}, {44, 44});
-    if (spec.icon) spec.icon(ui, icon);
+    if (info.icon) info.icon(ui, icon);
     if (captioned) {
         Label* l = ui.Lang(ui.Element("Caption", face, {0.5f, 0}, {size.x - 8, 26}, {0, 5}, {0.5f, 0}),
-                           spec.captionKey, 19);
+                           info.captionKey, 19);
         if (caption) *caption = l;
     }
-    o->AddComponent<MenuButtonSlot>()->available = std::move(spec.available);
+    o->AddComponent<MenuButtonSlot>()->available = std::move(info.available);
     o->AddComponent<ButtonPress>();
-    Button* b = ui.Clickable(o, std::move(spec.onClick), ButtonTransition::None);
+    Button* b = ui.Clickable(o, std::move(info.onClick), ButtonTransition::None);
     if (auto* r = parent->GetComponent<MenuButtonRow>()) r->Arrange();
     return b;
 }

@@ -30,7 +30,7 @@ void BuildItemPieces(Ui& ui, GameObject* play);
 
 enum class MenuRow { Bottom, Side };
 
-struct MenuButtonSpec {
+struct MenuButtonInfo {
     const char* name = "Button";          // object name, e.g. "ButtonRanking"
     const char* captionKey = nullptr;     // language key of the caption; none: icon only
     std::function<void(Ui&, GameObject* icon)> icon;  // draws into a 44 x 44 element
@@ -42,7 +42,7 @@ struct MenuButtonSpec {
 // Adds a button to a row of the menu that BuildMenu made; the row lays its
 // shown buttons out evenly. Returns the button (null without a menu); the
 // caption, if any, is written to *caption so the page can relabel it.
-Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonSpec spec, LabelRef* caption = nullptr);
+Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonInfo info, LabelRef* caption = nullptr);
 
 // Icons of the menu buttons, drawn from rounded rects and discs into a
 // 44 x 44 element.
