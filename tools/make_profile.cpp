@@ -14,6 +14,7 @@
 //   --boards N     hoverboards owned
 //   --position N   the run starts at segment N of the set's order
 //                  instead of its first
+//   --best N       the best score so far (a short run can beat a low one)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,7 @@ long Count(const char* text, long limit) {
 
 int main(int argc, char** argv) {
     bool browser = false;
-    long keys = -1, boards = -1, position = -1;
+    long keys = -1, boards = -1, position = -1, best = -1;
     // Options first, then the positional arguments.
     while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         const char* name = argv[1];
@@ -54,12 +55,13 @@ int main(int argc, char** argv) {
         long* target = std::strcmp(name, "--keys") == 0       ? &keys
                        : std::strcmp(name, "--boards") == 0   ? &boards
                        : std::strcmp(name, "--position") == 0 ? &position
+                       : std::strcmp(name, "--best") == 0     ? &best
                                                               : nullptr;
         if (!target) {
             std::fprintf(stderr, "td-make-profile: unknown option '%s'\n", name);
             return 2;
         }
-        if (argc < 3 || (*target = Count(argv[2], 99999)) < 0) {
+        if (argc < 3 || (*target = Count(argv[2], target == &best ? 999999999 : 99999)) < 0) {
             std::fprintf(stderr, "td-make-profile: %s needs a whole number (0 or more)\n", name);
             return 2;
         }
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: td-make-profile [--browser] [--keys N] [--boards N] [--position N] PREFS SET [LANG]\n");
+                     "usage: td-make-profile [--browser] [--keys N] [--boards N] [--position N] [--best N]\n"
+                     "       PREFS SET [LANG]\n");
         return 2;
     }
     const int language = argc == 4 ? td::AllLanguages::IndexOfCode(argv[3]) : -1;
@@ -122,6 +125,10 @@ int main(int argc, char** argv) {
     if (boards >= 0) {
         td::Modules::totalSkis = static_cast<int>(boards);
         td::Modules::SaveSkis();
+    }
+    if (best >= 0) {
+        td::Modules::totalScore = static_cast<float>(best);
+        td::Modules::SaveScore();
     }
     if (language >= 0) {
         // Chosen in the list, and no longer open to the device's language.
