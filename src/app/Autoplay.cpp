@@ -388,7 +388,8 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
     HeroController* hero = Runner();
     // A dialog over the game takes the finger first.
     if (Shown(Modules::mesSaveMeBox) || Shown(Modules::mesNotEnoughKey) || Shown(Modules::bonusFirstBox)) {
-        Dialogs(gestures, frameTime);
+        // A tired player lets the second-chance offer run out.
+        if (!(Tired() && Shown(Modules::mesSaveMeBox))) Dialogs(gestures, frameTime);
         return;
     }
     if (status == StatusGame::menu) {
@@ -398,6 +399,7 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
     if (status == StatusGame::over && ResultPages(engine, gestures, frameTime)) return;
     reaction_ = 0;
     if (!hero || engine.clock().timeScale == 0) return;
+    if (Tired()) return;
     if (status == StatusGame::play || status == StatusGame::bonusEffect) {
         Look(*hero, frameTime);
         Play(*hero, gestures, frameTime);

@@ -77,6 +77,13 @@ public:
     // Closes a run in progress as unfinished. Call once, when the session ends.
     void Finish();
 
+    // After this many simulated seconds of a run the bot tires: it stops
+    // steering and lets second chances lapse, so the run ends at the next
+    // obstacle and banks what it gathered (soaks need runs that end).
+    // 0: never tires.
+    void SetTireAfter(double seconds) { tireAfter_ = seconds; }
+    bool Tired() const { return tireAfter_ > 0 && inRun_ && current_.seconds >= tireAfter_; }
+
     // Runs played so far (the one in progress is not among them until Finish).
     const std::vector<AutoplayRun>& runs() const { return runs_; }
     int completedRuns() const;
@@ -173,6 +180,7 @@ private:
     // ---- bookkeeping
     std::vector<AutoplayRun> runs_;
     AutoplayRun current_;
+    double tireAfter_ = 0;
     bool inRun_ = false;
     StatusGame lastStatus_ = StatusGame::menu;
     bool flags_[9] = {};

@@ -183,7 +183,10 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     GestureSynth gestures;
     // The bot plays with the same synthetic finger the keyboard uses.
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace();
+    if (options.autoplay) {
+        bot.emplace();
+        bot->SetTireAfter(options.autoplayTires);
+    }
     RenderTarget shotTarget;
     bool vsyncOn = cfg.vsync;
     int appliedVsync = engine.clock().vSyncCount;

@@ -127,7 +127,10 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     GestureSynth gestures;
     // The bot plays through the same gestures a script makes.
     std::optional<Autoplay> bot;
-    if (options.autoplay) bot.emplace();
+    if (options.autoplay) {
+        bot.emplace();
+        bot->SetTireAfter(options.autoplayTires);
+    }
     bool writeFailed = false;
     const auto dumpNow = [&] { writeFailed |= !dumps.Write(); };
 

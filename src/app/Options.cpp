@@ -46,6 +46,11 @@ struct Parser {
             auto s = ParseWholeDouble(value);
             if (!s || *s < 0) return Fail("--seconds needs a number of seconds (0 or more), got '" + value + "'");
             o.seconds = *s;
+        } else if (name == "--autoplay-tires") {
+            auto t = ParseWholeDouble(value);
+            if (!t || *t < 0)
+                return Fail("--autoplay-tires needs a number of seconds (0 or more), got '" + value + "'");
+            o.autoplayTires = *t;
         } else if (name == "--frames") {
             auto n = ParseWholeInt<long long>(value);
             if (!n || *n < 0) return Fail("--frames needs a whole number of frames (0 or more), got '" + value + "'");
@@ -76,7 +81,7 @@ struct Parser {
 bool TakesValue(const std::string& name) {
     return name == "--fps" || name == "--seconds" || name == "--frames" || name == "--seed" || name == "--size" ||
            name == "--prefs" || name == "--script" || name == "--dump-state" || name == "--window" ||
-           name == "--screenshot" || name == "--server";
+           name == "--screenshot" || name == "--server" || name == "--autoplay-tires";
 }
 
 bool IsFlag(const std::string& name) {
@@ -171,6 +176,8 @@ otherwise it runs headless.
   --autoplay          the bot plays: taps to play, dodges, jumps, rolls, takes
                       second chances with keys; prints one line per run and a
                       total at the end (without --seconds or --frames: one run)
+  --autoplay-tires S  the bot stops steering after S seconds of a run and lets
+                      the second chance lapse, so every run ends (soaks)
   --script FILE       touch script to play (see README, "Headless runs")
   --dump-state PATH   write state dumps, one JSON object a line ('-': standard output)
   --window WxH        desktop window size in pixels (default 540x960)

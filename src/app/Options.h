@@ -22,6 +22,7 @@ struct Options {
     std::string prefsPath;          // SQLite file of the preferences; empty: the front door's default
     bool fullStart = false;         // headless: splash and loading scenes before the menu
     bool autoplay = false;          // the bot plays (see app/Autoplay.h)
+    double autoplayTires = 0;       // seconds of a run before the bot stops steering; 0: never
     std::string scriptPath;         // touch script; empty: none
     std::string dumpPath;           // where state dumps go; "-": standard output; empty: nowhere
     // Desktop front door: the window's size, and a PNG of the last frame

@@ -271,6 +271,21 @@ TEST(AutoplayRunTest, TheBotPlaysTheRunThroughItsTouches) {
     EXPECT_NE(p.out.find("autoplay total: runs "), std::string::npos) << p.out;
 }
 
+TEST(AutoplayRunTest, ATiredBotLetsItsRunEndLongBeforeTheSessionDoes) {
+    // Past its time the bot stops steering and lets the second chance
+    // lapse: the run ends on its own, long before the session's limit.
+    const Played p = Play("--seed 3 --autoplay-tires 8 --prefs " + ReturningPlayer("tired"), "tired", 60);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dumps.empty());
+    const json& played = p.dumps.back()["autoplay"]["played"];
+    ASSERT_TRUE(played.is_array());
+    ASSERT_FALSE(played.empty());
+    const json& first = played.front();
+    EXPECT_TRUE(first["finished"].get<bool>());
+    EXPECT_GE(first["seconds"].get<double>(), 8);
+    EXPECT_LT(first["seconds"].get<double>(), 40) << "it crashed soon after tiring";
+}
+
 TEST(AutoplayRunTest, AFreshPlayerIsTakenThroughTheGuide) {
     // A new profile starts with the guide's run: left, right, up, down,
     // then the double tap for the board, each when the guide asks for it,
