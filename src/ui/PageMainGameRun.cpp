@@ -280,6 +280,10 @@ void ConnectRunLifecycle() {
     HeroController::links.handleGameOver = [] { Modules::HandleGameOver(); };
     // After the crash delay the runner asks for the second-chance offer.
     HeroController::links.openSaveMeBox = [] { return OpenSaveMeBox(); };
+    // The bonus road's boxes pay through the shared reward operation.
+    HeroController::links.bonusMissionsChallenge = [](int kind, const std::string& title, int amount) {
+        Modules::BonusMissionsChallenge(kind, title, amount, Vec3{});
+    };
 }
 
 }  // namespace td
