@@ -163,6 +163,8 @@ void PageMainGame::CreateCharacters() {
         GameObject* parent = Modules::containMainGame.Get();
         GameObject* chaser = t->world().Instantiate(t, pointStartEnemyLeft + Vec3{0, h, 0}, Quat{}, nullptr);
         if (parent) chaser->transform().SetParent(&parent->transform(), true);
+        // The template rests hidden in the scene; its clone is the chaser.
+        chaser->SetActive(true);
         createEnemyLeft = chaser;
         if (RunLinks::chaserIdle) RunLinks::chaserIdle(*chaser);
     }
