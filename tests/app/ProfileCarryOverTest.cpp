@@ -155,6 +155,9 @@ TEST(ProfileCarryOverTest, ProfileCopiedBesideAnotherDeviceIdStartsFromTheDefaul
     const std::string prefs = home / "profile.sqlite";
     StartAndDump(home, prefs);
     SaveAsTheGameWould(prefs);
+    // The other device has played before: it has an id of its own.
+    StartAndDump(other, other / "profile.sqlite");
+    fs::remove(other / "profile.sqlite");
     fs::copy_file(prefs, other / "profile.sqlite");
 
     const json copied = StartAndDump(other, other / "profile.sqlite");
@@ -171,6 +174,58 @@ TEST(ProfileCarryOverTest, ProfileCopiedBesideAnotherDeviceIdStartsFromTheDefaul
     // The original still reads as it was written.
     const json original = StartAndDump(home, prefs);
     EXPECT_EQ(original["totalCoin"], 1375);
+
+    // The copied values were kept aside before the other device wrote over
+    // them: put back beside their own id they read as they were.
+    const std::string kept = other / "profile.sqlite.from-another-device";
+    ASSERT_TRUE(fs::exists(kept));
+    TempDir back("back");
+    fs::copy_file(home / "device-id", back / "device-id");
+    fs::copy_file(kept, back / "profile.sqlite");
+    const json restored = StartAndDump(back, back / "profile.sqlite");
+    EXPECT_EQ(restored["totalCoin"], 1375);
+    EXPECT_EQ(restored["totalScore"], 4821.0);
+}
+
+TEST(ProfileCarryOverTest, LostOrDamagedDeviceIdIsPutBackFromTheProfile) {
+    const struct {
+        const char* name;
+        bool remove;
+        const char* text;
+    } cases[] = {
+        {"missing", true, ""},
+        {"empty", false, ""},
+        {"newline-only", false, "\n\n"},
+        {"garbage", false, "\x01\xff not an id at all!\n"},
+        {"too-short", false, "abc\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir(std::string("lostid_") + c.name);
+        const std::string prefs = dir / "profile.sqlite";
+        StartAndDump(dir, prefs);
+        SaveAsTheGameWould(prefs);
+        const std::string id = ReadFile(dir / "device-id");
+        ASSERT_FALSE(id.empty());
+
+        if (c.remove) {
+            fs::remove(dir / "device-id");
+        } else {
+            std::ofstream f(dir / "device-id", std::ios::binary | std::ios::trunc);
+            f << c.text;
+        }
+        const json after = StartAndDump(dir, prefs);
+        EXPECT_EQ(after["totalCoin"], 1375);
+        EXPECT_EQ(after["totalScore"], 4821.0);
+        EXPECT_EQ(after["indexLanguage"], AllLanguages::IndexOfCode("JP"));
+        EXPECT_EQ(ReadFile(dir / "device-id"), id) << "the id file is written back";
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("restored"), std::string::npos) << "with a log line";
+        // Nothing was kept aside: the profile is this device's own.
+        EXPECT_FALSE(fs::exists(dir / "profile.sqlite.from-another-device"));
+
+        // And the start after that reads the same again.
+        EXPECT_EQ(StartAndDump(dir, prefs)["totalCoin"], 1375);
+    }
 }
 
 TEST(ProfileCarryOverTest, FullStartFillsTheLoadingBarThenOpensTheMenu) {
