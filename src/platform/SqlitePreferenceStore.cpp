@@ -1,6 +1,7 @@
 #include "platform/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cctype>
 #include <filesystem>
@@ -72,7 +73,17 @@ std::string UriPath(const std::string& path) {
     return out;
 }
 
-StoreProblem ProblemOf(int rc) {
+// True when the folder holding `path` has (next to) no room left: SQLite
+// reports a journal it could not grow on a full disk as an I/O error.
+bool FolderIsFull(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs st {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &st) != 0) return false;
+    return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < 64 * 1024;
+}
+
+StoreProblem ProblemOf(int rc, const std::string& path) {
+    if ((rc & 0xff) == SQLITE_IOERR && FolderIsFull(path)) return StoreProblem::Full;
     switch (rc & 0xff) {
         case SQLITE_FULL: return StoreProblem::Full;
         case SQLITE_READONLY:
@@ -197,7 +208,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenFile(std::string& w
                              vfs_.empty() ? nullptr : vfs_.c_str());
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        if (!IsDamage(code)) problem_ = ProblemOf(code);
+        if (!IsDamage(code)) problem_ = ProblemOf(code, path_);
         return IsDamage(code) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
@@ -456,7 +467,7 @@ bool SqlitePreferenceStore::Commit() {
     }
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc == SQLITE_OK) return true;
-    const StoreProblem problem = ProblemOf(rc);
+    const StoreProblem problem = ProblemOf(rc, path_);
     if (problem != problem_)
         TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(),
                     sqlite3_errmsg(db_));
