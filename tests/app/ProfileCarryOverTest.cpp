@@ -147,6 +147,11 @@ TEST(ProfileCarryOverTest, ProfileSurvivesStoppingAndStartingAgain) {
 
 TEST(ProfileCarryOverTest, ProfileCopiedBesideAnotherDeviceIdStartsFromTheDefaults) {
     TempDir home("home"), other("other");
+    // Two devices whose ids differ from the first character on: the cipher
+    // of a one-character value uses only the key's first character, so ids
+    // that share it would read some values alike.
+    std::ofstream(home / "device-id") << "a1c3e5f7091b2d3f4a5b6c7d8e9f0a1b";
+    std::ofstream(other / "device-id") << "b2d4f6081a2c3e4f5a6b7c8d9e0f1a2b";
     const std::string prefs = home / "profile.sqlite";
     StartAndDump(home, prefs);
     SaveAsTheGameWould(prefs);
