@@ -25,6 +25,11 @@ struct HttpRequest {
     std::string method = "POST";
     std::vector<std::pair<std::string, std::string>> form;
     double timeoutSeconds = 10.0;
+    // For addresses other players chose (avatar pictures): the transfer is
+    // refused when the address actually connected to is a loopback, private
+    // or link-local one, so a name that resolves into the player's own
+    // machine or home network is never reached through the game.
+    bool publicPeerOnly = false;
 };
 
 struct HttpResponse {

@@ -111,6 +111,8 @@ HttpRequest AvatarRequest(const std::string& url) {
     r.method = "GET";
     // Pictures have no give-up of their own; the transfer still ends.
     r.timeoutSeconds = kTransferLimit;
+    // Another player chose this address: never let it reach into ours.
+    r.publicPeerOnly = true;
     return r;
 }
 
