@@ -15,6 +15,7 @@
 #include "content/RunDialogsBuild.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
+#include "content/SkyBuild.h"
 #include "content/Tuning.h"
 #include "content/UiKit.h"
 #include "content/UiPalette.h"
@@ -52,7 +53,9 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
+#include "world/CurvedController.h"
 #include "world/HighItemsController.h"
 #include "world/TerrainController.h"
 
@@ -70,11 +73,15 @@ public:
     std::vector<SceneryLook> looks;
     ComponentRef<Light> sun;
     ComponentRef<CurvedWorld> bend;
+    ComponentRef<CurvedController> curve;
+    ComponentRef<ChangeHeightFog> fog;
     int shown = -1;
 
     void VisitReferences(ReferenceVisitor& v) override {
         v(sun.object);
         v(bend.object);
+        v(curve.object);
+        v(fog.object);
     }
     void LateUpdate() override {
         const TerrainController* track = TerrainController::Main();
@@ -82,6 +89,7 @@ public:
         if (index == shown || index < 0 || index >= static_cast<int>(looks.size())) return;
         shown = index;
         ApplySceneryLook(looks[static_cast<size_t>(index)], sun.Get(), bend.Get());
+        ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
     }
 };
 
@@ -324,6 +332,10 @@ void BuildGameScene(Engine& engine) {
     world.FillTrack(*track);
     track->poolTerrains = pool;
     cam->AddComponent<CameraController>();
+    const SkyParts sky = BuildSky(w, rig, cam, look->bend.object.Get());
+    look->curve = sky.curve;
+    look->fog = sky.fog;
+    ApplySkyLook(sky, world.Look(Modules::indexTypeTerrain));
     auto* page = cam->AddComponent<PageMainGame>();
     page->parentCam = rig;
     page->enemyLeft = chaser;
