@@ -9,10 +9,12 @@
 
 #include "content/CharacterContent.h"
 #include "content/HighItemsBuild.h"
+#include "content/ItemIcons.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
 #include "content/Sounds.h"
 #include "content/RunDialogsBuild.h"
+#include "content/RunEffectsBuild.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/Tuning.h"
@@ -268,6 +270,7 @@ void BuildGameScene(Engine& engine) {
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
     RegisterSounds(w);
+    RegisterItemIcons();
 
     // Templates: the runners (unless the loading scene left them), the chaser.
     WorldContent world;
@@ -295,6 +298,9 @@ void BuildGameScene(Engine& engine) {
     if (!pool->mesStart) pool->CallStart();
     // The high coin line and the power-ups beside it, for the flights.
     if (!Modules::poolOthers.Get()) BuildHighItemsPool(w, world);
+    if (GameObject* others = Modules::poolOthers.Get())
+        if (auto* effects = others->GetComponent<HighItemsController>(); effects && effects->listParEatCoins.empty())
+            BuildPickupEffects(w, *effects);
     for (int guard = 0; pool->GetPercent() < 1.0f && guard < 100000; ++guard) pool->FixedUpdate();
 
     // Light, bend and the scenery's sky.
@@ -343,6 +349,7 @@ void BuildGameScene(Engine& engine) {
     BuildHud(ui, canvasObject, *page);
     BuildRankings(ui, canvasObject, *page);
     BuildRunBanners(ui, canvasObject);
+    BuildRunEffects(ui, canvasObject, cam, rig, world, *page);
     BuildSaveMe(ui, canvasObject);
     BuildBuyKeys(ui, canvasObject, *page);
     BuildBonusFirst(ui, canvasObject);
