@@ -287,7 +287,10 @@ TEST_F(ServerClient, DownSlowAndNullServersChangeNothing) {
         ASSERT_TRUE(RunUntil([&] { return answered; }));
         EXPECT_FALSE(offer);
         if (std::string(c.what) == "slow") {
-            // The "Done" that comes after the game gave up changes nothing either.
+            // The "Done" that comes after the game gave up changes nothing either
+            // (the later retries of the post are stopped first: their own
+            // answers would count).
+            loader_->CancelInvoke();
             release = true;
             ASSERT_TRUE(RunUntil([] { return Services::Http().Pending() == 0; }));
             RunUntil([] { return false; }, 20);
