@@ -191,10 +191,10 @@ std::vector<Layer> Magnet() {
 // Twin grey tanks on a strap, orange flames under them.
 std::vector<Layer> Jetpack() {
     const Rgb tank = Hex(0x9aa4b5), light = Hex(0xd6dce6), flame = Hex(0xff8a1f), core = Hex(0xffe066);
-    return {{Polygon({{-0.56f, -0.4f}, {-0.2f, -0.4f}, {-0.38f, -0.98f}}), flame},
-            {Polygon({{0.2f, -0.4f}, {0.56f, -0.4f}, {0.38f, -0.98f}}), flame},
-            {Polygon({{-0.5f, -0.42f}, {-0.26f, -0.42f}, {-0.38f, -0.72f}}), core, false},
-            {Polygon({{0.26f, -0.42f}, {0.5f, -0.42f}, {0.38f, -0.72f}}), core, false},
+    return {{Polygon({{-0.2f, -0.4f}, {-0.56f, -0.4f}, {-0.38f, -0.98f}}), flame},
+            {Polygon({{0.56f, -0.4f}, {0.2f, -0.4f}, {0.38f, -0.98f}}), flame},
+            {Polygon({{-0.26f, -0.42f}, {-0.5f, -0.42f}, {-0.38f, -0.72f}}), core, false},
+            {Polygon({{0.5f, -0.42f}, {0.26f, -0.42f}, {0.38f, -0.72f}}), core, false},
             {Box({-0.38f, 0.12f}, {0.24f, 0.6f}, 0.22f), tank},
             {Box({0.38f, 0.12f}, {0.24f, 0.6f}, 0.22f), tank},
             {Box({0, 0.1f}, {0.2f, 0.12f}), Hex(0x4a5263)},
