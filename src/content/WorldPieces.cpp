@@ -208,11 +208,14 @@ void BuildTunnel(const SetStyle& s, PropBuilder& b, float length) {
 }
 
 void BuildDrivingTrainLook(PropBuilder& b, float length) {
-    // Always on: the front end of a driving train reads from far away.
+    // Always on: a yellow-and-black nose, so a train that drives at the
+    // runner reads as one from far away, whatever the set's colours.
     const float front = -length * 0.5f - 0.06f;
-    b.Box({0, 3.25f, front}, {3.0f, 0.22f, 0.05f}, kRed);
-    b.Box({0, 0.45f, front}, {3.2f, 0.22f, 0.05f}, kRed);
-    for (float x : {-1.45f, 1.45f}) b.Box({x, 1.9f, front}, {0.2f, 2.9f, 0.05f}, kRed);
+    b.Box({0, 3.25f, front}, {3.3f, 0.3f, 0.05f}, kYellow);
+    b.Box({0, 0.5f, front}, {3.3f, 0.5f, 0.05f}, kYellow);
+    for (int i = 0; i < 5; ++i)
+        b.Box({-1.3f + 0.65f * static_cast<float>(i), 0.5f, front - 0.02f}, {0.25f, 0.5f, 0.03f}, kDark, {0, 0, 35});
+    for (float x : {-1.5f, 1.5f}) b.Box({x, 1.9f, front}, {0.3f, 2.9f, 0.05f}, kYellow);
 }
 
 void BuildTrainLights(PropBuilder& b, float length) {
