@@ -11,6 +11,7 @@
 #include "content/HighItemsBuild.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
+#include "content/ShopBuild.h"
 #include "content/Sounds.h"
 #include "content/RunDialogsBuild.h"
 #include "content/ResultScreens.h"
@@ -364,6 +365,7 @@ void BuildGameScene(Engine& engine) {
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
+    BuildHeroPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -376,6 +378,7 @@ void BuildGameScene(Engine& engine) {
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();
+    ConnectHeroPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.
