@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/RunLinks.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -254,8 +255,10 @@ void PageAchievement::ButtonGoHomeClick() {
 
 void PageAchievement::ButtonShopClick() {
     Click();
+    if (!Modules::containShopItem.Get()) return;
     Show(Modules::containShopItem, true);
     Show(Modules::containAchievement, false);
+    if (RunLinks::startShopPage) RunLinks::startShopPage();
 }
 
 }  // namespace td
