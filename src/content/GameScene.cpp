@@ -385,6 +385,7 @@ void BuildGameScene(Engine& engine) {
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
+    BuildShopPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -398,6 +399,7 @@ void BuildGameScene(Engine& engine) {
     ConnectItemPanels();
     ConnectHighItems();
     ConnectHeroPage();
+    ConnectShopPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.
