@@ -100,6 +100,7 @@ struct CurlHttpClient::Worker {
         std::string reply;
         bool tooLarge = false;
         bool refusedPeer = false;
+        size_t cap = 0;  // the longest reply taken
         CURL* easy = nullptr;
     };
     struct Finished {
@@ -130,7 +131,7 @@ struct CurlHttpClient::Worker {
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        if (t->reply.size() + n > kMaxReplyBytes) {
+        if (t->reply.size() + n > t->cap) {
             t->tooLarge = true;
             return 0;  // curl ends the transfer with a write error
         }
@@ -166,7 +167,8 @@ struct CurlHttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, kMaxConnectMs));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+        t->cap = t->request.maxReplyBytes ? std::min(t->request.maxReplyBytes, kMaxReplyBytes) : kMaxReplyBytes;
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
         curl_easy_setopt(e, CURLOPT_USERAGENT, "tarvelo-dash");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::Write);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());

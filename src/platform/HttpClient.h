@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ struct HttpRequest {
     // or link-local one, so a name that resolves into the player's own
     // machine or home network is never reached through the game.
     bool publicPeerOnly = false;
+    // The longest reply taken, in bytes; 0 for the client's own cap. A
+    // longer reply fails as one that never came.
+    size_t maxReplyBytes = 0;
 };
 
 struct HttpResponse {
