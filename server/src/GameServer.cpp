@@ -225,8 +225,11 @@ void GameServer::Score(const httplib::Request& req, httplib::Response& res) {
             "score must be a whole number from 0 to " + std::to_string(options_.maxScore) + " (device " + tag + ")");
     post.score = *value;
 
+    // The game always names a country ("Null" for none): a post without one
+    // is not the game's and would land on the "Null" board unasked.
     const std::string* country = field("country");
-    auto code = ParseCountry(country ? *country : "");
+    if (!country || country->empty()) return Refuse(req, res, 400, "country missing (Null for none)");
+    auto code = ParseCountry(*country);
     if (!code) return Refuse(req, res, 400, "country must be a 2 or 3 letter code or Null");
     post.country = *code;
 
@@ -252,6 +255,8 @@ void GameServer::Score(const httplib::Request& req, httplib::Response& res) {
     const std::string* name = field("name");
     const std::string* avatar = field("avatar");
     post.name = CleanName(name ? *name : "");
+    // Nothing left to show: the game's own word for a player without a name.
+    if (post.name.empty()) post.name = kNoName;
     post.avatar = CleanAvatar(avatar ? *avatar : "", options_.avatars);
     if (avatar && post.avatar == "Null" && *avatar != "Null" && !avatar->empty())
         LogLimited("avatar address of device %s dropped%s", tag, "");

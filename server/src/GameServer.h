@@ -27,6 +27,9 @@ namespace td::server {
 constexpr const char* kScoreTable = "useKrandel";
 constexpr const char* kMissionTable = "MissionsZolt";
 constexpr const char* kChallengeTable = "ChallengeZolt";
+// The name stored for a post whose name is empty or blank: the game shows
+// its own "no name" text for it.
+constexpr const char* kNoName = "Null";
 
 class GameServer {
 public:

@@ -3,6 +3,7 @@
 // process (no busy-waiting on the file lock); readers never wait for them.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <mutex>
@@ -350,20 +351,60 @@ std::unique_ptr<ServerStore> OpenStore(const std::string& url, int connections, 
     return nullptr;
 }
 
+namespace {
+// A query key as libpq reads it: percent escapes decoded, any case.
+std::string DecodedLowerKey(std::string_view key) {
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        char c = key[i];
+        if (c == '%' && i + 2 < key.size() && std::isxdigit(static_cast<unsigned char>(key[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(key[i + 2]))) {
+            c = static_cast<char>(std::stoi(std::string(key.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        }
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+}  // namespace
+
+// Hides the password of "user:password@" and the value of every query
+// parameter whose name holds "pass" (password, sslpassword, however it is
+// spelled or escaped), wherever and however often it appears.
 std::string RedactUrl(const std::string& url) {
     size_t scheme = url.find("://");
     if (scheme == std::string::npos) return url;
-    size_t at = url.find('@', scheme + 3);
-    size_t slash = url.find('/', scheme + 3);
-    std::string out = url;
-    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
-        size_t colon = url.find(':', scheme + 3);
-        if (colon != std::string::npos && colon < at) out = url.substr(0, colon + 1) + "***" + url.substr(at);
+    size_t authStart = scheme + 3;
+    size_t authEnd = url.find_first_of("/?#", authStart);
+    if (authEnd == std::string::npos) authEnd = url.size();
+    std::string out = url.substr(0, authStart);
+    std::string_view authority = std::string_view(url).substr(authStart, authEnd - authStart);
+    size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        std::string_view user = authority.substr(0, at);
+        size_t colon = user.find(':');
+        out += colon == std::string_view::npos ? std::string(user) : std::string(user.substr(0, colon)) + ":***";
+        out += authority.substr(at);
+    } else {
+        out += authority;
     }
-    size_t pw = out.find("password=");
-    if (pw != std::string::npos) {
-        size_t end = out.find('&', pw);
-        out = out.substr(0, pw + 9) + "***" + (end == std::string::npos ? "" : out.substr(end));
+    std::string_view rest = std::string_view(url).substr(authEnd);
+    size_t q = rest.find('?');
+    if (q == std::string_view::npos) return out + std::string(rest);
+    out += rest.substr(0, q + 1);
+    std::string_view query = rest.substr(q + 1);
+    size_t pos = 0;
+    while (true) {
+        size_t amp = query.find('&', pos);
+        std::string_view pair = query.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
+        size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && DecodedLowerKey(pair.substr(0, eq)).find("pass") != std::string::npos)
+            out += std::string(pair.substr(0, eq + 1)) + "***";
+        else
+            out += pair;
+        if (amp == std::string_view::npos) break;
+        out += '&';
+        pos = amp + 1;
     }
     return out;
 }

@@ -249,7 +249,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenFile(std::string& w
     std::string mode;
     if ((rc = PragmaText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal") TD_LOG_WARN(kCat, "%s: WAL journal refused (mode %s)", path_.c_str(), mode.c_str());
-    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    // In WAL mode NORMAL syncs only at checkpoints: a commit is a write into
+    // the log, which survives the game being killed at any moment (the
+    // system still holds it); only a power cut may lose the last commits,
+    // and never the file. The game thread then waits microseconds, not a
+    // disk flush, at every save.
+    if ((rc = Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return fail(rc);
 
     rc = Exec(db_,
               "CREATE TABLE IF NOT EXISTS preferences ("

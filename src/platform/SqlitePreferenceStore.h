@@ -1,8 +1,11 @@
 // The preference store on disk: one SQLite file, one table.
 //
-// Every Save() is one transaction in WAL mode with synchronous=FULL, so a
+// Every Save() is one transaction in WAL mode with synchronous=NORMAL, so a
 // process killed at any moment keeps every value a Save() reported as
-// committed, and the file always opens again. Keys and values only ever
+// committed, and the file always opens again; a save costs a write, not a
+// flush to the disk (a power cut may lose the last saves before the next
+// checkpoint, never the file). Without WAL it falls back to
+// synchronous=FULL. Keys and values only ever
 // travel as bound parameters.
 //
 // A file that cannot be read as our store (not a database, damaged, a table

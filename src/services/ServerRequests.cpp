@@ -113,6 +113,8 @@ HttpRequest AvatarRequest(const std::string& url) {
     // Pictures have no give-up of their own; the transfer still ends.
     r.timeoutSeconds = kTransferLimit;
     r.maxReplyBytes = kMaxAvatarBytes;
+    // Another player chose this address: never let it reach into ours.
+    r.publicPeerOnly = true;
     return r;
 }
 

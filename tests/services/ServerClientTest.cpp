@@ -60,7 +60,9 @@ TEST_F(ServerClient, CountryBoardIsBestFirstAndAtMostThirtyLines) {
     for (size_t i = 0; i < board.size(); ++i) {
         EXPECT_EQ(board[i].index, static_cast<int>(i));
         EXPECT_NE(board[i].name, "Elsewhere");
-        if (i) EXPECT_GE(std::stoi(board[i - 1].score), std::stoi(board[i].score)) << i;
+        if (i) {
+            EXPECT_GE(std::stoi(board[i - 1].score), std::stoi(board[i].score)) << i;
+        }
     }
     EXPECT_EQ(board.front().score, std::to_string(100 + 7 * 34));
 }
