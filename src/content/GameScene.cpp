@@ -11,10 +11,12 @@
 #include "content/HighItemsBuild.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
+#include "content/ShopBuild.h"
 #include "content/Sounds.h"
 #include "content/RunDialogsBuild.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
+#include "content/SkyBuild.h"
 #include "content/Tuning.h"
 #include "content/UiKit.h"
 #include "content/UiPalette.h"
@@ -52,7 +54,9 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
+#include "world/CurvedController.h"
 #include "world/HighItemsController.h"
 #include "world/TerrainController.h"
 
@@ -70,11 +74,15 @@ public:
     std::vector<SceneryLook> looks;
     ComponentRef<Light> sun;
     ComponentRef<CurvedWorld> bend;
+    ComponentRef<CurvedController> curve;
+    ComponentRef<ChangeHeightFog> fog;
     int shown = -1;
 
     void VisitReferences(ReferenceVisitor& v) override {
         v(sun.object);
         v(bend.object);
+        v(curve.object);
+        v(fog.object);
     }
     void LateUpdate() override {
         const TerrainController* track = TerrainController::Main();
@@ -82,6 +90,7 @@ public:
         if (index == shown || index < 0 || index >= static_cast<int>(looks.size())) return;
         shown = index;
         ApplySceneryLook(looks[static_cast<size_t>(index)], sun.Get(), bend.Get());
+        ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
     }
 };
 
@@ -106,16 +115,16 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     dialog->textSaveMe = ui.Lang(ui.Element("TextSaveMe", card, {0.5f, 1}, {330, 50}, {0, -16}, {0.5f, 1}),
                                  "playSaveMe", 36, false, ink::kTitle);
     // The radial count-down around the key price.
-    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {150, 150}, {0, 10});
-    ui.Panel(ring, ink::kPanel, 75, false);
-    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {150, 150});
-    Image* cooldown = ui.Panel(fill, ink::kKey, 75, false);
+    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {132, 132}, {0, 20});
+    ui.Panel(ring, ink::kPanel, 66, false);
+    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {132, 132});
+    Image* cooldown = ui.Panel(fill, ink::kKey, 66, false);
     cooldown->type = ImageType::Filled;
     cooldown->fillMethod = FillMethod::Radial360;
     cooldown->fillOrigin = kRadialTop;
     cooldown->fillClockwise = false;
     dialog->iconCooldown = cooldown;
-    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {120, 120}), ink::kCard, 60, false);
+    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {108, 108}), ink::kCard, 54, false);
     GameObject* keyIcon = ui.Element("KeyIcon", ring, {0.5f, 0.5f}, {30, 30}, {-24, 0});
     ui.KeyIcon(keyIcon);
     dialog->textKey = ui.Text(ui.Element("TextKey", ring, {0.5f, 0.5f}, {60, 50}, {20, 0}), "1", 40);
@@ -128,7 +137,7 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* owned = ui.Element("Owned", card, {0.5f, 0}, {200, 30}, {0, 16}, {0.5f, 0});
     GameObject* ownedIcon = ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0});
     ui.KeyIcon(ownedIcon);
-    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 24,
+    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 28,
                                    ink::kText, FontRole::A, TextAnchor::MiddleLeft);
     Modules::mesSaveMeBox = box;
 }
@@ -324,6 +333,10 @@ void BuildGameScene(Engine& engine) {
     world.FillTrack(*track);
     track->poolTerrains = pool;
     cam->AddComponent<CameraController>();
+    const SkyParts sky = BuildSky(w, rig, cam, look->bend.object.Get());
+    look->curve = sky.curve;
+    look->fog = sky.fog;
+    ApplySkyLook(sky, world.Look(Modules::indexTypeTerrain));
     auto* page = cam->AddComponent<PageMainGame>();
     page->parentCam = rig;
     page->enemyLeft = chaser;
@@ -352,6 +365,7 @@ void BuildGameScene(Engine& engine) {
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
+    BuildHeroPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -364,6 +378,7 @@ void BuildGameScene(Engine& engine) {
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();
+    ConnectHeroPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.

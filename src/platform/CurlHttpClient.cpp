@@ -99,8 +99,8 @@ struct CurlHttpClient::Worker {
         std::string body;     // the posted form; curl reads it in place
         std::string reply;
         bool tooLarge = false;
-        size_t cap = 0;  // the longest reply taken
         bool refusedPeer = false;
+        size_t cap = 0;  // the longest reply taken
         CURL* easy = nullptr;
     };
     struct Finished {

@@ -112,9 +112,9 @@ HttpRequest AvatarRequest(const std::string& url) {
     r.method = "GET";
     // Pictures have no give-up of their own; the transfer still ends.
     r.timeoutSeconds = kTransferLimit;
-    r.maxReplyBytes = kMaxAvatarBytes;
     // Another player chose this address: never let it reach into ours.
     r.publicPeerOnly = true;
+    r.maxReplyBytes = kMaxAvatarBytes;
     return r;
 }
 
