@@ -148,6 +148,7 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         if (done) break;
         if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
+        if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
         engine.Frame(frameTime);
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;

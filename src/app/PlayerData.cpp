@@ -15,6 +15,26 @@ namespace td {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The headless device with a real id file: the id (and its recovery) from
+// the file beside the profile, the rest of the test device (English, a fixed
+// clock) so runs repeat.
+class HeadlessFileDevice final : public DeviceInfo {
+public:
+    explicit HeadlessFileDevice(std::string idPath) : real_(std::move(idPath)) {}
+    std::string DeviceId() override { return real_.DeviceId(); }
+    DeviceIdOrigin IdOrigin() override { return real_.IdOrigin(); }
+    bool RestoreDeviceId(const std::string& id) override { return real_.RestoreDeviceId(id); }
+    std::string SystemLanguage() override { return "English"; }
+    LocalDateTime Now() override { return LocalDateTime{}; }
+
+private:
+    SystemDevice real_;
+};
+
+}  // namespace
+
 std::string PlayerDataDirectory(const char* xdgDataHome, const char* home) {
     if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
         return (fs::path(xdgDataHome) / kDataFolderName).string();
@@ -66,10 +86,7 @@ void ProvideHeadlessServices(const Options& options) {
         Services::ProvideDevice(nullptr);
         return;
     }
-    // The id of the file beside the profile; the rest of the test device
-    // (English, a fixed clock) keeps the run repeatable.
-    SystemDevice real(DeviceIdPathBeside(options.prefsPath));
-    Services::ProvideDevice(std::make_unique<FakeDevice>(real.DeviceId(), "English", LocalDateTime{}));
+    Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
 }
 
 void ReleaseSessionServices() {

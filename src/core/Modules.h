@@ -103,6 +103,16 @@ struct Modules {
     // The bonus-road banner (kind 2); a repeated call restarts it.
     static void ShowMessageBonusRoad(int typeMessage);
 
+    // ---- rewards (ui/ModulesRewards.cpp)
+
+    // Pays reward kind indexBonus (0 coins, 1 keys, 2 hoverboards, 3 head
+    // starts, 4 score boosters) within the stock caps, saves it at once and
+    // shows it on panelBonus with its icon, "x" and the amount paid, and the
+    // title unless empty. Coins are at least 100, in whole hundreds.
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow);
+    // The reward panel's pop, played from its start at each reward.
+    static constexpr const char* kBonusPanelState = "PanelBonusRun";
+
     // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
 
     // The sensitivity setting turned into the main page's swipe thresholds.

@@ -96,7 +96,9 @@ TEST(RunScriptTest, TapToPlayGoesFromMenuThroughTheIntroToPlay) {
         // The track stands still in the menu and the intro, and runs in play
         // (a first run is the tutorial, which scores nothing: the track shows it).
         for (const json& d : dumps)
-            if (d["statusGame"] != kPlay) EXPECT_EQ(d["track"], dumps.front()["track"]) << d["time"];
+            if (d["statusGame"] != kPlay) {
+                EXPECT_EQ(d["track"], dumps.front()["track"]) << d["time"];
+            }
         EXPECT_NE(dumps.back()["track"], dumps.front()["track"]);
     }
 }
@@ -106,6 +108,46 @@ TEST(RunScriptTest, ASwipeInTheMenuDoesNotStartARun) {
     const std::vector<json> dumps = RunDash("swipe left\nswipe up\nwait 3\ndump\n", "", err);
     ASSERT_FALSE(dumps.empty()) << err;
     EXPECT_EQ(dumps.back()["statusGame"], kMenu);
+}
+
+// The dump's "ui" section, found by name.
+const json* FindElement(const json& dump, const std::string& name) {
+    for (const json& e : dump["ui"])
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+// A script finds the settings cog as a player would, by what is on screen:
+// the first run reads its rect from the "ui" section, the second taps its
+// centre. The dialog's controls appear, the cog goes behind the dialog, and
+// the click is heard.
+TEST(RunScriptTest, TheSettingsCogFoundThroughTheUiSectionOpensTheSettings) {
+    std::string err;
+    const std::vector<json> before = RunDash("wait 0.2\ndump\n", "--seconds 0.3", err);
+    ASSERT_FALSE(before.empty()) << err;
+    const json* cog = FindElement(before.front(), "ButtonSetting");
+    ASSERT_NE(cog, nullptr) << before.front()["ui"].dump();
+    EXPECT_EQ((*cog)["kind"], "button");
+    EXPECT_TRUE((*cog)["interactable"]);
+    EXPECT_EQ(FindElement(before.front(), "ButtonQuitGame"), nullptr);
+    const json& r = (*cog)["rect"];
+    const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+    EXPECT_GT(x, 240) << "the cog sits on the right";
+    EXPECT_GT(y, 400) << "the cog sits at the top (origin bottom left)";
+
+    const std::vector<json> after = RunDash("wait 0.2\ntap " + std::to_string(x) + " " + std::to_string(y) +
+                                                "\nwait 0.6\ndump\n",
+                                            "--seconds 1", err);
+    ASSERT_FALSE(after.empty()) << err;
+    const json& open = after.front();
+    const json* quit = FindElement(open, "ButtonQuitGame");
+    ASSERT_NE(quit, nullptr) << open["ui"].dump();
+    EXPECT_TRUE((*quit)["interactable"]);
+    EXPECT_EQ((*quit)["text"], "QUIT GAME");
+    ASSERT_NE(FindElement(open, "SliderSensitivity"), nullptr);
+    EXPECT_FALSE((*FindElement(open, "ButtonSetting"))["interactable"]) << "the dialog covers the menu";
+    EXPECT_EQ(before.front()["sounds"].value("Button", 0), 0);
+    EXPECT_EQ(open["sounds"].value("Button", 0), 1);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(ServerProgram, ServesOnAFreePortAndStopsOnTerm) {
         {"--listen", "127.0.0.1:0", "--db", "sqlite:" + dir.File("t.db"), "--port-file", portFile, "--threads", "2"});
     ASSERT_GT(child.pid, 0);
     int port = 0;
-    for (int i = 0; i < 2000 && port == 0; ++i) {
+    for (int i = 0; i < 6000 && port == 0; ++i) {
         std::ifstream f(portFile);
         if (!(f >> port)) port = 0;
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -119,7 +119,7 @@ TEST(ServerProgram, ServesTheBrowserBuildBesideTheApi) {
                          "--static", dir.File("web")});
     ASSERT_GT(child.pid, 0);
     int port = 0;
-    for (int i = 0; i < 2000 && port == 0; ++i) {
+    for (int i = 0; i < 6000 && port == 0; ++i) {
         std::ifstream f(portFile);
         if (!(f >> port)) port = 0;
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));

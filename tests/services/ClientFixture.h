@@ -32,7 +32,11 @@ protected:
         Services::Reset();
         Modules::ResetToDefaults();
         Services::ProvideDevice(std::make_unique<FakeDevice>("device-me", "English", LocalDateTime{}));
-        Services::ProvideHttp(std::make_unique<CurlHttpClient>());
+        // The tests' picture servers are on loopback, which the game's own
+        // client refuses for avatars (see AvatarTest for that).
+        CurlHttpClient::Settings settings;
+        settings.allowPrivatePeers = true;
+        Services::ProvideHttp(std::make_unique<CurlHttpClient>(settings));
         owner_ = engine_.world().CreateObject("Owner")->AddComponent<WaitOwner>();
         engine_.world().FlushStarts();
     }
@@ -57,14 +61,16 @@ protected:
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
 
     // Frames of 0.02 s of game time, each followed by the client's poll,
-    // until `done` holds; a bound on frames (with a short real pause each)
-    // keeps a broken client from hanging the test.
+    // until `done` holds; a bound on frames keeps a broken client from
+    // hanging the test. The real pause of each frame keeps a request's
+    // timeout (in game time) at a quarter of it in real time or more, so a
+    // busy two-core machine still answers within it.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             Services::Http().Poll();
             engine_.Frame(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
     }

@@ -233,7 +233,11 @@ test("requests go through the page's fetch to the server that served it", async 
       const reply = s.web.httpProbes.find((p) => p.id === id);
       assert.ok(c.expect(reply), `${c.name}: ${JSON.stringify(reply)}`);
     }
-    assert.equal((await state()).web.http.pending, 0);
+    // Every probe was answered once; and once the game's own requests of the
+    // menu (its score post, the rivals' board) have settled too, the client
+    // holds nothing: no answered probe is left behind in its queue.
+    assert.equal((await state()).web.httpProbesPending, 0);
+    await until("the page's HTTP queue to empty", (s) => s.web.http.pending === 0, 30000);
   } finally {
     silent.close();
   }
@@ -342,15 +346,16 @@ test("a run: tap to play, the score grows, swipes change lane, the crash banks t
     // Back (Escape) closes the dialog and the run counts down and goes on.
     if ((await state()).statusGame === Status.play) {
       await page.touchscreen.tap(32, 80);
-      await page.waitForTimeout(200);
-      const a = await state();
-      await page.waitForTimeout(400);
-      const b = await state();
-      assert.ok(b.web.frames > a.web.frames, "frames go on under the dialog");
-      assert.equal(b.gameTime, a.gameTime, "the game's clock stands while paused");
-      assert.equal(b.scorePlayer, a.scorePlayer, "the score holds while paused");
-      await page.keyboard.press("Escape");
-      await until("the run to go on after the count-down", (s) => s.gameTime > b.gameTime && s.scorePlayer > b.scorePlayer, 15000);
+      const resumable = (s) => (s.ui || []).some((e) => e.name === "ButtonResume" && e.interactable);
+      const a = await until("the pause dialog", (s) => resumable(s) || s.statusGame !== Status.play, 15000);
+      // A crash in the moment before the tap leaves nothing to pause.
+      if (resumable(a)) {
+        const b = await until("frames to go on under the dialog", (s) => s.web.frames >= a.web.frames + 10, 15000);
+        assert.equal(b.gameTime, a.gameTime, "the game's clock stands while paused");
+        assert.equal(b.scorePlayer, a.scorePlayer, "the score holds while paused");
+        await page.keyboard.press("Escape");
+        await until("the run to go on after the count-down", (s) => s.gameTime > b.gameTime && s.scorePlayer > b.scorePlayer, 15000);
+      }
     }
 
     // The run goes on until the runner hits something; the second chance

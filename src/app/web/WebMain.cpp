@@ -165,6 +165,7 @@ struct ProbeReply {
 };
 std::vector<ProbeReply> g_probeReplies;
 int g_probeCount = 0;
+int g_probesInFlight = 0;  // probes sent and not yet answered
 
 // CSS pixels of the canvas to the engine's pixels, y up.
 Vec2 ToEngine(const Session& s, double x, double y) {
@@ -326,6 +327,7 @@ nlohmann::json WebSection() {
         probes.push_back(
             {{"id", p.id}, {"status", p.response.status}, {"body", p.response.body}, {"error", p.response.error}});
     web["httpProbes"] = std::move(probes);
+    web["httpProbesPending"] = g_probesInFlight;
     nlohmann::json out = nlohmann::json::object();
     out["web"] = std::move(web);
     return out;
@@ -453,7 +455,9 @@ EMSCRIPTEN_KEEPALIVE int td_web_http_send(const char* method, const char* url, c
         at = end + 1;
     }
     const int id = ++td::g_probeCount;
+    ++td::g_probesInFlight;
     td::Services::Http().Send(std::move(request), [id](td::HttpResponse response) {
+        --td::g_probesInFlight;
         constexpr size_t kKept = 8;  // replies kept for the dump
         if (td::g_probeReplies.size() >= kKept) td::g_probeReplies.erase(td::g_probeReplies.begin());
         td::g_probeReplies.push_back({id, std::move(response)});

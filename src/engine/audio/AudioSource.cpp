@@ -31,7 +31,23 @@ void WarnOnceWithoutSystem() {
     TD_LOG_WARN("audio", "a source plays but no AudioSystem is installed: sources will not advance");
 }
 
+std::map<std::string, long long, std::less<>>& ClipStarts() {
+    static std::map<std::string, long long, std::less<>> starts;
+    return starts;
+}
+
+void CountStart(const AudioClip& clip) {
+    const std::string_view name = clip.name.empty() ? std::string_view("(unnamed)") : std::string_view(clip.name);
+    auto& starts = ClipStarts();
+    if (auto it = starts.find(name); it != starts.end())
+        ++it->second;
+    else
+        starts.emplace(std::string(name), 1);
+}
+
 }  // namespace
+
+const std::map<std::string, long long, std::less<>>& AudioClipStarts() { return ClipStarts(); }
 
 std::vector<AudioSource*>& SoundingAudioSources() {
     static std::vector<AudioSource*> list;
@@ -59,6 +75,7 @@ void AudioSource::Play() {
     playback_.paused = false;
     playback_.startFrame = Time::frameCount();
     playback_.serial++;
+    CountStart(*clip);
     Register(SoundingAudioSources(), this, playback_.registryIndex);
 }
 

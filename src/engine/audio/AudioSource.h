@@ -27,6 +27,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,12 @@ private:
     bool Current() const { return (playback_.playing || playback_.paused) && clip.get() == playback_.clip; }
     Playback playback_;
 };
+
+// How many times each clip, by its name, has started playing since the
+// process began (every Play() that actually starts it; a source that is not
+// live starts nothing). A clip without a name counts as "(unnamed)". Only
+// the first start of a clip name allocates.
+const std::map<std::string, long long, std::less<>>& AudioClipStarts();
 
 // Every source that is playing or paused, in no particular order. Sources
 // add themselves at Play() and leave at Stop(); the audio system walks this.

@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -39,6 +41,12 @@ AudioSystem& AudioSystem::Install(Engine& engine) {
     auto system = std::make_shared<AudioSystem>(engine);
     list.push_back({&engine, system});
     engine.AddSystem(Engine::Phase::AfterUpdate, [system] { system->Update(); });
+    // The dump's "sounds": how often each clip has started, process-wide.
+    StateDump::AddSection("sounds", [] {
+        nlohmann::json counts = nlohmann::json::object();
+        for (const auto& [name, n] : AudioClipStarts()) counts[name] = n;
+        return nlohmann::json{{"sounds", counts}};
+    });
     return *system;
 }
 

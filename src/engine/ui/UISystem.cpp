@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/DumpValue.h"
+#include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/TouchSurface.h"
 #include "engine/ui/UIRect.h"
 
@@ -21,7 +28,64 @@ template <class H>
 GameObject* FindHandler(GameObject* o) {
     for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
         for (const auto& c : o->components())
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return o;
+    return nullptr;
+}
+
+// A live component that takes pointer events of any kind.
+bool TakesTouches(const Component* c) {
+    return c->IsActiveAndEnabled() &&
+           (ComponentCast<const IPointerDownHandler>(c) || ComponentCast<const IPointerUpHandler>(c) ||
+            ComponentCast<const IPointerClickHandler>(c) || ComponentCast<const IPointerHeldHandler>(c) ||
+            ComponentCast<const IDragHandler>(c));
+}
+
+bool TakesTouches(const GameObject* o) {
+    for (const auto& c : o->components())
+        if (TakesTouches(c.get())) return true;
+    return false;
+}
+
+// What kind of control an element is, and whether its own flags (and the
+// canvas groups above it) let it answer.
+void DescribeControl(const GameObject* o, UIElementInfo& out) {
+    out.kind = "control";
+    out.interactable = true;
+    for (const auto& k : o->components()) {
+        const Component* c = k.get();
+        if (!TakesTouches(c)) continue;
+        if (const auto* b = ComponentCast<const Button>(c)) {
+            out.kind = "button";
+            out.interactable = b->IsInteractable();
+            return;
+        }
+        if (const auto* t = ComponentCast<const Toggle>(c)) {
+            out.kind = "toggle";
+            out.interactable = t->interactable && InteractableInGroups(t);
+            return;
+        }
+        if (const auto* s = ComponentCast<const Slider>(c)) {
+            out.kind = "slider";
+            out.interactable = s->interactable && InteractableInGroups(s);
+            return;
+        }
+        if (ComponentCast<const ScrollView>(c)) {
+            out.kind = "scroll";
+            out.interactable = InteractableInGroups(c);
+            return;
+        }
+        if (ComponentCast<const TouchSurface>(c)) out.kind = "surface";
+        out.interactable = InteractableInGroups(c);
+    }
+}
+
+// The first non-empty label on the object or under it, depth first.
+const Label* FirstLabel(GameObject* o) {
+    if (!o->activeSelf()) return nullptr;
+    if (const Label* l = o->GetComponent<Label>(); l && l->enabled() && !l->text.empty()) return l;
+    Transform& t = o->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (const Label* l = FirstLabel(t.GetChild(i)->gameObject())) return l;
     return nullptr;
 }
 
@@ -32,7 +96,7 @@ void Send(GameObject* o, F&& f) {
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) f(*h);
+        if (H* h = ComponentCast<H>(c)) f(*h);
         if (o->IsDestroyed()) return;
     }
 }
@@ -43,11 +107,18 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
     previous_ = gCurrent;
     gCurrent = this;
     systemId_ = engine_.AddSystem(Engine::Phase::Input, [this] { Tick(); });
+    // Whatever interface system is current answers; registering again
+    // just keeps the section where it is.
+    StateDump::AddSection("ui", [] {
+        UISystem* s = Current();
+        return nlohmann::json{{"ui", s ? s->VisibleElementsJson() : nlohmann::json::array()}};
+    });
 }
 
 UISystem::~UISystem() {
     engine_.RemoveSystem(systemId_);
     gCurrent = previous_;
+    if (!gCurrent) StateDump::RemoveSection("ui");
 }
 
 UISystem* UISystem::Current() { return gCurrent; }
@@ -78,11 +149,11 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
     bool mask = false;
     for (const auto& c : o->components()) {
         Component* k = c.get();
-        if (!n.rect) n.rect = dynamic_cast<UIRect*>(k);
-        if (!n.graphic) n.graphic = dynamic_cast<Graphic*>(k);
-        if (auto* g = dynamic_cast<UIGradient*>(k); g && g->enabled()) n.gradient = g;
-        if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) group = g;
-        if (auto* m = dynamic_cast<RectMask*>(k); m && m->enabled()) mask = true;
+        if (!n.rect) n.rect = ComponentCast<UIRect>(k);
+        if (!n.graphic) n.graphic = ComponentCast<Graphic>(k);
+        if (auto* g = ComponentCast<UIGradient>(k); g && g->enabled()) n.gradient = g;
+        if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled()) group = g;
+        if (auto* m = ComponentCast<RectMask>(k); m && m->enabled()) mask = true;
     }
     if (n.rect) {
         Rect2 lr = n.rect->LocalRectIn(parentRect);
@@ -185,6 +256,53 @@ int UISystem::HitTest(Vec2 p) const {
         if (n.local.Contains(inv.Apply(p))) return static_cast<int>(i);
     }
     return -1;
+}
+
+std::vector<UIElementInfo> UISystem::VisibleElements() {
+    Rebuild();
+    std::vector<UIElementInfo> out;
+    for (const Node& n : nodes_) {
+        if (!n.rect || n.alpha <= 0 || !TakesTouches(n.obj)) continue;
+        Rect2 r = n.m.Bounds(n.local).Intersect(screenRect_);
+        if (n.hasClip) r = r.Intersect(n.clip);
+        if (r.IsEmpty()) continue;
+        UIElementInfo e;
+        e.object = n.obj;
+        e.name = n.obj->name();
+        e.screenRect = r;
+        DescribeControl(n.obj, e);
+        if (const Label* l = FirstLabel(n.obj)) {
+            RichText plain;
+            ParseRichText(l->text, plain);
+            e.text = plain.plain;
+        }
+        // Interactable means a tap at the centre reaches this element: its
+        // own flags allow it, and nothing drawn above (a dialog, a cover)
+        // takes the touch first.
+        if (e.interactable) {
+            const int hit = n.blocks ? HitTest(r.center()) : -1;
+            GameObject* taker = nullptr;
+            for (GameObject* o = hit >= 0 ? nodes_[hit].obj : nullptr; o && !taker;
+                 o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+                if (TakesTouches(o)) taker = o;
+            e.interactable = taker == n.obj;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+nlohmann::json UISystem::VisibleElementsJson() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const UIElementInfo& e : VisibleElements()) {
+        const Rect2& r = e.screenRect;
+        list.push_back({{"name", e.name},
+                        {"kind", e.kind},
+                        {"text", e.text},
+                        {"rect", {DumpFloat(r.min.x), DumpFloat(r.min.y), DumpFloat(r.width()), DumpFloat(r.height())}},
+                        {"interactable", e.interactable}});
+    }
+    return list;
 }
 
 GameObject* UISystem::Raycast(Vec2 p) {

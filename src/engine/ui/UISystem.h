@@ -8,6 +8,8 @@
 // other way round and stop at the first raycast target hit.
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -23,6 +25,16 @@ class GameObject;
 class Graphic;
 class UIGradient;
 class UIRect;
+
+// One element a player can see and touch, as a test script finds it.
+struct UIElementInfo {
+    GameObject* object = nullptr;
+    std::string name;
+    std::string kind;  // "button", "toggle", "slider", "scroll", "surface", "control"
+    std::string text;  // the element's own label, or the first one inside it, without tags
+    Rect2 screenRect;  // pixels, y up, clipped to the screen and any mask
+    bool interactable = false;
+};
 
 class UISystem {
 public:
@@ -55,6 +67,14 @@ public:
     bool IsPointerOverUI(int finger) const;
     // The object that took the finger's press, if any.
     GameObject* PressedObject(int finger) const;
+    // Every element on screen now that takes touches (it or a component on
+    // it handles a pointer event), in draw order. Hidden, fully faded,
+    // masked-off and off-screen elements are left out. Lays out first.
+    std::vector<UIElementInfo> VisibleElements();
+    // The same as the state dump's "ui" section: [{"name", "kind", "text",
+    // "rect": [x, y, w, h], "interactable"}], rects in screen pixels with the
+    // origin at the bottom left, as scripts give touches.
+    nlohmann::json VisibleElementsJson();
 
 private:
     struct Node {
