@@ -1,8 +1,10 @@
 #include "engine/ui/LineBreak.h"
 
+#if TD_HAVE_UNIBREAK
 #include <linebreak.h>
 
 #include <mutex>
+#endif
 
 #include "engine/ui/Graphemes.h"
 
@@ -22,6 +24,8 @@ bool IsWideChar(char32_t c) {
 }
 
 bool IsBreakSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x200B; }
+
+#if TD_HAVE_UNIBREAK
 
 void LineBreakOpportunities(const char32_t* t, size_t n, const char* language, std::vector<uint8_t>& out) {
     static std::once_flag once;
@@ -45,6 +49,52 @@ void LineBreakOpportunities(const char32_t* t, size_t n, const char* language, s
     for (size_t i = 1; i < n; ++i)
         out[i] = starts[i] && (brks[i - 1] == LINEBREAK_ALLOWBREAK || brks[i - 1] == LINEBREAK_MUSTBREAK) ? 1 : 0;
 }
+
+#else
+
+namespace {
+
+// Where libunibreak is not built (the browser, until its source package is
+// at hand), the short list of the rules the game's own texts need: no line
+// starts with closing punctuation or a small kana, none ends with opening
+// punctuation, breaks after spaces and beside CJK characters.
+bool NoBreakBefore(char32_t c) {
+    switch (c) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
+        case 0x300D: case 0x300F: case 0x3011: case 0xFF09: case 0x3009: case 0x300B: case 0x30FC: case 0x3005:
+        case 0x3063: case 0x30C3: case 0x3083: case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7:
+        case '!': case '?': case ',': case '.': case ')': case ':': case ';': case '%':
+            return true;
+        default:
+            return false;
+    }
+}
+bool NoBreakAfter(char32_t c) {
+    switch (c) {
+        case 0x300C: case 0x300E: case 0x3010: case 0xFF08: case 0x3008: case 0x300A: case '(':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void LineBreakOpportunities(const char32_t* t, size_t n, const char*, std::vector<uint8_t>& out) {
+    thread_local std::vector<uint8_t> starts;
+    out.assign(n, 0);
+    GraphemeStarts(t, n, starts);
+    size_t prev = 0;  // start of the cluster before i
+    for (size_t i = 1; i < n; ++i) {
+        if (!starts[i]) continue;
+        const char32_t a = t[prev], b = t[i];
+        prev = i;
+        if (IsBreakSpace(b) || NoBreakBefore(b) || NoBreakAfter(a)) continue;
+        out[i] = IsBreakSpace(a) || a == '\n' || IsWideChar(a) || IsWideChar(b);
+    }
+}
+
+#endif
 
 void BreakLines(const char32_t* t, const float* adv, size_t n, float maxWidth, std::vector<LineRange>& out,
                 const char* language) {

@@ -3,6 +3,8 @@
 // before closing punctuation or after opening), kept to grapheme-cluster
 // boundaries so no emoji sequence or letter with marks is split. '\n'
 // always breaks; a word alone wider than the line is cut between clusters.
+// A build without libunibreak (see scripts/build-web) keeps a short list of
+// those rules instead.
 #pragma once
 
 #include <cstddef>
