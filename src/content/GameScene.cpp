@@ -117,16 +117,16 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     dialog->textSaveMe = ui.Lang(ui.Element("TextSaveMe", card, {0.5f, 1}, {330, 50}, {0, -16}, {0.5f, 1}),
                                  "playSaveMe", 36, false, ink::kTitle);
     // The radial count-down around the key price.
-    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {150, 150}, {0, 10});
-    ui.Panel(ring, ink::kPanel, 75, false);
-    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {150, 150});
-    Image* cooldown = ui.Panel(fill, ink::kKey, 75, false);
+    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {132, 132}, {0, 20});
+    ui.Panel(ring, ink::kPanel, 66, false);
+    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {132, 132});
+    Image* cooldown = ui.Panel(fill, ink::kKey, 66, false);
     cooldown->type = ImageType::Filled;
     cooldown->fillMethod = FillMethod::Radial360;
     cooldown->fillOrigin = kRadialTop;
     cooldown->fillClockwise = false;
     dialog->iconCooldown = cooldown;
-    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {120, 120}), ink::kCard, 60, false);
+    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {108, 108}), ink::kCard, 54, false);
     GameObject* keyIcon = ui.Element("KeyIcon", ring, {0.5f, 0.5f}, {30, 30}, {-24, 0});
     ui.KeyIcon(keyIcon);
     dialog->textKey = ui.Text(ui.Element("TextKey", ring, {0.5f, 0.5f}, {60, 50}, {20, 0}), "1", 40);
@@ -139,7 +139,7 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* owned = ui.Element("Owned", card, {0.5f, 0}, {200, 30}, {0, 16}, {0.5f, 0});
     GameObject* ownedIcon = ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0});
     ui.KeyIcon(ownedIcon);
-    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 24,
+    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 28,
                                    ink::kText, FontRole::A, TextAnchor::MiddleLeft);
     Modules::mesSaveMeBox = box;
 }
@@ -387,6 +387,7 @@ void BuildGameScene(Engine& engine) {
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
+    BuildShopPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -400,6 +401,7 @@ void BuildGameScene(Engine& engine) {
     ConnectItemPanels();
     ConnectHighItems();
     ConnectHeroPage();
+    ConnectShopPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.

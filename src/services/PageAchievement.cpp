@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/RunLinks.h"
 #include "ui/AllLanguages.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -267,8 +268,10 @@ void PageAchievement::ButtonGoHomeClick() {
 
 void PageAchievement::ButtonShopClick() {
     Click();
+    if (!Modules::containShopItem.Get()) return;
     Show(Modules::containShopItem, true);
     Show(Modules::containAchievement, false);
+    if (RunLinks::startShopPage) RunLinks::startShopPage();
 }
 
 }  // namespace td
