@@ -12,6 +12,8 @@
 // Stock and place, for pictures of one moment of a run:
 //   --keys N       keys owned (the second chance costs them)
 //   --boards N     hoverboards owned
+//   --headstarts N head starts owned (the run's first item button)
+//   --boosters N   score boosters owned (the second)
 //   --coins N      coins to spend
 //   --position N   the run starts at segment N of the set's order
 //                  instead of its first
@@ -43,7 +45,7 @@ long Count(const char* text, long limit) {
 
 int main(int argc, char** argv) {
     bool browser = false;
-    long keys = -1, boards = -1, position = -1, best = -1, coins = -1;
+    long keys = -1, boards = -1, position = -1, best = -1, headStarts = -1, boosters = -1, coins = -1;
     // Options first, then the positional arguments.
     while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         const char* name = argv[1];
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
                        : std::strcmp(name, "--coins") == 0    ? &coins
                        : std::strcmp(name, "--position") == 0 ? &position
                        : std::strcmp(name, "--best") == 0     ? &best
+                       : std::strcmp(name, "--headstarts") == 0 ? &headStarts
+                       : std::strcmp(name, "--boosters") == 0   ? &boosters
                                                               : nullptr;
         if (!target) {
             std::fprintf(stderr, "td-make-profile: unknown option '%s'\n", name);
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
                      "usage: td-make-profile [--browser] [--keys N] [--boards N] [--coins N] [--position N]\n"
-                     "       [--best N] PREFS SET [LANG]\n");
+                     "       [--best N] [--headstarts N] [--boosters N]\n"
+                     "       PREFS SET [LANG]\n");
         return 2;
     }
     const int language = argc == 4 ? td::AllLanguages::IndexOfCode(argv[3]) : -1;
@@ -131,6 +136,14 @@ int main(int argc, char** argv) {
     if (boards >= 0) {
         td::Modules::totalSkis = static_cast<int>(boards);
         td::Modules::SaveSkis();
+    }
+    if (headStarts >= 0) {
+        td::Modules::totalHeadStart = static_cast<int>(headStarts);
+        td::Modules::SaveHeadStart();
+    }
+    if (boosters >= 0) {
+        td::Modules::totalScoreBooster = static_cast<int>(boosters);
+        td::Modules::SaveScoreBooster();
     }
     if (best >= 0) {
         td::Modules::totalScore = static_cast<float>(best);
