@@ -127,7 +127,12 @@ SkyParts BuildSky(World& w, GameObject* rig, GameObject* camera, GameObject* cur
 
 void ApplySkyLook(const SkyParts& sky, const SceneryLook& look) {
     if (sky.curve) sky.curve->SetLimits(look.bend, kBendSpread);
-    if (sky.fog) sky.fog->fogOrigin = {look.fogStart, look.fogEnd};
+    if (sky.fog) {
+        sky.fog->fogOrigin = {look.fogStart, look.fogEnd};
+        // The new set's own fog is laid on at once; high in a balloon the
+        // fog must stay closed over the change, not open for a frame.
+        if (sky.fog->enabled()) sky.fog->FixedUpdate();
+    }
 }
 
 }  // namespace td
