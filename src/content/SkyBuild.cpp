@@ -129,9 +129,9 @@ void ApplySkyLook(const SkyParts& sky, const SceneryLook& look) {
     if (sky.curve) sky.curve->SetLimits(look.bend, kBendSpread);
     if (sky.fog) {
         sky.fog->fogOrigin = {look.fogStart, look.fogEnd};
-        // The new set's own fog is laid on at once; high in a balloon the
-        // fog must stay closed over the change, not open for a frame.
-        if (sky.fog->enabled()) sky.fog->FixedUpdate();
+        // The set changes at the top of a flight: the closed-in fog stays
+        // closed in this very frame, so the new set never shows through.
+        if (sky.fog->IsActiveAndEnabled()) sky.fog->FixedUpdate();
     }
 }
 
