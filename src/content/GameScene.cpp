@@ -42,6 +42,7 @@
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
+#include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/CheckActiveMain.h"
@@ -280,6 +281,8 @@ void BuildGameScene(Engine& engine) {
     const WornModelTemplates worn = BuildWornModels(w, characters.data().characters);
     Modules::listSkisUse = worn.boards;
     RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
+    // The mission items, the challenge letters and the reward icons.
+    BuildOfferCatalogues(w);
 
     // The segment pool survives from the loading scene; without one it is
     // built now, through its own per-step path, before the menu stands.
@@ -342,6 +345,8 @@ void BuildGameScene(Engine& engine) {
     BuildMenu(ui, canvasObject, *page);
     BuildHud(ui, canvasObject, *page);
     BuildRankings(ui, canvasObject, *page);
+    BuildOfferDialogs(ui, canvasObject, *page);
+    BuildDailyRewards(ui, canvasObject, *page);
     BuildRunBanners(ui, canvasObject);
     BuildSaveMe(ui, canvasObject);
     BuildBuyKeys(ui, canvasObject, *page);
@@ -364,6 +369,7 @@ void BuildGameScene(Engine& engine) {
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();
+    ConnectMissions();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.

@@ -103,6 +103,21 @@ struct Modules {
     // The bonus-road banner (kind 2); a repeated call restarts it.
     static void ShowMessageBonusRoad(int typeMessage);
 
+    // ---- missions and challenges (ui/ModulesMissions.cpp: it reaches the HUD
+    // panels and the item buttons)
+
+    // The counters of the accepted mission / challenge record; nothing when
+    // none is accepted. The challenge's reward is drawn again every time.
+    static void ResetMissions();
+    static void ResetChallenge();
+    // The HUD panels show the run's progress.
+    static void UpdateValueMissions();
+    static void UpdateValueChallenge();
+    // Pays a reward (kind 0 coins, 1 keys, 2 hoverboards, 3 head starts,
+    // 4 score boosters), saved at once, and shows it on panelBonus. The
+    // point is passed through and not used.
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow);
+
     // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
 
     // The sensitivity setting turned into the main page's swipe thresholds.

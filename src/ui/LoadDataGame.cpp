@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "platform/Services.h"
+#include "ui/DailyRewards.h"
 
 namespace td {
 
@@ -29,6 +30,8 @@ void LoadDataGame::StartUp() {
     if (!store.Save()) TD_LOG_WARN("profile", "could not store the start counter");
 
     Modules::LoadDataSave();
+    // The daily gift's next day and a new player's wheel spins.
+    LoadCheckGiftDaily();
 }
 
 void LoadDataGame::Awake() {

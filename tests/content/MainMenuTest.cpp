@@ -79,11 +79,17 @@ TEST_F(MainMenuTest, AnEmptyPageFieldLeavesTheRecordAlone) {
 TEST_F(MainMenuTest, PageButtonsWaitForTheirPagesAndThenOpenThem) {
     GameObject* ranking = Find("ButtonRanking");
     ASSERT_NE(ranking, nullptr);
-    for (const char* name : {"ButtonHero", "ButtonShop", "ButtonOnline", "ButtonMissions", "ButtonChallenge",
-                             "ButtonDailyGift", "ButtonSpinGift"}) {
+    for (const char* name : {"ButtonHero", "ButtonShop", "ButtonOnline"}) {
         GameObject* b = Find(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->activeSelf()) << name << " has no page yet";
+    }
+    // The offer dialogs, the gift and the wheel are in the scene, so their
+    // buttons stand.
+    for (const char* name : {"ButtonMissions", "ButtonChallenge", "ButtonDailyGift", "ButtonSpinGift"}) {
+        GameObject* b = Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->activeInHierarchy()) << name;
     }
     if (Modules::containAchievement.Get()) GTEST_SKIP() << "the rankings page is in the scene";
     EXPECT_FALSE(ranking->activeSelf());
