@@ -2,8 +2,11 @@
 // program loop (bot, gestures, engine frame) over a busy run the autoplay
 // plays with a fixed seed, from a returning player's profile.
 //
-//   cpu_us_mean, cpu_us_p99   thread CPU microseconds per simulated frame,
-//                             over the frames of play once warmed up
+//   cpu_us_mean, cpu_us_p99   thread CPU microseconds per simulated frame
+//                             of the game itself (the engine's frame), over
+//                             the frames of play once warmed up
+//   bot_us_mean, bot_us_p99   the bot's own share of those frames (what it
+//                             sees and decides, and its gestures), apart
 //   allocs_per_frame          heap allocations per such frame (this binary
 //   alloc_frames_pct          counts every operator new), and the share of
 //   allocs_max                frames that allocated at all
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "BenchProfile.h"
@@ -96,7 +100,7 @@ constexpr double kSessionSeconds = 150;
 constexpr uint64_t kSeed = 7;
 
 void BM_AutoplayFrames(benchmark::State& state) {
-    std::vector<double> cpuUs;
+    std::vector<double> cpuUs, botUs;
     std::vector<unsigned long long> allocs;
     for (auto _ : state) {
         Options o;
@@ -106,20 +110,24 @@ void BM_AutoplayFrames(benchmark::State& state) {
         o.seconds = kSessionSeconds;
         o.prefsPath = bench::ReturningPlayerProfile("autoplay");
         cpuUs.clear();
+        botUs.clear();
         allocs.clear();
         cpuUs.reserve(static_cast<size_t>(kSessionSeconds * 60) + 16);
         allocs.reserve(cpuUs.capacity());
-        double lastCpu = ThreadCpuSeconds();
+        botUs.reserve(cpuUs.capacity());
+        double lastCpu = ThreadCpuSeconds(), frameCpu = lastCpu;
         unsigned long long lastAllocs = gAllocations;
         const bool trace = std::getenv("TD_BENCH_ALLOC_TRACE") != nullptr;
         HeadlessHooks hooks;
+        hooks.beforeFrame = [&](Engine&, long long) { frameCpu = ThreadCpuSeconds(); };
         hooks.afterFrame = [&](Engine& e, long long) {
             const double cpu = ThreadCpuSeconds();
             const unsigned long long n = gAllocations;
             // Steady play only: the menu, the intro and dialogs are not the game's hot loop.
             const bool measured = e.clock().realTime >= kWarmUpSeconds && Modules::statusGame == StatusGame::play;
             if (measured) {
-                cpuUs.push_back((cpu - lastCpu) * 1e6);
+                cpuUs.push_back((cpu - frameCpu) * 1e6);
+                botUs.push_back((frameCpu - lastCpu) * 1e6);
                 allocs.push_back(n - lastAllocs);
             }
             // The next frame is measured when this one was (close enough for a trace).
@@ -134,10 +142,15 @@ void BM_AutoplayFrames(benchmark::State& state) {
         state.SkipWithError("no frames of play were measured");
         return;
     }
-    std::vector<double> sorted = cpuUs;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double v : cpuUs) sum += v;
+    const auto meanAndP99 = [](std::vector<double> v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        std::sort(v.begin(), v.end());
+        const double n = static_cast<double>(v.size());
+        return std::pair{sum / n, v[std::min(v.size() - 1, static_cast<size_t>(n * 0.99))]};
+    };
+    const auto [cpuMean, cpuP99] = meanAndP99(cpuUs);
+    const auto [botMean, botP99] = meanAndP99(botUs);
     unsigned long long allocSum = 0, allocMax = 0, allocFrames = 0;
     for (unsigned long long a : allocs) {
         allocSum += a;
@@ -145,8 +158,10 @@ void BM_AutoplayFrames(benchmark::State& state) {
         allocFrames += a > 0 ? 1 : 0;
     }
     const double n = static_cast<double>(cpuUs.size());
-    state.counters["cpu_us_mean"] = sum / n;
-    state.counters["cpu_us_p99"] = sorted[std::min(sorted.size() - 1, static_cast<size_t>(n * 0.99))];
+    state.counters["cpu_us_mean"] = cpuMean;
+    state.counters["cpu_us_p99"] = cpuP99;
+    state.counters["bot_us_mean"] = botMean;
+    state.counters["bot_us_p99"] = botP99;
     state.counters["allocs_per_frame"] = static_cast<double>(allocSum) / n;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(allocFrames) / n;
     state.counters["allocs_max"] = static_cast<double>(allocMax);

@@ -86,7 +86,8 @@ void BM_GameSceneRender(benchmark::State& state) {
 
         UIDrawList uiDraw;
         double cpuSeconds = 0, frameSeconds = 0, threadSeconds = 0;
-        int drawCalls = 0, triangles = 0;
+        // Counts summed over the measured frames, as the times are.
+        double drawCalls = 0, triangles = 0;
         for (auto _ : state) {
             step();
             target.Bind();
@@ -102,15 +103,15 @@ void BM_GameSceneRender(benchmark::State& state) {
             const auto t2 = std::chrono::steady_clock::now();
             cpuSeconds += std::chrono::duration<double>(t1 - t0).count();
             frameSeconds += std::chrono::duration<double>(t2 - t0).count();
-            drawCalls = renderer.stats().drawCalls;
-            triangles = renderer.stats().triangles;
+            drawCalls += renderer.stats().drawCalls;
+            triangles += renderer.stats().triangles;
         }
         const double n = static_cast<double>(state.iterations());
         state.counters["cpu_ms"] = cpuSeconds / n * 1000.0;
         state.counters["frame_ms"] = frameSeconds / n * 1000.0;
         state.counters["thread_cpu_ms"] = threadSeconds / n * 1000.0;
-        state.counters["draw_calls"] = drawCalls;
-        state.counters["triangles"] = triangles;
+        state.counters["draw_calls"] = drawCalls / n;
+        state.counters["triangles"] = triangles / n;
         state.counters["peak_rss_mib"] = bench::PeakResidentMiB();
         bot.Finish();
     }

@@ -1,9 +1,13 @@
 #include "GameServer.h"
 
-#include <httplib.h>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Form.h"
 #include "Sanitize.h"
@@ -12,8 +16,6 @@
 namespace td::server {
 
 namespace {
-
-const char* kTextType = "text/plain; charset=utf-8";
 
 // "null" is the game's word for "nothing here": an empty board or no offer.
 // The game reads it (and any empty reply) as a failed request that changes
@@ -25,9 +27,17 @@ double SystemClock() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void Reply(httplib::Response& res, int status, const std::string& text) {
-    res.status = status;
-    res.set_content(text, kTextType);
+HttpReply Reply(int status, std::string text) {
+    HttpReply r;
+    r.status = status;
+    r.body = std::move(text);
+    return r;
+}
+
+HttpReply WrongMethod(const char* allowed) {
+    HttpReply r = Reply(405, std::string("Error: use ") + allowed);
+    r.headers.emplace_back("Allow", allowed);
+    return r;
 }
 
 // Client text in a log line: no line breaks or terminal escapes, bounded.
@@ -40,115 +50,182 @@ std::string Printable(const std::string& s) {
     return out;
 }
 
-bool IsFormPost(const httplib::Request& req) {
-    std::string type = req.get_header_value("Content-Type");
+bool IsFormPost(const HttpRequest& req) {
+    std::string type = req.contentType;
     for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string want = "application/x-www-form-urlencoded";
     return type.compare(0, want.size(), want) == 0 &&
            (type.size() == want.size() || type[want.size()] == ';' || type[want.size()] == ' ');
 }
 
+const char* FileType(const std::filesystem::path& p) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},  {".mjs", "text/javascript"},
+        {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
+        {".css", "text/css"},                  {".json", "application/json"}, {".png", "image/png"},
+        {".jpg", "image/jpeg"},                {".svg", "image/svg+xml"},     {".ico", "image/x-icon"},
+        {".txt", "text/plain; charset=utf-8"},
+    };
+    std::string ext = p.extension().string();
+    for (auto& [e, t] : kTypes)
+        if (ext == e) return t;
+    return "application/octet-stream";
+}
+
+// A path of the request decoded; nothing when it holds a way out of the
+// folder ("..", a backslash, a NUL) or a broken escape.
+std::optional<std::string> SafeFilePath(const std::string& path) {
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        char c = path[i];
+        if (c == '%') {
+            if (i + 2 >= path.size() || !std::isxdigit(static_cast<unsigned char>(path[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(path[i + 2])))
+                return std::nullopt;
+            c = static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        if (c == '\\' || c == '\0') return std::nullopt;
+        out += c;
+    }
+    std::istringstream parts(out);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == "..") return std::nullopt;
+    return out;
+}
+
 }  // namespace
+
+struct GameServer::Work {
+    explicit Work(int threads) : pool(static_cast<size_t>(std::max(1, threads))) {}
+    ~Work() { pool.join(); }
+    boost::asio::thread_pool pool;
+};
 
 GameServer::GameServer(ServerOptions options, ServerStore& store)
     : options_(std::move(options)),
       store_(store),
-      http_(std::make_unique<httplib::Server>()),
       perAddress_(options_.perAddress),
       perDevice_(options_.perDevice),
       logLines_(RateLimit{20, 50}),
       clock_(SystemClock) {
-    Routes();
+    HttpLimits limits;
+    limits.maxBody = options_.maxBody;
+    limits.headerSeconds = options_.headerSeconds;
+    limits.bodySeconds = options_.headerSeconds;
+    limits.connectionsPerAddress = options_.connectionsPerAddress;
+    limits.threads = options_.ioThreads;
+    limits.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    if (!options_.allowOrigin.empty()) limits.headers.emplace_back("Access-Control-Allow-Origin", options_.allowOrigin);
+    http_ = std::make_unique<HttpServer>(
+        limits, [this](HttpRequest&& req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
+    boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
+    // SQLite has one writer; PostgreSQL takes several batches at once.
+    int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 2) : 1;
+    writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024);
+    work_ = std::make_unique<Work>(options_.threads);
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+    Stop();
+    work_.reset();
+    writer_.reset();
+}
 
-void GameServer::Routes() {
-    httplib::Server& s = *http_;
-    int threads = options_.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    s.set_payload_max_length(options_.maxBody);
-    // Small replies: without this, Nagle and delayed ACKs add ~40 ms to each one.
-    s.set_tcp_nodelay(true);
-    s.set_read_timeout(5, 0);
-    s.set_write_timeout(5, 0);
-    s.set_keep_alive_max_count(100);
-    s.set_keep_alive_timeout(2);
-    httplib::Headers headers = {{"X-Content-Type-Options", "nosniff"}};
-    if (!options_.allowOrigin.empty()) headers.emplace("Access-Control-Allow-Origin", options_.allowOrigin);
-    s.set_default_headers(headers);
-
+void GameServer::Handle(HttpRequest&& req, HttpRespond respond) {
     // Every request, files included, spends from its address's bucket first.
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        int retry = 1;
-        if (perAddress_.Allow(req.remote_addr, clock_(), &retry)) return httplib::Server::HandlerResponse::Unhandled;
-        res.set_header("Retry-After", std::to_string(retry));
-        LogLimited("slowed down %s (address limit)%s", req.remote_addr, "");
-        Reply(res, 429, "Error: too many requests, slow down");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const char* why = res.status == 404   ? "not found"
-                          : res.status == 413 ? "request too large"
-                          : res.status == 400 ? "bad request"
-                                              : "request failed";
-        Reply(res, res.status, std::string("Error: ") + why);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    int retry = 1;
+    if (!perAddress_.Allow(req.remoteAddress, clock_(), &retry)) {
+        LogLimited("slowed down %s (address limit)%s", req.remoteAddress, "");
+        HttpReply r = Reply(429, "Error: too many requests, slow down");
+        r.headers.emplace_back("Retry-After", std::to_string(retry));
+        return respond(std::move(r));
+    }
+    try {
+        Route(std::move(req), respond);
+    } catch (const std::exception&) {
         TD_LOG_ERROR("server", "a request handler threw");
-        Reply(res, 500, "Error: internal error");
-    });
+        respond(Reply(500, "Error: internal error"));
+    }
+}
 
-    auto post = [&](const char* path, auto handler) {
-        s.Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
-            res.set_header("Cache-Control", "no-store");
-            (this->*handler)(req, res);
-        });
-        s.Get(path, [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Allow", "POST");
-            Reply(res, 405, "Error: use POST");
+void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
+    const std::string& path = req.path;
+    const bool post = req.method == "POST";
+    auto noStore = [](HttpReply r) {
+        r.headers.emplace_back("Cache-Control", "no-store");
+        return r;
+    };
+    // Slow work (the operator tables, files) runs on the work threads.
+    auto later = [this, &respond](auto job) {
+        boost::asio::post(work_->pool, [job = std::move(job), respond = std::move(respond)]() mutable {
+            try {
+                respond(job());
+            } catch (const std::exception&) {
+                TD_LOG_ERROR("server", "a request handler threw");
+                respond(Reply(500, "Error: internal error"));
+            }
         });
     };
-    post("/api/score", &GameServer::Score);
-    post("/api/mission", &GameServer::Mission);
-    post("/api/challenge", &GameServer::Challenge);
-    s.Post("/api/board/world",
-           [this](const httplib::Request& q, httplib::Response& r) { BoardRequest(BoardKind::World, q, r); });
-    s.Post("/api/board/country",
-           [this](const httplib::Request& q, httplib::Response& r) { BoardRequest(BoardKind::Country, q, r); });
-    s.Post("/api/board/multiplayer",
-           [this](const httplib::Request& q, httplib::Response& r) { BoardRequest(BoardKind::Multiplayer, q, r); });
-    for (const char* p : {"/api/board/world", "/api/board/country", "/api/board/multiplayer"})
-        s.Get(p, [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Allow", "POST");
-            Reply(res, 405, "Error: use POST");
+    if (path == "/api/score") {
+        if (!post) return respond(WrongMethod("POST"));
+        return Score(req, [respond, noStore](HttpReply r) { respond(noStore(std::move(r))); });
+    }
+    static const std::pair<const char*, BoardKind> kBoards[] = {{"/api/board/world", BoardKind::World},
+                                                                {"/api/board/country", BoardKind::Country},
+                                                                {"/api/board/multiplayer", BoardKind::Multiplayer}};
+    for (const auto& [p, kind] : kBoards)
+        if (path == p) return respond(post ? BoardRequest(kind, req) : WrongMethod("POST"));
+    if (path == "/api/mission" || path == "/api/challenge") {
+        if (!post) return respond(WrongMethod("POST"));
+        bool mission = path == "/api/mission";
+        return later([this, req = std::move(req), mission, noStore] {
+            return noStore(mission ? Mission(req) : Challenge(req));
         });
-    s.Get("/api/config", [this](const httplib::Request& q, httplib::Response& r) { Config(q, r); });
-    s.Post("/api/config", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Allow", "GET");
-        Reply(res, 405, "Error: use GET");
-    });
+    }
+    if (path == "/api/config") {
+        if (req.method != "GET") return respond(WrongMethod("GET"));
+        return later([this, noStore] { return noStore(Config()); });
+    }
+    if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") && path.rfind("/api/", 0) != 0)
+        return later([this, req = std::move(req)] { return File(req); });
+    respond(Reply(404, "Error: not found"));
+}
+
+HttpReply GameServer::File(const HttpRequest& req) {
+    namespace fs = std::filesystem;
+    auto rel = SafeFilePath(req.path);
+    if (!rel) return Reply(404, "Error: not found");
+    std::error_code ec;
+    fs::path root = fs::canonical(options_.staticDir, ec);
+    if (ec) return Reply(404, "Error: not found");
+    fs::path p = root / fs::path(*rel).relative_path();
+    if (fs::is_directory(p, ec)) p /= "index.html";
+    fs::path real = fs::canonical(p, ec);
+    // Links pointing out of the folder are not followed.
+    if (ec || !fs::is_regular_file(real, ec) ||
+        real.string().rfind(root.string() + "/", 0) != 0)
+        return Reply(404, "Error: not found");
+    std::ifstream in(real, std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    if (!in && !in.eof()) return Reply(404, "Error: not found");
+    HttpReply r = Reply(200, req.method == "HEAD" ? "" : body.str());
+    r.contentType = FileType(real);
+    // Lets the browser build use threads (SharedArrayBuffer needs an
+    // isolated page).
+    r.headers.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+    r.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+    return r;
 }
 
 int GameServer::Bind() {
-    if (!options_.staticDir.empty()) {
-        http_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        http_->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-        // Lets the browser build use threads (SharedArrayBuffer needs an
-        // isolated page).
-        http_->set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Cross-Origin-Opener-Policy", "same-origin");
-            res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
-        });
-        if (!http_->set_mount_point("/", options_.staticDir)) {
-            TD_LOG_ERROR("server", "--static %s is not a readable folder", options_.staticDir.c_str());
-            return -1;
-        }
+    if (!options_.staticDir.empty() && !std::filesystem::is_directory(options_.staticDir)) {
+        TD_LOG_ERROR("server", "--static %s is not a readable folder", options_.staticDir.c_str());
+        return -1;
     }
-    int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
-                                  : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    int port = http_->Bind(options_.host, options_.port);
     if (port < 0) {
         TD_LOG_ERROR("server", "cannot listen on %s:%d", options_.host.c_str(), options_.port);
         return -1;
@@ -157,12 +234,12 @@ int GameServer::Bind() {
     return port;
 }
 
-bool GameServer::Run() { return http_->listen_after_bind(); }
+bool GameServer::Run() { return http_->Run(); }
 
-bool GameServer::IsRunning() const { return http_->is_running(); }
+bool GameServer::IsRunning() const { return http_->IsRunning(); }
 
 void GameServer::Stop() {
-    if (http_) http_->stop();
+    if (http_) http_->Stop();
 }
 
 void GameServer::LogLimited(const char* fmt, const std::string& a, const std::string& b) {
@@ -175,9 +252,9 @@ void GameServer::LogLimited(const char* fmt, const std::string& a, const std::st
     TD_LOG_WARN("request", fmt, Printable(a).c_str(), (Printable(b) + tail).c_str());
 }
 
-void GameServer::Refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& why) {
-    LogLimited("refused %s: %s", req.remote_addr + " " + req.path, why);
-    Reply(res, status, "Error: " + why);
+HttpReply GameServer::Refuse(const HttpRequest& req, int status, const std::string& why) {
+    LogLimited("refused %s: %s", req.remoteAddress + " " + req.path, why);
+    return Reply(status, "Error: " + why);
 }
 
 void GameServer::WarnOnce(const std::string& what) {
@@ -185,34 +262,38 @@ void GameServer::WarnOnce(const std::string& what) {
     if (warned_.insert(what).second) TD_LOG_WARN("tables", "%s", what.c_str());
 }
 
-std::optional<FormFields> GameServer::ReadForm(const httplib::Request& req, httplib::Response& res, const char* table) {
+std::optional<FormFields> GameServer::ReadForm(const HttpRequest& req, HttpReply* reply, const char* table) {
     if (!IsFormPost(req)) {
-        Refuse(req, res, 415, "want a form post (application/x-www-form-urlencoded)");
+        *reply = Refuse(req, 415, "want a form post (application/x-www-form-urlencoded)");
         return std::nullopt;
     }
     auto form = ParseForm(req.body);
     if (!form) {
-        Refuse(req, res, 400, "malformed form");
+        *reply = Refuse(req, 400, "malformed form");
         return std::nullopt;
     }
     auto t = form->find("table");
     if (t == form->end() || t->second != table) {
         // Only a known name is ever compared, never looked up or pasted.
-        Refuse(req, res, 400, "unknown table");
+        *reply = Refuse(req, 400, "unknown table");
         return std::nullopt;
     }
     return form;
 }
 
-void GameServer::Score(const httplib::Request& req, httplib::Response& res) {
-    auto form = ReadForm(req, res, kScoreTable);
-    if (!form) return;
+void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
+    HttpReply refused;
+    auto form = ReadForm(req, &refused, kScoreTable);
+    if (!form) return respond(std::move(refused));
+    auto Refuse = [&](const HttpRequest& r, int status, const std::string& why) {
+        respond(this->Refuse(r, status, why));
+    };
     auto field = [&](const char* name) -> const std::string* {
         auto it = form->find(name);
         return it == form->end() ? nullptr : &it->second;
     };
     const std::string* id = field("idUser");
-    if (!id || !IsValidDeviceId(*id)) return Refuse(req, res, 400, "missing or malformed idUser");
+    if (!id || !IsValidDeviceId(*id)) return Refuse(req, 400, "missing or malformed idUser");
     ScorePost post;
     post.deviceKey = DeviceKey(*id);
     std::string tag = DeviceTag(post.deviceKey);
@@ -221,13 +302,16 @@ void GameServer::Score(const httplib::Request& req, httplib::Response& res) {
     auto value = score ? ParseCount(*score, options_.maxScore) : std::nullopt;
     if (!value)
         return Refuse(
-            req, res, 400,
+            req, 400,
             "score must be a whole number from 0 to " + std::to_string(options_.maxScore) + " (device " + tag + ")");
     post.score = *value;
 
+    // The game always names a country ("Null" for none): a post without one
+    // is not the game's and would land on the "Null" board unasked.
     const std::string* country = field("country");
-    auto code = ParseCountry(country ? *country : "");
-    if (!code) return Refuse(req, res, 400, "country must be a 2 or 3 letter code or Null");
+    if (!country || country->empty()) return Refuse(req, 400, "country missing (Null for none)");
+    auto code = ParseCountry(*country);
+    if (!code) return Refuse(req, 400, "country must be a 2 or 3 letter code or Null");
     post.country = *code;
 
     int64_t* counts[] = {&post.wins, &post.losses, &post.fails};
@@ -237,58 +321,64 @@ void GameServer::Score(const httplib::Request& req, httplib::Response& res) {
         auto n = v ? ParseCount(*v, options_.maxDuelCount) : std::optional<int64_t>(0);
         if (!n)
             return Refuse(
-                req, res, 400,
+                req, 400,
                 std::string(names[i]) + " must be a whole number up to " + std::to_string(options_.maxDuelCount));
         *counts[i] = *n;
     }
 
     int retry = 1;
     if (!perDevice_.Allow(post.deviceKey, clock_(), &retry)) {
-        res.set_header("Retry-After", std::to_string(retry));
         LogLimited("slowed down device %s%s (device limit)", tag, "");
-        return Reply(res, 429, "Error: too many score posts, slow down");
+        HttpReply r = Reply(429, "Error: too many score posts, slow down");
+        r.headers.emplace_back("Retry-After", std::to_string(retry));
+        return respond(std::move(r));
     }
 
     const std::string* name = field("name");
     const std::string* avatar = field("avatar");
     post.name = CleanName(name ? *name : "");
+    // Nothing left to show: the game's own word for a player without a name.
+    if (post.name.empty()) post.name = kNoName;
     post.avatar = CleanAvatar(avatar ? *avatar : "", options_.avatars);
     if (avatar && post.avatar == "Null" && *avatar != "Null" && !avatar->empty())
         LogLimited("avatar address of device %s dropped%s", tag, "");
     post.now = static_cast<int64_t>(std::llround(clock_() * 1e6));
 
-    if (!store_.PostScore(post)) return Reply(res, 503, "Error: storage unavailable");
-    TD_LOG_DEBUG("request", "score %lld from device %s", static_cast<long long>(post.score), tag.c_str());
-    Reply(res, 200, "Done");
+    // Answered once the batch holding it is committed.
+    writer_->Post(std::move(post), [respond = std::move(respond)](bool stored) {
+        respond(stored ? Reply(200, "Done") : Reply(503, "Error: storage unavailable"));
+    });
 }
 
-void GameServer::BoardRequest(BoardKind kind, const httplib::Request& req, httplib::Response& res) {
-    auto form = ReadForm(req, res, kScoreTable);
-    if (!form) return;
+HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
+    HttpReply refused;
+    auto form = ReadForm(req, &refused, kScoreTable);
+    if (!form) return refused;
     int limit = kBoardMaxLines;
     auto it = form->find("limit");
     if (it != form->end()) {
         auto n = ParseCount(it->second, 999999);
-        if (!n || *n < 1) return Refuse(req, res, 400, "limit must be a whole number from 1");
+        if (!n || *n < 1) return Refuse(req, 400, "limit must be a whole number from 1");
         limit = static_cast<int>(std::min<int64_t>(*n, kBoardMaxLines));
     }
     std::string country;
     if (kind == BoardKind::Country) {
         auto c = form->find("country");
-        if (c == form->end()) return Refuse(req, res, 400, "country missing");
+        if (c == form->end()) return Refuse(req, 400, "country missing");
         auto code = ParseCountry(c->second);
-        if (!code) return Refuse(req, res, 400, "country must be a 2 or 3 letter code or Null");
+        if (!code) return Refuse(req, 400, "country must be a 2 or 3 letter code or Null");
         country = *code;
     }
-    auto rows = store_.Board(kind, country, limit);
-    if (!rows) return Reply(res, 503, "Error: storage unavailable");
-    Reply(res, 200, rows->empty() ? kNothing : FormatBoard(*rows));
+    auto text = boards_->Text(kind, country, limit);
+    if (!text) return Reply(503, "Error: storage unavailable");
+    return Reply(200, text->empty() ? kNothing : std::move(*text));
 }
 
-void GameServer::Mission(const httplib::Request& req, httplib::Response& res) {
-    if (!ReadForm(req, res, kMissionTable)) return;
+HttpReply GameServer::Mission(const HttpRequest& req) {
+    HttpReply refused;
+    if (!ReadForm(req, &refused, kMissionTable)) return refused;
     auto rows = store_.Missions();
-    if (!rows) return Reply(res, 503, "Error: storage unavailable");
+    if (!rows) return Reply(503, "Error: storage unavailable");
     std::vector<MissionRow> usable;
     for (const MissionRow& m : *rows) {
         if (IsUsable(m))
@@ -298,13 +388,14 @@ void GameServer::Mission(const httplib::Request& req, httplib::Response& res) {
     }
     int64_t day = DayNumber(static_cast<int64_t>(std::floor(clock_())));
     auto offer = OfferOfDay(usable, day);
-    Reply(res, 200, offer ? FormatMission(*offer, day) : kNothing);
+    return Reply(200, offer ? FormatMission(*offer, day) : kNothing);
 }
 
-void GameServer::Challenge(const httplib::Request& req, httplib::Response& res) {
-    if (!ReadForm(req, res, kChallengeTable)) return;
+HttpReply GameServer::Challenge(const HttpRequest& req) {
+    HttpReply refused;
+    if (!ReadForm(req, &refused, kChallengeTable)) return refused;
     auto rows = store_.Challenges();
-    if (!rows) return Reply(res, 503, "Error: storage unavailable");
+    if (!rows) return Reply(503, "Error: storage unavailable");
     std::vector<ChallengeRow> usable;
     for (const ChallengeRow& c : *rows) {
         if (IsUsable(c))
@@ -315,13 +406,12 @@ void GameServer::Challenge(const httplib::Request& req, httplib::Response& res) 
     }
     int64_t day = DayNumber(static_cast<int64_t>(std::floor(clock_())));
     auto offer = OfferOfDay(usable, day);
-    Reply(res, 200, offer ? FormatChallenge(*offer, day) : kNothing);
+    return Reply(200, offer ? FormatChallenge(*offer, day) : kNothing);
 }
 
-void GameServer::Config(const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
+HttpReply GameServer::Config() {
     auto rows = store_.Config();
-    if (!rows) return Reply(res, 503, "Error: storage unavailable");
+    if (!rows) return Reply(503, "Error: storage unavailable");
     ConfigEntries usable;
     for (const auto& [k, v] : *rows) {
         if (IsUsableConfig(k, v))
@@ -329,7 +419,7 @@ void GameServer::Config(const httplib::Request&, httplib::Response& res) {
         else
             WarnOnce("config entry '" + Printable(k.substr(0, 64)) + "' is not served: key or value malformed");
     }
-    Reply(res, 200, usable.empty() ? kNothing : FormatConfig(usable));
+    return Reply(200, usable.empty() ? kNothing : FormatConfig(usable));
 }
 
 }  // namespace td::server

@@ -9,16 +9,13 @@
 #include <set>
 #include <string>
 
+#include "BoardCache.h"
 #include "Form.h"
+#include "HttpServer.h"
 #include "RateLimiter.h"
 #include "ServerOptions.h"
+#include "ScoreWriter.h"
 #include "ServerStore.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace td::server {
 
@@ -27,6 +24,9 @@ namespace td::server {
 constexpr const char* kScoreTable = "useKrandel";
 constexpr const char* kMissionTable = "MissionsZolt";
 constexpr const char* kChallengeTable = "ChallengeZolt";
+// The name stored for a post whose name is empty or blank: the game shows
+// its own "no name" text for it.
+constexpr const char* kNoName = "Null";
 
 class GameServer {
 public:
@@ -46,24 +46,36 @@ public:
     // Unix seconds; the system clock unless a test sets another.
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
+    // One request as the network layer hands it over; respond is called
+    // once, now or later, from any thread.
+    void Handle(HttpRequest&& req, HttpRespond respond);
+
 private:
-    void Routes();
-    void Score(const httplib::Request& req, httplib::Response& res);
-    void BoardRequest(BoardKind kind, const httplib::Request& req, httplib::Response& res);
-    void Mission(const httplib::Request& req, httplib::Response& res);
-    void Challenge(const httplib::Request& req, httplib::Response& res);
-    void Config(const httplib::Request& req, httplib::Response& res);
+    struct Work;
+
+    void Route(HttpRequest&& req, HttpRespond respond);
+    void Score(const HttpRequest& req, HttpRespond respond);
+    HttpReply BoardRequest(BoardKind kind, const HttpRequest& req);
+    HttpReply Mission(const HttpRequest& req);
+    HttpReply Challenge(const HttpRequest& req);
+    HttpReply Config();
+    HttpReply File(const HttpRequest& req);
 
     // The form of a post, after the content type and the table name have been
-    // checked; nothing (and the reply already set) otherwise.
-    std::optional<FormFields> ReadForm(const httplib::Request& req, httplib::Response& res, const char* table);
-    void Refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& why);
+    // checked; nothing (and the refusal in reply) otherwise.
+    std::optional<FormFields> ReadForm(const HttpRequest& req, HttpReply* reply, const char* table);
+    HttpReply Refuse(const HttpRequest& req, int status, const std::string& why);
     void WarnOnce(const std::string& what);
     void LogLimited(const char* fmt, const std::string& a, const std::string& b);
 
     ServerOptions options_;
     ServerStore& store_;
-    std::unique_ptr<httplib::Server> http_;
+    // Declared first, destroyed last: the writers and work threads still
+    // answer through it while they stop.
+    std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<BoardCache> boards_;
+    std::unique_ptr<ScoreWriter> writer_;
+    std::unique_ptr<Work> work_;
     RateLimiter perAddress_;
     RateLimiter perDevice_;
     RateLimiter logLines_;

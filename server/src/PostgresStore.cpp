@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <map>
 
 #include "ConnectionPool.h"
 #include "ServerStore.h"
@@ -66,17 +67,51 @@ ON CONFLICT (device_key) DO UPDATE SET
   updated_at = EXCLUDED.updated_at
 )sql";
 
+// A batch of posts as one statement: the posts of one device already
+// folded into one row (see Fold), the rows in device order so that two
+// batches running at once lock their rows in the same order.
+const char* kUpsertBatch = R"sql(
+INSERT INTO td_scores (device_key, name, avatar, country, score, score_at, wins, losses, fails, updated_at)
+SELECT d, n, a, c, s, t, w, l, f, u
+FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::bigint[], $6::bigint[], $7::bigint[],
+            $8::bigint[], $9::bigint[], $10::bigint[]) WITH ORDINALITY AS x(d, n, a, c, s, t, w, l, f, u, o)
+ORDER BY o
+ON CONFLICT (device_key) DO UPDATE SET
+  name = EXCLUDED.name,
+  avatar = EXCLUDED.avatar,
+  country = EXCLUDED.country,
+  score_at = CASE WHEN EXCLUDED.score > td_scores.score THEN EXCLUDED.score_at ELSE td_scores.score_at END,
+  score = GREATEST(td_scores.score, EXCLUDED.score),
+  wins = td_scores.wins + EXCLUDED.wins,
+  losses = td_scores.losses + EXCLUDED.losses,
+  fails = td_scores.fails + EXCLUDED.fails,
+  updated_at = EXCLUDED.updated_at
+RETURNING device_key, name, avatar, country, score, score_at, wins
+)sql";
+
+// One text element of an array literal: always quoted, so no value reads
+// as NULL or splits the array.
+void AppendElement(std::string& out, const std::string& v) {
+    out += out.size() > 1 ? ",\"" : "\"";
+    for (char ch : v) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    out += '"';
+}
+
+#define TD_ROW_COLUMNS "SELECT device_key, name, avatar, country, score, score_at, wins FROM td_scores "
+
 struct Statement {
     const char* name;
     const char* sql;
 };
 const Statement kStatements[] = {
     {"upsert", kUpsert},
-    {"world", "SELECT name, avatar, score FROM td_scores ORDER BY score DESC, score_at, device_key LIMIT $1"},
-    {"country",
-     "SELECT name, avatar, score FROM td_scores WHERE country = $1 ORDER BY score DESC, score_at, device_key LIMIT "
-     "$2"},
-    {"duel", "SELECT name, avatar, score FROM td_scores ORDER BY wins DESC, score DESC, score_at, device_key LIMIT $1"},
+    {"upsert_batch", kUpsertBatch},
+    {"world", TD_ROW_COLUMNS "ORDER BY score DESC, score_at, device_key LIMIT $1"},
+    {"country", TD_ROW_COLUMNS "WHERE country = $1 ORDER BY score DESC, score_at, device_key LIMIT $2"},
+    {"duel", TD_ROW_COLUMNS "ORDER BY wins DESC, score DESC, score_at, device_key LIMIT $1"},
     {"missions",
      "SELECT id, item_kind, item_count, reward_kind, reward_amount FROM td_missions WHERE enabled ORDER BY id LIMIT "
      "10000"},
@@ -84,6 +119,7 @@ const Statement kStatements[] = {
      "SELECT id, word, reward_kind, reward_min, reward_max FROM td_challenges WHERE enabled ORDER BY id LIMIT 10000"},
     {"config", "SELECT key, value FROM td_config ORDER BY key LIMIT 1000"},
 };
+#undef TD_ROW_COLUMNS
 
 struct Conn {
     PGconn* pg = nullptr;
@@ -115,6 +151,46 @@ std::string TextAt(PGresult* r, int row, int col) {
     return std::string(PQgetvalue(r, row, col), static_cast<size_t>(PQgetlength(r, row, col)));
 }
 
+ScoreRow RowAt(PGresult* r, int i) {
+    return {TextAt(r, i, 0),         TextAt(r, i, 1),         TextAt(r, i, 2),        TextAt(r, i, 3),
+            Int64At(r, i, 4, 0), Int64At(r, i, 5, 0), Int64At(r, i, 6, 0)};
+}
+
+// The posts of a batch, one per device, in device order, each as the
+// device's posts one after the other would leave it: the best score with
+// the time it was first reached, the latest name, avatar and country, the
+// duel results added up.
+struct Folded : ScorePost {
+    int64_t scoreAt = 0;
+};
+std::vector<Folded> Fold(const std::vector<ScorePost>& posts) {
+    std::map<std::string, Folded> byDevice;
+    for (const ScorePost& p : posts) {
+        auto [it, fresh] = byDevice.try_emplace(p.deviceKey);
+        Folded& f = it->second;
+        if (fresh) {
+            static_cast<ScorePost&>(f) = p;
+            f.scoreAt = p.now;
+            continue;
+        }
+        if (p.score > f.score) {
+            f.score = p.score;
+            f.scoreAt = p.now;
+        }
+        f.name = p.name;
+        f.avatar = p.avatar;
+        f.country = p.country;
+        f.wins += p.wins;
+        f.losses += p.losses;
+        f.fails += p.fails;
+        f.now = p.now;
+    }
+    std::vector<Folded> out;
+    out.reserve(byDevice.size());
+    for (auto& [k, p] : byDevice) out.push_back(std::move(p));
+    return out;
+}
+
 class PostgresStore final : public ServerStore {
 public:
     explicit PostgresStore(std::string url) : url_(std::move(url)) {}
@@ -134,21 +210,42 @@ public:
         return true;
     }
 
-    bool PostScore(const ScorePost& p) override {
-        std::string score = std::to_string(p.score), now = std::to_string(p.now), wins = std::to_string(p.wins),
-                    losses = std::to_string(p.losses), fails = std::to_string(p.fails);
-        const char* values[] = {p.deviceKey.c_str(), p.name.c_str(), p.avatar.c_str(), p.country.c_str(), score.c_str(),
-                                now.c_str(),         wins.c_str(),   losses.c_str(),   fails.c_str()};
+    bool PostScores(const std::vector<ScorePost>& posts, std::vector<ScoreRow>* stored) override {
+        std::vector<Folded> rows = Fold(posts);
+        std::string arrays[10];
+        for (std::string& a : arrays) a = "{";
+        for (const Folded& p : rows) {
+            const std::string values[10] = {p.deviceKey,
+                                            p.name,
+                                            p.avatar,
+                                            p.country,
+                                            std::to_string(p.score),
+                                            std::to_string(p.scoreAt),
+                                            std::to_string(p.wins),
+                                            std::to_string(p.losses),
+                                            std::to_string(p.fails),
+                                            std::to_string(p.now)};
+            for (int i = 0; i < 10; ++i) AppendElement(arrays[i], values[i]);
+        }
+        const char* values[10];
+        for (int i = 0; i < 10; ++i) {
+            arrays[i] += '}';
+            values[i] = arrays[i].c_str();
+        }
         auto c = pool_.Borrow();
-        Result r = Run(*c, "upsert", 9, values);
+        Result r = Run(*c, "upsert_batch", 10, values);
         if (!r.Ok()) {
             TD_LOG_ERROR("store", "score write failed: %s", PQerrorMessage(c->pg));
             return false;
         }
+        if (stored)
+            for (int i = 0; i < PQntuples(r.r); ++i) stored->push_back(RowAt(r.r, i));
         return true;
     }
 
-    std::optional<std::vector<BoardRow>> Board(BoardKind kind, const std::string& country, int limit) override {
+    bool SharedWithOtherProcesses() const override { return true; }
+
+    std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) override {
         std::string lim = std::to_string(limit);
         const char* countryValues[] = {country.c_str(), lim.c_str()};
         const char* limitValues[] = {lim.c_str()};
@@ -156,9 +253,8 @@ public:
         Result r = kind == BoardKind::Country ? Run(*c, "country", 2, countryValues)
                                               : Run(*c, kind == BoardKind::World ? "world" : "duel", 1, limitValues);
         if (!r.Ok()) return Failed(*c, "board read");
-        std::vector<BoardRow> rows;
-        for (int i = 0; i < PQntuples(r.r); ++i)
-            rows.push_back({TextAt(r.r, i, 0), TextAt(r.r, i, 1), Int64At(r.r, i, 2, 0)});
+        std::vector<ScoreRow> rows;
+        for (int i = 0; i < PQntuples(r.r); ++i) rows.push_back(RowAt(r.r, i));
         return rows;
     }
 

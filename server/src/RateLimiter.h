@@ -23,6 +23,9 @@ bool ParseRateLimit(const std::string& text, RateLimit* out);
 
 class RateLimiter {
 public:
+    // The longest Retry-After handed out, in seconds.
+    static constexpr int kMaxRetryAfter = 86400;
+
     RateLimiter(RateLimit limit, size_t maxKeys = 100000) : limit_(limit), maxKeys_(maxKeys) {}
 
     // Takes one token from key's bucket; false when it is empty. When false,

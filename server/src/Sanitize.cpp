@@ -117,23 +117,26 @@ std::string CleanName(std::string_view raw) {
 
 std::string CleanAvatar(std::string_view raw, const AvatarPolicy& policy) {
     const std::string none = "Null";
-    std::string s;
-    for (char c : raw) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == ';') continue;  // stripped like names
-        s += c;
-    }
+    std::string s(raw);
     if (s.empty() || s == none || s.size() > kMaxAvatarBytes) return none;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) > 0x7E || c == ' ' || c == '\\') return none;
+    // Refused whole, never mended: taking a character out of an address
+    // makes another address, one the player never gave.
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7F || c == ';' || c == '\\') return none;
+    }
     std::string lower = Lower(s);
     size_t start;
-    if (lower.rfind("https://", 0) == 0)
+    const char* defaultPort;
+    if (lower.rfind("https://", 0) == 0) {
         start = 8;
-    else if (lower.rfind("http://", 0) == 0)
+        defaultPort = "443";
+    } else if (lower.rfind("http://", 0) == 0) {
         start = 7;
-    else
+        defaultPort = "80";
+    } else {
         return none;
+    }
     size_t end = s.find_first_of("/?#", start);
     std::string_view authority =
         std::string_view(lower).substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -146,6 +149,9 @@ std::string CleanAvatar(std::string_view raw, const AvatarPolicy& policy) {
         if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit) ||
             std::stoi(std::string(port)) > 65535)
             return none;
+        // Picture servers answer on the usual ports; any other port is a
+        // way to make every player's game knock on some other service.
+        if (!policy.allowLocal && port != defaultPort) return none;
     }
     if (host.empty()) return none;
     if (!policy.allowLocal && !IsPublicHostName(host)) return none;

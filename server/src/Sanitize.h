@@ -27,14 +27,16 @@ struct AvatarPolicy {
     // in "." + one of these.
     std::vector<std::string> hosts;
     // For development against a local picture server: loopback and other
-    // non-public hosts are accepted too.
+    // non-public hosts, and any port, are accepted too.
     bool allowLocal = false;
 };
 
 // "Null" (the game's word for none) unless the address is a plain http(s)
-// address of at most kMaxAvatarBytes printable characters whose host is a
-// public name the policy allows. Every other player's game fetches it, so an
-// address pointing into someone's home network or at a bare IP is dropped.
+// address of at most kMaxAvatarBytes printable characters, without ";",
+// spaces or backslashes, on the scheme's own port, whose host is a public
+// name the policy allows. Every other player's game fetches it, so an
+// address pointing into someone's home network or at a bare IP is dropped;
+// an address with a character it may not hold is dropped whole, not mended.
 std::string CleanAvatar(std::string_view raw, const AvatarPolicy& policy);
 
 // Decimal digits only (no sign, no spaces, no fraction), at most max.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 namespace td::server {
@@ -12,6 +13,13 @@ bool ParseNumber(const std::string& s, T min, T max, T* out) {
     T v{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+bool ParseSeconds(const std::string& s, double min, double max, double* out) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !(v >= min && v <= max)) return false;
     *out = v;
     return true;
 }
@@ -38,8 +46,12 @@ usage: tarvelo-server [--listen HOST:PORT] [--db URL] [options]
   --listen HOST:PORT     where to listen (default 127.0.0.1:8080; port 0 = any free port)
   --db URL               sqlite:PATH (default sqlite:tarvelo.db) or postgresql://user@host/db
   --static DIR           also serve the browser build's files from DIR at /
-  --threads N            request threads, one per open connection (default 64)
-  --db-connections N     database connections shared by them (default 8)
+  --io-threads N          network threads, serving every connection (default 4)
+  --threads N            work threads for the offer, config and file requests (default 8)
+  --db-connections N     database connections (default 8)
+  --connections-per-address N   open connections one client address may hold (default 64; 0 = no cap)
+  --header-timeout S     seconds a client has for a request's headers, and again for its body (default 5)
+  --board-stale S        PostgreSQL: seconds a board in memory is trusted before it is read again (default 1)
   --rate-address R[/B]   requests per second per client address, burst B (default 20/100; 0 = off)
   --rate-device R[/B]    score posts per second per device (default 1/10; 0 = off)
   --max-score N          highest score accepted (default 999999999)
@@ -59,7 +71,8 @@ Endpoints (form posts in, plain text out):
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* o, std::string* error) {
     static const std::vector<std::string> kWithValue = {
         "--listen",      "--db",        "--static",   "--threads",     "--db-connections", "--rate-address",
-        "--rate-device", "--max-score", "--max-body", "--avatar-host", "--allow-origin",   "--port-file"};
+        "--rate-device", "--max-score", "--max-body", "--avatar-host", "--allow-origin",   "--port-file",
+        "--io-threads", "--connections-per-address", "--header-timeout", "--board-stale"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -90,6 +103,14 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* 
             o->staticDir = value;
         } else if (arg == "--threads") {
             if (!ParseNumber(value, 1, 1024, &o->threads)) return bad("want 1..1024");
+        } else if (arg == "--io-threads") {
+            if (!ParseNumber(value, 1, 256, &o->ioThreads)) return bad("want 1..256");
+        } else if (arg == "--connections-per-address") {
+            if (!ParseNumber(value, 0, 1000000, &o->connectionsPerAddress)) return bad("want 0..1000000");
+        } else if (arg == "--header-timeout") {
+            if (!ParseSeconds(value, 0.05, 3600, &o->headerSeconds)) return bad("want 0.05..3600 seconds");
+        } else if (arg == "--board-stale") {
+            if (!ParseSeconds(value, 0.001, 3600, &o->boardStaleSeconds)) return bad("want 0.001..3600 seconds");
         } else if (arg == "--db-connections") {
             if (!ParseNumber(value, 1, 256, &o->dbConnections)) return bad("want 1..256");
         } else if (arg == "--rate-address") {

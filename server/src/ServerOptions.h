@@ -16,10 +16,16 @@ struct ServerOptions {
     std::string staticDir;    // the browser build, served at / when set
     std::string portFile;     // the bound port is written here once listening
     std::string allowOrigin;  // Access-Control-Allow-Origin of the API replies
-    // httplib gives each open connection a thread of its own for as long as
-    // it is kept alive, so there are many threads and short keep-alives.
-    int threads = 64;
-    int dbConnections = 8;  // shared by the request threads
+    // Network threads serve every connection; work threads run the requests
+    // that read the operator tables (and the files).
+    int ioThreads = 4;
+    int threads = 8;
+    int dbConnections = 8;  // shared by the work threads and the score writers
+    int connectionsPerAddress = 64;  // 0: no cap
+    double headerSeconds = 5;        // for a request's headers, and again for its body
+    // With PostgreSQL, how old a board in memory may get before it is read
+    // again: other server processes' posts show within this.
+    double boardStaleSeconds = 1;
     size_t maxBody = 4096;  // bytes; the game's largest post is well under 1 KiB
     int64_t maxScore = 999999999;
     int64_t maxDuelCount = 1000;  // wins, losses or fails in one post

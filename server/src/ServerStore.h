@@ -27,6 +27,22 @@ struct ScorePost {
 
 enum class BoardKind { World, Country, Multiplayer };
 
+// A device's stored row as the boards rank it.
+struct ScoreRow {
+    std::string deviceKey;
+    std::string name;
+    std::string avatar;
+    std::string country;
+    int64_t score = 0;
+    int64_t scoreAt = 0;  // when the score was first reached
+    int64_t wins = 0;
+};
+
+// The boards' order: best score first (the multiplayer board: most duel wins
+// first, then best score), then whoever reached the score first, then the
+// device key, so that every process and the database agree on every tie.
+bool RanksBefore(BoardKind kind, const ScoreRow& a, const ScoreRow& b);
+
 class ServerStore {
 public:
     virtual ~ServerStore() = default;
@@ -34,17 +50,24 @@ public:
     // One row per device: a higher score replaces the stored one, a lower one
     // never does; name, avatar and country follow the latest post; duel
     // results add up. False when the storage failed.
-    virtual bool PostScore(const ScorePost& post) = 0;
+    // A batch of posts in one transaction, in order: either all of them are
+    // stored or none (false). When stored is given, it receives every
+    // touched device's row as the batch left it.
+    virtual bool PostScores(const std::vector<ScorePost>& posts, std::vector<ScoreRow>* stored) = 0;
+    bool PostScore(const ScorePost& post) { return PostScores({post}, nullptr); }
 
-    // Best first: by score (the multiplayer board by duel wins, then score);
-    // ties go to whoever reached the score first. Nothing on failure.
-    virtual std::optional<std::vector<BoardRow>> Board(BoardKind kind, const std::string& country, int limit) = 0;
+    // The top of a board in RanksBefore order. Nothing on failure.
+    virtual std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) = 0;
 
     // The operator tables' enabled rows in id order (unchecked: the caller
     // skips the unusable ones). Nothing on failure.
     virtual std::optional<std::vector<MissionRow>> Missions() = 0;
     virtual std::optional<std::vector<ChallengeRow>> Challenges() = 0;
     virtual std::optional<ConfigEntries> Config() = 0;
+
+    // True when other server processes may write to the same database (so
+    // what this process holds in memory can fall behind).
+    virtual bool SharedWithOtherProcesses() const { return false; }
 
     // For log lines: the backend and where, without any password.
     virtual std::string Describe() const = 0;

@@ -3,7 +3,9 @@
 // process (no busy-waiting on the file lock); readers never wait for them.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <climits>
 #include <mutex>
 #include <thread>
@@ -64,13 +66,14 @@ ON CONFLICT (device_key) DO UPDATE SET
   losses = td_scores.losses + excluded.losses,
   fails = td_scores.fails + excluded.fails,
   updated_at = excluded.updated_at
+RETURNING device_key, name, avatar, country, score, score_at, wins
 )sql";
 
-const char* kWorld = "SELECT name, avatar, score FROM td_scores ORDER BY score DESC, score_at, device_key LIMIT ?1";
-const char* kCountry =
-    "SELECT name, avatar, score FROM td_scores WHERE country = ?1 ORDER BY score DESC, score_at, device_key LIMIT ?2";
-const char* kDuel =
-    "SELECT name, avatar, score FROM td_scores ORDER BY wins DESC, score DESC, score_at, device_key LIMIT ?1";
+#define TD_ROW_COLUMNS "SELECT device_key, name, avatar, country, score, score_at, wins FROM td_scores "
+const char* kWorld = TD_ROW_COLUMNS "ORDER BY score DESC, score_at, device_key LIMIT ?1";
+const char* kCountry = TD_ROW_COLUMNS "WHERE country = ?1 ORDER BY score DESC, score_at, device_key LIMIT ?2";
+const char* kDuel = TD_ROW_COLUMNS "ORDER BY wins DESC, score DESC, score_at, device_key LIMIT ?1";
+#undef TD_ROW_COLUMNS
 const char* kMissions =
     "SELECT id, item_kind, item_count, reward_kind, reward_amount FROM td_missions WHERE enabled <> 0 ORDER BY id "
     "LIMIT 10000";
@@ -106,6 +109,11 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i))) : "";
 }
 
+ScoreRow RowAt(sqlite3_stmt* s) {
+    return {ColumnText(s, 0),          ColumnText(s, 1),          ColumnText(s, 2),         ColumnText(s, 3),
+            sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5), sqlite3_column_int64(s, 6)};
+}
+
 class SqliteStore final : public ServerStore {
 public:
     explicit SqliteStore(std::string path) : path_(std::move(path)) {}
@@ -123,42 +131,89 @@ public:
             if (!Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000;", error))
                 return false;
             if (i == 0 && !CreateSchema(c->db, error)) return false;
+            // The writer never checkpoints: a checkpoint's syncs would hold
+            // up every post of the batch. The checkpoint thread does it.
+            if (i == 0 && !Exec(c->db, "PRAGMA wal_autocheckpoint=0", error)) return false;
             if (!Prepare(*c, error)) return false;
             if (i == 0)
                 writer_ = std::move(c);
             else
                 pool_.Add(std::move(c));
         }
+        if (sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            *error = "cannot open " + path_ + " for checkpoints";
+            return false;
+        }
+        sqlite3_busy_timeout(checkpointDb_, 100);
+        checkpointer_ = std::thread([this] { Checkpoints(); });
         return true;
+    }
+
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_all();
+        if (checkpointer_.joinable()) checkpointer_.join();
+        sqlite3_close(checkpointDb_);
     }
 
     // Every write goes through one connection: its page cache stays warm,
     // where a write on a reader's connection would make it reload the pages
-    // another connection changed.
-    bool PostScore(const ScorePost& p) override {
+    // another connection changed. A batch is one transaction, so its posts
+    // share one commit and the pages they have in common are written once.
+    bool PostScores(const std::vector<ScorePost>& posts, std::vector<ScoreRow>* stored) override {
         std::lock_guard lock(writeMutex_);
         Conn* c = writer_.get();
-        sqlite3_stmt* s = c->upsert;
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 5, p.score);
-        sqlite3_bind_int64(s, 6, p.now);
-        sqlite3_bind_int64(s, 7, p.wins);
-        sqlite3_bind_int64(s, 8, p.losses);
-        sqlite3_bind_int64(s, 9, p.fails);
-        int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
+        if (sqlite3_exec(c->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             TD_LOG_ERROR("store", "score write failed: %s", sqlite3_errmsg(c->db));
             return false;
         }
+        size_t first = stored ? stored->size() : 0;
+        for (const ScorePost& p : posts) {
+            sqlite3_stmt* s = c->upsert;
+            sqlite3_reset(s);
+            sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 5, p.score);
+            sqlite3_bind_int64(s, 6, p.now);
+            sqlite3_bind_int64(s, 7, p.wins);
+            sqlite3_bind_int64(s, 8, p.losses);
+            sqlite3_bind_int64(s, 9, p.fails);
+            int rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                if (stored) stored->push_back(RowAt(s));
+                rc = sqlite3_step(s);
+            }
+            sqlite3_reset(s);
+            if (rc != SQLITE_DONE) {
+                TD_LOG_ERROR("store", "score write failed: %s", sqlite3_errmsg(c->db));
+                sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (stored) stored->resize(first);
+                return false;
+            }
+        }
+        if (sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            TD_LOG_ERROR("store", "score commit failed: %s", sqlite3_errmsg(c->db));
+            sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (stored) stored->resize(first);
+            return false;
+        }
+        bool due;
+        {
+            std::lock_guard wake(checkpointMutex_);
+            writtenSinceCheckpoint_ += posts.size();
+            due = writtenSinceCheckpoint_ >= kCheckpointPosts;
+        }
+        if (due) checkpointWake_.notify_one();
         return true;
     }
 
-    std::optional<std::vector<BoardRow>> Board(BoardKind kind, const std::string& country, int limit) override {
+    std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) override {
         auto c = pool_.Borrow();
         sqlite3_stmt* s = kind == BoardKind::Country ? c->country : kind == BoardKind::World ? c->world : c->duel;
         sqlite3_reset(s);
@@ -168,10 +223,9 @@ public:
         } else {
             sqlite3_bind_int(s, 1, limit);
         }
-        std::vector<BoardRow> rows;
+        std::vector<ScoreRow> rows;
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            rows.push_back({ColumnText(s, 0), ColumnText(s, 1), sqlite3_column_int64(s, 2)});
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) rows.push_back(RowAt(s));
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
             TD_LOG_ERROR("store", "board read failed: %s", sqlite3_errmsg(c->db));
@@ -220,6 +274,26 @@ public:
     std::string Describe() const override { return "sqlite:" + path_; }
 
 private:
+    // Posts between checkpoints, and the longest wait for one.
+    static constexpr size_t kCheckpointPosts = 2000;
+    static constexpr auto kCheckpointEvery = std::chrono::seconds(1);
+
+    // Copies the write-ahead log back into the database file beside the
+    // writer (a passive checkpoint never waits for it, nor it for this).
+    void Checkpoints() {
+        std::unique_lock lock(checkpointMutex_);
+        while (!stopping_) {
+            checkpointWake_.wait_for(lock, kCheckpointEvery,
+                                     [&] { return stopping_ || writtenSinceCheckpoint_ >= kCheckpointPosts; });
+            if (writtenSinceCheckpoint_ == 0) continue;
+            writtenSinceCheckpoint_ = 0;
+            lock.unlock();
+            int logged = 0, copied = 0;
+            sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+            lock.lock();
+        }
+    }
+
     static std::nullopt_t ReadFailed(sqlite3* db) {
         TD_LOG_ERROR("store", "table read failed: %s", sqlite3_errmsg(db));
         return std::nullopt;
@@ -325,6 +399,12 @@ private:
     ConnectionPool<Conn> pool_;
     std::mutex writeMutex_;
     std::unique_ptr<Conn> writer_;
+    sqlite3* checkpointDb_ = nullptr;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    size_t writtenSinceCheckpoint_ = 0;
+    bool stopping_ = false;
 };
 
 }  // namespace
@@ -350,20 +430,60 @@ std::unique_ptr<ServerStore> OpenStore(const std::string& url, int connections, 
     return nullptr;
 }
 
+namespace {
+// A query key as libpq reads it: percent escapes decoded, any case.
+std::string DecodedLowerKey(std::string_view key) {
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        char c = key[i];
+        if (c == '%' && i + 2 < key.size() && std::isxdigit(static_cast<unsigned char>(key[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(key[i + 2]))) {
+            c = static_cast<char>(std::stoi(std::string(key.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        }
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+}  // namespace
+
+// Hides the password of "user:password@" and the value of every query
+// parameter whose name holds "pass" (password, sslpassword, however it is
+// spelled or escaped), wherever and however often it appears.
 std::string RedactUrl(const std::string& url) {
     size_t scheme = url.find("://");
     if (scheme == std::string::npos) return url;
-    size_t at = url.find('@', scheme + 3);
-    size_t slash = url.find('/', scheme + 3);
-    std::string out = url;
-    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
-        size_t colon = url.find(':', scheme + 3);
-        if (colon != std::string::npos && colon < at) out = url.substr(0, colon + 1) + "***" + url.substr(at);
+    size_t authStart = scheme + 3;
+    size_t authEnd = url.find_first_of("/?#", authStart);
+    if (authEnd == std::string::npos) authEnd = url.size();
+    std::string out = url.substr(0, authStart);
+    std::string_view authority = std::string_view(url).substr(authStart, authEnd - authStart);
+    size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        std::string_view user = authority.substr(0, at);
+        size_t colon = user.find(':');
+        out += colon == std::string_view::npos ? std::string(user) : std::string(user.substr(0, colon)) + ":***";
+        out += authority.substr(at);
+    } else {
+        out += authority;
     }
-    size_t pw = out.find("password=");
-    if (pw != std::string::npos) {
-        size_t end = out.find('&', pw);
-        out = out.substr(0, pw + 9) + "***" + (end == std::string::npos ? "" : out.substr(end));
+    std::string_view rest = std::string_view(url).substr(authEnd);
+    size_t q = rest.find('?');
+    if (q == std::string_view::npos) return out + std::string(rest);
+    out += rest.substr(0, q + 1);
+    std::string_view query = rest.substr(q + 1);
+    size_t pos = 0;
+    while (true) {
+        size_t amp = query.find('&', pos);
+        std::string_view pair = query.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
+        size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && DecodedLowerKey(pair.substr(0, eq)).find("pass") != std::string::npos)
+            out += std::string(pair.substr(0, eq + 1)) + "***";
+        else
+            out += pair;
+        if (amp == std::string_view::npos) break;
+        out += '&';
+        pos = amp + 1;
     }
     return out;
 }

@@ -12,6 +12,8 @@ class Engine;
 
 // For tools that watch a headless session from inside (the benchmarks).
 struct HeadlessHooks {
+    // Before each frame's Frame(), once the bot and the gestures have acted.
+    std::function<void(Engine&, long long frame)> beforeFrame;
     // After each frame's Frame(), with the frame's number.
     std::function<void(Engine&, long long frame)> afterFrame;
 };

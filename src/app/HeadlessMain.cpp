@@ -27,7 +27,6 @@
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/UISystem.h"
-#include "platform/DeviceInfo.h"
 #include "platform/Services.h"
 #include "ui/LoadDataGame.h"
 
@@ -106,9 +105,8 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     // virtual clock, moved by the script's `clock` commands.
     const LocalDateTime clockStart = options.clock.value_or(LocalDateTime{});
     double clockMoved = 0, frameStart = 0;
-    auto* device = dynamic_cast<FakeDevice*>(&Services::Device());
     const auto setDeviceClock = [&](double virtualSeconds) {
-        if (device) device->SetNow(clockStart.AddSeconds(static_cast<long long>(std::floor(virtualSeconds + clockMoved))));
+        SetHeadlessClock(clockStart.AddSeconds(static_cast<long long>(std::floor(virtualSeconds + clockMoved))));
     };
     setDeviceClock(0);
     if (script)
@@ -167,6 +165,7 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         if (done) break;
         if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
+        if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
         engine.Frame(frameTime);
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;

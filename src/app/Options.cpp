@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ParseNumber.h"
+#include "app/Printable.h"
 
 namespace td {
 
@@ -10,13 +11,18 @@ namespace {
 
 constexpr int kMaxFps = 1000;
 constexpr int kMaxScreenSide = 16384;
+// A year of virtual time: far past any run, and at the highest frame rate
+// still a frame count a 64-bit integer holds exactly.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+constexpr long long kMaxFrames = static_cast<long long>(kMaxSeconds) * kMaxFps;
 
 struct Parser {
     Options o;
     std::string error;
 
     bool Fail(std::string msg) {
-        if (error.empty()) error = std::move(msg);
+        // Values come from the command line as they are: escaped for the terminal.
+        if (error.empty()) error = Printable(msg);
         return false;
     }
 
@@ -44,16 +50,21 @@ struct Parser {
             o.fps = *n;
         } else if (name == "--seconds") {
             auto s = ParseWholeDouble(value);
-            if (!s || *s < 0) return Fail("--seconds needs a number of seconds (0 or more), got '" + value + "'");
+            if (!s || *s < 0 || *s > kMaxSeconds)
+                return Fail("--seconds needs a number of seconds (0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                            "), got '" + value + "'");
             o.seconds = *s;
         } else if (name == "--autoplay-tires") {
             auto t = ParseWholeDouble(value);
-            if (!t || *t < 0)
-                return Fail("--autoplay-tires needs a number of seconds (0 or more), got '" + value + "'");
+            if (!t || *t < 0 || *t > kMaxSeconds)
+                return Fail("--autoplay-tires needs a number of seconds (0 to " +
+                            std::to_string(static_cast<long long>(kMaxSeconds)) + "), got '" + value + "'");
             o.autoplayTires = *t;
         } else if (name == "--frames") {
             auto n = ParseWholeInt<long long>(value);
-            if (!n || *n < 0) return Fail("--frames needs a whole number of frames (0 or more), got '" + value + "'");
+            if (!n || *n < 0 || *n > kMaxFrames)
+                return Fail("--frames needs a whole number of frames (0 to " + std::to_string(kMaxFrames) +
+                            "), got '" + value + "'");
             o.frames = *n;
         } else if (name == "--seed") {
             auto n = ParseWholeInt<uint64_t>(value);

@@ -15,6 +15,28 @@ namespace td {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The headless device with a real id file: the id (and its recovery) from
+// the file beside the profile, the rest of the test device (English, a fixed
+// clock) so runs repeat.
+class HeadlessFileDevice final : public DeviceInfo {
+public:
+    explicit HeadlessFileDevice(std::string idPath) : real_(std::move(idPath)) {}
+    std::string DeviceId() override { return real_.DeviceId(); }
+    DeviceIdOrigin IdOrigin() override { return real_.IdOrigin(); }
+    bool RestoreDeviceId(const std::string& id) override { return real_.RestoreDeviceId(id); }
+    std::string SystemLanguage() override { return "English"; }
+    LocalDateTime Now() override { return now_; }
+    void SetNow(LocalDateTime now) { now_ = now; }
+
+private:
+    SystemDevice real_;
+    LocalDateTime now_;
+};
+
+}  // namespace
+
 std::string PlayerDataDirectory(const char* xdgDataHome, const char* home) {
     if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
         return (fs::path(xdgDataHome) / kDataFolderName).string();
@@ -66,10 +88,15 @@ void ProvideHeadlessServices(const Options& options) {
         Services::ProvideDevice(nullptr);
         return;
     }
-    // The id of the file beside the profile; the rest of the test device
-    // (English, a fixed clock) keeps the run repeatable.
-    SystemDevice real(DeviceIdPathBeside(options.prefsPath));
-    Services::ProvideDevice(std::make_unique<FakeDevice>(real.DeviceId(), "English", LocalDateTime{}));
+    Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
+}
+
+void SetHeadlessClock(const LocalDateTime& now) {
+    DeviceInfo& device = Services::Device();
+    if (auto* fake = dynamic_cast<FakeDevice*>(&device))
+        fake->SetNow(now);
+    else if (auto* file = dynamic_cast<HeadlessFileDevice*>(&device))
+        file->SetNow(now);
 }
 
 void ReleaseSessionServices() {

@@ -1,9 +1,14 @@
 #include "app/Script.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/ParseNumber.h"
+#include "app/Printable.h"
 
 namespace td {
 
@@ -12,6 +17,10 @@ namespace {
 // Waits end on the first frame at or past their time; frame times are sums
 // of doubles, so allow for the last bit.
 constexpr double kTimeSlack = 1e-9;
+// Bounds of what a line may say: positions far off any screen and waits
+// longer than any session are mistakes, not touches.
+constexpr double kMaxPixels = 100000;
+constexpr double kMaxWait = 1e6;
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -32,7 +41,7 @@ struct LineParser {
     std::string error;
 
     bool Fail(const std::string& msg) {
-        error = name + ":" + std::to_string(line) + ": " + msg;
+        error = Printable(name) + ":" + std::to_string(line) + ": " + Printable(msg);
         return false;
     }
 
@@ -46,8 +55,8 @@ struct LineParser {
         if (!Arity(cmd, w, 2, "a position X Y")) return false;
         auto x = ParseWholeDouble(w[1]);
         auto y = ParseWholeDouble(w[2]);
-        if (!x || !y)
-            return Fail("'" + std::string(cmd) + "' needs numbers X Y in pixels, got '" + std::string(w[1]) + " " +
+        if (!x || !y || std::fabs(*x) > kMaxPixels || std::fabs(*y) > kMaxPixels)
+            return Fail("'" + std::string(cmd) + "' needs numbers X Y in pixels (at most " + std::to_string(int(kMaxPixels)) + " from 0), got '" + std::string(w[1]) + " " +
                         std::string(w[2]) + "'");
         c.position = {static_cast<float>(*x), static_cast<float>(*y)};
         return true;
@@ -60,8 +69,9 @@ struct LineParser {
             c.op = ScriptOp::Wait;
             if (!Arity(cmd, w, 1, "a number of seconds")) return false;
             auto s = ParseWholeDouble(w[1]);
-            if (!s || *s < 0)
-                return Fail("'wait' needs a number of seconds (0 or more), got '" + std::string(w[1]) + "'");
+            if (!s || *s < 0 || *s > kMaxWait)
+                return Fail("'wait' needs a number of seconds (0 to " + std::to_string(int(kMaxWait)) + "), got '" +
+                            std::string(w[1]) + "'");
             c.seconds = *s;
             return true;
         }
@@ -142,15 +152,36 @@ ParsedScript ParseScript(std::string_view text, const std::string& name) {
 }
 
 ParsedScript LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ParsedScript out;
-        out.error = path + ": cannot read the script";
+    ParsedScript out;
+    // Only a regular file, and only up to the cap: a directory, a device or
+    // a pipe that never ends is not a script.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        out.error = Printable(path) + ": cannot read the script";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), path);
+    if (!S_ISREG(st.st_mode)) {
+        out.error = Printable(path) + ": not a regular file, cannot be a script";
+        return out;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxScriptBytes)) {
+        out.error = Printable(path) + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.error = Printable(path) + ": cannot read the script";
+        return out;
+    }
+    // Read at most one byte past the cap, in case the file grew meanwhile.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        out.error = Printable(path) + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return out;
+    }
+    return ParseScript(text, path);
 }
 
 bool ScriptRunner::Step(double now, GestureSynth& gestures, Input& input, const std::function<void()>& dump) {

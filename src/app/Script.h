@@ -44,6 +44,8 @@ struct ParsedScript {
 // `name` only labels the error messages (usually the file's path).
 ParsedScript ParseScript(std::string_view text, const std::string& name);
 // Reads and parses a file; a file that cannot be read is an error too.
+// Only a regular file of at most kMaxScriptBytes is read.
+inline constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 ParsedScript LoadScript(const std::string& path);
 
 // Plays parsed commands against the frame clock. Pointer commands become

@@ -1,5 +1,6 @@
 #include "app/ServerSetup.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -37,7 +38,13 @@ std::string ChooseServerAddress(const Options& options, bool remember) {
 void ProvideGameServer(const std::string& base) {
 #ifndef __EMSCRIPTEN__
     if (!base.empty()) {
-        Services::ProvideHttp(std::make_unique<CurlHttpClient>());
+        // Avatar pictures on loopback or a private network are refused; a
+        // local picture server for tests and screenshots is let through
+        // only when this is set in the environment.
+        CurlHttpClient::Settings settings;
+        const char* allow = std::getenv("TD_ALLOW_PRIVATE_PICTURES");
+        settings.allowPrivatePeers = allow && std::string(allow) == "1";
+        Services::ProvideHttp(std::make_unique<CurlHttpClient>(settings));
         SetServerLinks(base);
         TD_LOG_INFO("server", "game server: %s", base.c_str());
         return;

@@ -65,6 +65,11 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
         torso.Box({0, th - 0.02f, 0}, {tw * 0.75f, 0.2f, td + 0.08f}, accent);
         torso.Box({tw * 0.2f, th * 0.6f, -td * 0.5f - 0.05f}, {0.2f, th * 0.6f, 0.06f}, accent, {0, 0, 8});
     }
+    if (HasTag(acc, "belt")) torso.Box({0, 0.2f, 0}, {tw * 1.02f, 0.14f, td * 1.02f}, accent);
+    if (HasTag(acc, "collar")) {
+        torso.Box({0, th - 0.06f, 0}, {tw * 0.9f, 0.16f, td + 0.1f}, accent);
+        torso.Box({0, th - 0.2f, td * 0.5f + 0.03f}, {tw * 0.6f, 0.14f, 0.04f}, shirt);
+    }
     if (HasTag(acc, "badge")) torso.Box({-tw * 0.25f, th * 0.7f, td * 0.5f + 0.02f}, {0.18f, 0.22f, 0.04f}, accent);
     torso.Attach(r.torso, kMaterial);
 
@@ -99,6 +104,28 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
         for (float ex : {-hs * 0.22f, hs * 0.22f})
             head.Box({ex, hs * 0.82f, hs * 0.48f + 0.02f}, {hs * 0.3f, hs * 0.2f, 0.06f}, Color::Hex(0x4cc9f0));
     }
+    if (HasTag(acc, "headband")) {
+        head.Box({0, hs * 0.86f, 0}, {hs * 1.06f, 0.1f, hs * 0.98f}, accent);
+        head.Box({0.1f, hs * 0.75f, -hs * 0.5f - 0.05f}, {0.08f, 0.3f, 0.05f}, accent, {0, 0, 20});
+    }
+    if (HasTag(acc, "jackal")) {
+        // A tall pointed mask over the head: ears up, a snout ahead.
+        for (float ex : {-hs * 0.3f, hs * 0.3f}) {
+            head.Box({ex, hs + 0.35f, -0.05f}, {0.16f, 0.55f, 0.12f}, hair, {0, 0, ex > 0 ? -8.0f : 8.0f});
+            head.Box({ex, hs + 0.32f, 0.02f}, {0.08f, 0.38f, 0.04f}, accent, {0, 0, ex > 0 ? -8.0f : 8.0f});
+        }
+        head.Box({0, hs * 0.42f, hs * 0.55f}, {hs * 0.36f, hs * 0.26f, 0.3f}, hair);
+        head.Box({0, hs + 0.12f, 0}, {hs * 1.1f, 0.08f, hs}, look.Get("shirt", 0xe9c46a));
+    }
+    if (HasTag(acc, "longHair")) {
+        head.Box({0, hs * 0.45f, -hs * 0.5f}, {hs * 1.15f, hs * 1.1f, 0.2f}, hair);
+        for (float ex : {-hs * 0.56f, hs * 0.56f}) head.Box({ex, hs * 0.4f, -0.05f}, {0.1f, hs * 0.95f, hs * 0.7f}, hair);
+    }
+    if (HasTag(acc, "shades")) {
+        head.Box({0, hs * 0.6f, hs * 0.47f + 0.03f}, {hs * 0.8f, hs * 0.18f, 0.05f}, dark);
+        head.Box({0, hs * 0.66f, hs * 0.47f + 0.06f}, {hs * 0.7f, 0.03f, 0.02f}, accent);
+    }
+    if (HasTag(acc, "afro")) head.Box({0, hs + 0.22f, -0.04f}, {hs * 1.35f, hs * 0.65f, hs * 1.2f}, hair);
     if (HasTag(acc, "moustache")) head.Box({0, hs * 0.4f, hs * 0.47f + 0.02f}, {hs * 0.55f, hs * 0.1f, 0.05f}, hair);
     head.Attach(r.head, kMaterial);
 
@@ -135,6 +162,29 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
             PartMesh m;
             m.Box({0.1f, 0, 0}, {0.1f, 1.3f, 0.45f}, accent, {0, 0, 0});
             for (float y : {-0.45f, 0.45f}) m.Box({0.2f, y, 0}, {0.12f, 0.12f, 0.5f}, dark);
+            m.Attach(o, kMaterial);
+            r.menuProps.push_back(o);
+        } else if (p == "staff") {
+            GameObject* o = Joint(w, &r.armR->transform(), "Staff", {0.05f, -s.armLength, 0.05f}, layer);
+            PartMesh m;
+            m.Box({0, 0.2f, 0}, {0.09f, 2.2f, 0.09f}, Color::Hex(0x8b5e34));
+            for (float y : {-0.75f, 1.15f}) m.Box({0, y, 0}, {0.12f, 0.12f, 0.12f}, accent);
+            m.Attach(o, kMaterial);
+            r.menuProps.push_back(o);
+        } else if (p == "ankh") {
+            GameObject* o = Joint(w, &r.armR->transform(), "Ankh", {0.1f, -s.armLength - 0.1f, 0.1f}, layer);
+            PartMesh m;
+            m.Box({0, -0.25f, 0}, {0.08f, 0.5f, 0.08f}, Color::Hex(0xffc21a));
+            m.Box({0, -0.12f, 0}, {0.34f, 0.07f, 0.08f}, Color::Hex(0xffc21a));
+            m.Box({0, 0.08f, 0}, {0.22f, 0.26f, 0.08f}, Color::Hex(0xffc21a));
+            m.Attach(o, kMaterial);
+            r.menuProps.push_back(o);
+        } else if (p == "guitar") {
+            GameObject* o = Joint(w, &r.torso->transform(), "Guitar", {0, th * 0.45f, td * 0.5f + 0.18f}, layer);
+            PartMesh m;
+            m.Box({-0.1f, -0.1f, 0}, {0.62f, 0.5f, 0.14f}, accent, {0, 0, 30});
+            m.Box({0.38f, 0.32f, 0}, {0.12f, 0.8f, 0.08f}, Color::Hex(0x6b3e26), {0, 0, 30});
+            m.Box({0, th * 0.2f, -0.05f}, {0.06f, th * 0.9f, 0.04f}, dark, {0, 0, -35});
             m.Attach(o, kMaterial);
             r.menuProps.push_back(o);
         } else if (p == "ball") {

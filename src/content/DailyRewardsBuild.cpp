@@ -140,9 +140,10 @@ void BuildDailyGift(Ui& ui, GameObject* canvas, PageMainGame& page) {
         // claim button's touches through to nothing (the button is off).
         GameObject* lock = ui.Element("Disable", tile, {0.5f, 0.5f}, {178, 170});
         ui.Panel(lock, {0.05f, 0.02f, 0.1f, 0.62f}, 18, false);
-        ui.Bar("Shackle", lock, {0, 22}, {34, 30}, Color::Hex(0xb8b0c8));
-        ui.Bar("ShackleHole", lock, {0, 24}, {18, 22}, Color::Hex(0x2b2238));
-        ui.Bar("Body", lock, {0, -2}, {52, 38}, Color::Hex(0xb8b0c8));
+        // A padlock in the corner, clear of the day's amount.
+        ui.Bar("Shackle", lock, {62, 60}, {22, 20}, Color::Hex(0xb8b0c8));
+        ui.Bar("ShackleHole", lock, {62, 61}, {12, 14}, Color::Hex(0x2b2238));
+        ui.Bar("Body", lock, {62, 45}, {32, 24}, Color::Hex(0xb8b0c8));
         daily->Daily_Disable_Image_Day[static_cast<size_t>(i)] = lock;
     }
     HideButton(ui, card, box);

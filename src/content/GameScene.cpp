@@ -11,10 +11,12 @@
 #include "content/HighItemsBuild.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
+#include "content/ShopBuild.h"
 #include "content/Sounds.h"
 #include "content/RunDialogsBuild.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
+#include "content/SkyBuild.h"
 #include "content/Tuning.h"
 #include "content/UiKit.h"
 #include "content/UiPalette.h"
@@ -53,7 +55,9 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
+#include "world/CurvedController.h"
 #include "world/HighItemsController.h"
 #include "world/TerrainController.h"
 
@@ -71,11 +75,15 @@ public:
     std::vector<SceneryLook> looks;
     ComponentRef<Light> sun;
     ComponentRef<CurvedWorld> bend;
+    ComponentRef<CurvedController> curve;
+    ComponentRef<ChangeHeightFog> fog;
     int shown = -1;
 
     void VisitReferences(ReferenceVisitor& v) override {
         v(sun.object);
         v(bend.object);
+        v(curve.object);
+        v(fog.object);
     }
     void LateUpdate() override {
         const TerrainController* track = TerrainController::Main();
@@ -83,6 +91,7 @@ public:
         if (index == shown || index < 0 || index >= static_cast<int>(looks.size())) return;
         shown = index;
         ApplySceneryLook(looks[static_cast<size_t>(index)], sun.Get(), bend.Get());
+        ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
     }
 };
 
@@ -327,6 +336,10 @@ void BuildGameScene(Engine& engine) {
     world.FillTrack(*track);
     track->poolTerrains = pool;
     cam->AddComponent<CameraController>();
+    const SkyParts sky = BuildSky(w, rig, cam, look->bend.object.Get());
+    look->curve = sky.curve;
+    look->fog = sky.fog;
+    ApplySkyLook(sky, world.Look(Modules::indexTypeTerrain));
     auto* page = cam->AddComponent<PageMainGame>();
     page->parentCam = rig;
     page->enemyLeft = chaser;
@@ -357,6 +370,7 @@ void BuildGameScene(Engine& engine) {
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
+    BuildHeroPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -370,6 +384,7 @@ void BuildGameScene(Engine& engine) {
     ConnectItemPanels();
     ConnectHighItems();
     ConnectMissions();
+    ConnectHeroPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.

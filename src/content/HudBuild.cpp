@@ -122,7 +122,6 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // (the left column under the pause button is the online rival's).
     page.panelMissions = BuildMissionsPanel(ui, play);
     page.panelChallenge = BuildChallengePanel(ui, play);
-    if (!page.panelBonus.Get()) page.panelBonus = BuildBonusPanel(ui, play);
 
     // The first run's tutorial: what to do next, an arrow for the swipe (it
     // points left unturned; the runner turns it), and the item-button hint.

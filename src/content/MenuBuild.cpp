@@ -13,6 +13,8 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvents.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Services.h"
 #include "ui/ButtonPress.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
@@ -44,6 +46,41 @@ public:
         phase += Time::unscaledDeltaTime();
         const float s = 1 + amount * std::sin(phase * 6.2831853f / period);
         transform().SetLocalScale({s, s, 1});
+    }
+};
+
+// Tells the player, in their language, that what they do now cannot be
+// saved and why: the profile's storage refuses writes (a read-only medium)
+// or has no room. The values on screen are still the player's own; the store
+// keeps trying at every save, and the notice goes once a save gets through.
+// A tap puts it away until the problem changes.
+class SaveProblemNotice : public Component {
+    TD_COMPONENT(SaveProblemNotice)
+public:
+    ObjectHandle readOnlyText;
+    ObjectHandle fullText;
+    StoreProblem shown = StoreProblem::None;
+    bool dismissed = false;
+
+    void VisitReferences(ReferenceVisitor& v) override {
+        v(readOnlyText);
+        v(fullText);
+    }
+    void Dismiss() { dismissed = true; }
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override {
+        StoreProblem problem = Services::Preferences().Problem();
+        // No file at all reads to the player as storage that cannot be written.
+        if (problem == StoreProblem::Unavailable) problem = StoreProblem::ReadOnly;
+        if (problem != shown) dismissed = false;
+        shown = problem;
+        const bool show = problem != StoreProblem::None && !dismissed;
+        if (GameObject* o = readOnlyText.Get()) o->SetActive(problem == StoreProblem::ReadOnly);
+        if (GameObject* o = fullText.Get()) o->SetActive(problem == StoreProblem::Full);
+        for (int i = 0; i < transform().childCount(); ++i) {
+            GameObject* c = transform().GetChild(i)->gameObject();
+            if (c->name() == "SaveProblemMessage") c->SetActive(show);
+        }
     }
 };
 
@@ -274,6 +311,26 @@ void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
     page.oldValueSkis = 0;
 
     BuildTitle(ui, menu);
+
+    // Under the top bar: the notice that progress cannot be saved.
+    // A holder without size of its own: the message hangs from it over the
+    // title while there is something to say.
+    GameObject* noticeHolder = ui.Element("SaveProblemNotice", menu, {0.5f, 1}, {1, 1}, {0, -68}, {0.5f, 1});
+    auto* notice = noticeHolder->AddComponent<SaveProblemNotice>();
+    GameObject* noticePanel = ui.Element("SaveProblemMessage", noticeHolder, {0.5f, 0.5f}, {456, 64}, {0, -32});
+    ui.Panel(noticePanel, ink::kCancel, 14);
+    GameObject* readOnly = ui.Element("ReadOnly", noticePanel, {0.5f, 0.5f}, {436, 56});
+    ui.Lang(readOnly, "otherSaveReadOnly", 20, true);
+    GameObject* full = ui.Element("Full", noticePanel, {0.5f, 0.5f}, {436, 56});
+    ui.Lang(full, "otherSaveFull", 20, true);
+    notice->readOnlyText = readOnly->handle();
+    notice->fullText = full->handle();
+    noticePanel->SetActive(false);
+    const ObjectHandle noticeObject = noticeHolder->handle();
+    ui.Clickable(noticePanel, [noticeObject] {
+        if (GameObject* o = noticeObject.Get())
+            if (auto* n = o->GetComponent<SaveProblemNotice>()) n->Dismiss();
+    });
 
     GameObject* tap = ui.Element("TapToPlay", menu, {0.5f, 0}, {400, 60}, {0, 138}, {0.5f, 0});
     page.textTapToPlay = ui.Lang(tap, "menuTapToPlay", 40, false, ink::kTitle);

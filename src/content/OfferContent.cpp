@@ -13,7 +13,6 @@
 #include "core/Modules.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -25,20 +24,6 @@
 namespace td {
 
 namespace {
-
-// The reward panel stays up a moment, then goes (on the game's own clock,
-// so it waits out a pause).
-class HideAfter : public Component {
-    TD_COMPONENT(HideAfter)
-public:
-    float seconds = 2.5f;
-    float left = 0;
-    void OnEnable() override { left = seconds; }
-    void Update() override {
-        left -= Time::deltaTime();
-        if (left <= 0) gameObject()->SetActive(false);
-    }
-};
 
 // ---------------------------------------------------------------- icons
 
@@ -399,18 +384,6 @@ GameObject* BuildChallengePanel(Ui& ui, GameObject* play) {
     content->AddComponent<ContentSizeFitter>()->fitWidth = true;
     ui.Text(ui.Element("Text", content, {0, 0.5f}, {26, 48}, {0, 0}, {0, 0.5f}), "", 32, ink::kText, FontRole::A,
             TextAnchor::MiddleCenter, 3);
-    panel->SetActive(false);
-    return panel;
-}
-
-GameObject* BuildBonusPanel(Ui& ui, GameObject* play) {
-    GameObject* panel = ui.Element("PanelBonus", play, {0.5f, 0.5f}, {300, 120}, {0, 170});
-    ui.Panel(ui.Element("Back", panel, {0.5f, 0.5f}, {300, 120}), ink::kPanel, 24);
-    GameObject* holder = ui.Element("Reward", panel, {0.5f, 0.5f}, {300, 120});
-    ui.Element("IconBonus", holder, {0.5f, 0.5f}, {72, 72}, {-60, 10})->AddComponent<Image>();
-    ui.Text(ui.Element("TextValue", holder, {0.5f, 0.5f}, {120, 50}, {50, 10}), "", 38, ink::kGold);
-    ui.Text(ui.Element("TextTitle", holder, {0.5f, 0}, {280, 30}, {0, 6}, {0.5f, 0}), "", 20);
-    panel->AddComponent<HideAfter>()->seconds = 2.5f;
     panel->SetActive(false);
     return panel;
 }

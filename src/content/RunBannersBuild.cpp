@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace td {
 
@@ -95,6 +96,16 @@ void BuildRunBanners(Ui& ui, GameObject* canvas) {
     GradientText(ui, texts, "TextTop", {0, 36}, {420, 74}, 62);
     GradientText(ui, texts, "TextBottom", {0, -38}, {420, 74}, 62);
     Modules::panelTextEffectBonus = road;
+
+    // The reward: its picture, "x" and the amount, and a title when there is one.
+    GameObject* reward = Banner(ui, canvas, "PanelBonus", Modules::kBonusPanelState, 250, 130, texts);
+    GameObject* icon = ui.Element("IconBonus", texts, {0.5f, 0.5f}, {84, 84}, {-70, 8});
+    icon->AddComponent<Image>()->raycastTarget = false;
+    ui.Text(ui.Element("TextValue", texts, {0.5f, 0.5f}, {150, 70}, {60, 8}), "", 52, ink::kGold, FontRole::A,
+            TextAnchor::MiddleLeft, 3);
+    Label* title = ui.Text(ui.Element("TextTitle", texts, {0.5f, 0.5f}, {420, 34}, {0, -48}), "", 26, ink::kTitle);
+    title->gameObject()->SetActive(false);
+    Modules::panelBonus = reward;
 }
 
 }  // namespace td

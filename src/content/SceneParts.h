@@ -30,12 +30,11 @@ void BuildItemPieces(Ui& ui, GameObject* play);
 
 // The offers of the day (OfferContent.cpp): the mission-item and letter
 // catalogues with their models and the reward icons; the mission and
-// challenge dialogs; the HUD's progress and reward panels.
+// challenge dialogs; the HUD's progress panels.
 void BuildOfferCatalogues(World& w);
 void BuildOfferDialogs(Ui& ui, GameObject* canvas, PageMainGame& page);
 GameObject* BuildMissionsPanel(Ui& ui, GameObject* play);
 GameObject* BuildChallengePanel(Ui& ui, GameObject* play);
-GameObject* BuildBonusPanel(Ui& ui, GameObject* play);
 
 // The daily gift's calendar, the lucky wheel and their menu badges
 // (DailyRewardsBuild.cpp).

@@ -30,6 +30,18 @@ inline constexpr float kPointBySpeed = 0.5f;
 // enough that the camera (about 10 behind) never sees the gap.
 inline constexpr float kDestanShowMore = 15.0f;
 
+// The engine's physics step, and the shared record's start distance of
+// moving obstacles (rangeRunObj): the content's moving trains are laid out
+// against both. A driving train at speed -0.2 (the segments' usual) adds
+// 0.2 / 0.02 = 10 units a second per unit of world speed to the track's 32:
+// it closes about a third faster than a parked one.
+inline constexpr float kFixedStep = 0.02f;
+inline constexpr float kRangeRunObj = 100.0f;
+// Track covered while the runner changes lane at the top speed (a lane
+// change takes about a fifth of a second): a lane beside a driving train
+// must be open that much before the meeting.
+inline constexpr float kLaneChangeRoom = 12.0f;
+
 // ---------------------------------------------------------------- runner
 
 // Lane width: lanes at x = -5, 0, 5, as the track is built.

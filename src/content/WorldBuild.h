@@ -47,6 +47,13 @@ void BuildObstacleModel(const SetStyle& s, const std::string& kind, float length
 struct ColliderBox {
     Vec3 center, size, euler;
 };
+// A gate across the whole track (centred on its origin), and a tunnel from
+// its mouth at the origin to length along z.
+void BuildGateArch(PropBuilder& b);
+void BuildTunnel(const SetStyle& s, PropBuilder& b, float length);
+// A driving train's red front frame, and the lamps the horn switches on.
+void BuildDrivingTrainLook(PropBuilder& b, float length);
+void BuildTrainLights(PropBuilder& b, float length);
 int ObstacleColliders(const std::string& kind, float length, ColliderBox out[2]);
 
 // A pick-up's model (centred on its origin), gold coin or glowing item.

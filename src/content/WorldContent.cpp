@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "content/Sounds.h"
 #include "content/Tuning.h"
 #include "content/WorldBuild.h"
 #include "content/WorldColliders.h"
@@ -29,6 +30,8 @@ ObstacleDescription DescriptionOf(const std::string& kind) {
     if (kind == "barrierLow") d.typeFalling = TypeFalling::front;  // trips over it
     if (kind == "ramp") d.typeBarrier = TypeBarrier::neverFall;    // running into it climbs it
     if (kind == "train" || kind == "block") d.supportSkis = true;  // a board rides along their sides
+    if (kind == "boxes") d.typeBarrier = TypeBarrier::slowSpeed;    // ploughs through, slowed
+    if (kind == "fence") d.typeBarrier = TypeBarrier::alwaysFall;   // any touch is a crash
     return d;
 }
 
@@ -64,6 +67,9 @@ WorldContent::WorldContent(const std::string& dir) {
     glow_ = std::make_shared<Material>();
     glow_->name = "Glow";
     glow_->SetFloat(kMaterialGlow, 0.55f);
+    beam_ = std::make_shared<Material>(Color(1, 1, 1, 1), BlendMode::Additive);
+    beam_->name = "Beam";
+    beam_->unlit = true;
 }
 
 ObjectHandle WorldContent::Template(const std::string& code) const {
@@ -220,7 +226,19 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         GameObject* model = w.CreateObject("Model", &ob->transform());
         PropBuilder mb(w, &model->transform(), scenery_);
         BuildObstacleModel(style, o.kind, length, mb);
+        if (o.speed < 0) BuildDrivingTrainLook(mb, length);
         BatchAndPrune(model);
+        if (o.speed < 0) {
+            // A train that drives at the runner: it honks and lights up when
+            // it finds the runner in its lane.
+            bc->speedMove = o.speed;
+            bc->audioHorn = GameSounds::Get("Horn");
+            GameObject* lights = w.CreateObject("Lights", &ob->transform());
+            PropBuilder lb(w, &lights->transform(), beam_);
+            BuildTrainLights(lb, length);
+            BatchAndPrune(lights);
+            bc->listLights = lights;
+        }
         ColliderBox boxes[2];
         const int n = ObstacleColliders(o.kind, length, boxes);
         for (int i = 0; i < n; ++i) {
@@ -229,6 +247,40 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         }
         return ob;
     };
+
+    // Track markers: wide triggers across every lane, with no model of
+    // their own (the gate and the tunnel are scenery).
+    auto makeMarker = [&](TypeItems type, float z, const char* name) {
+        GameObject* m = w.CreateObject(name, &displays->transform());
+        m->SetTag(kTagItem);
+        m->SetLayer(item);
+        m->transform().SetLocalPosition({0, 1.5f, CentreZ(seg, z)});
+        auto* ii = m->AddComponent<ItemInformation>();
+        ii->typeItem = type;
+        AddTrigger(m, {16.0f, 6.0f, 1.0f});
+        return ii;
+    };
+    if (seg.gateZ >= 0) {
+        GameObject* arch = Group(w, rt, "Gate");
+        arch->transform().SetLocalPosition({0, 0, CentreZ(seg, seg.gateZ)});
+        PropBuilder ab(w, &arch->transform(), scenery_);
+        BuildGateArch(ab);
+        BatchAndPrune(arch);
+        // Running through it swings the camera out to the side for a look back.
+        ItemInformation* gate = makeMarker(TypeItems::nextGate, seg.gateZ, "Item_nextGate");
+        GameObject* point = w.CreateObject("PointFollow", &gate->transform());
+        point->transform().SetLocalPosition({-7.0f, 1.5f, 6.0f});
+        gate->pointFllow = point;
+    }
+    if (seg.tunnelLength > 0) {
+        GameObject* tunnel = Group(w, rt, "Tunnel");
+        tunnel->transform().SetLocalPosition({0, 0, CentreZ(seg, seg.tunnelZ)});
+        PropBuilder tb(w, &tunnel->transform(), scenery_);
+        BuildTunnel(style, tb, seg.tunnelLength);
+        BatchAndPrune(tunnel);
+        makeMarker(TypeItems::startTunner, seg.tunnelZ, "Item_startTunner");
+        makeMarker(TypeItems::endTunner, seg.tunnelZ + seg.tunnelLength, "Item_endTunner");
+    }
 
     std::map<std::string, ObjectHandle> ids;
     std::vector<std::pair<GameObject*, const ObjectData*>> made;

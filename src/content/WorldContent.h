@@ -92,7 +92,7 @@ private:
     GameObject* Build(World& world, const ScenerySetData& set, const SegmentData& seg, Transform* parent);
 
     WorldData data_;
-    MaterialPtr scenery_, coin_, glow_;
+    MaterialPtr scenery_, coin_, glow_, beam_;
     ObjectHandle root_;
     std::vector<ObjectHandle> templates_;
 };

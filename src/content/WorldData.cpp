@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "content/Tuning.h"
 #include "core/GameEnums.h"
 #include "engine/core/Log.h"
 
@@ -102,7 +103,16 @@ ObjectData ParseObject(const json& j) {
     o.y = Num(j, "y", 0);
     o.percentShow = Int(j, "percentShow", 100);
     o.other = Str(j, "other");
+    o.speed = Num(j, "speed", 0);
     return o;
+}
+
+TrapData ParseTrap(const json& j) {
+    TrapData t;
+    t.lane = Int(j, "lane", 0);
+    t.z = Num(j, "z", 0);
+    t.length = Num(j, "length", t.length);
+    return t;
 }
 
 template <class T, class F>
@@ -133,6 +143,15 @@ SegmentData ParseSegment(const json& j) {
     s.insteads = ParseList<ObjectData>(j, "insteads", ParseObject);
     s.coins = ParseList<CoinRowData>(j, "coins", ParseCoins);
     s.coinInsteads = ParseList<CoinRowData>(j, "coinInsteads", ParseCoins);
+    if (auto r = j.find("rails"); r != j.end() && r->is_array())
+        for (const json& e : *r)
+            if (e.is_number_integer()) s.rails.push_back(e.get<int>());
+    if (auto t = j.find("tunnel"); t != j.end() && t->is_object()) {
+        s.tunnelZ = Num(*t, "z", 0);
+        s.tunnelLength = Num(*t, "length", 0);
+    }
+    s.gateZ = Num(j, "gate", -1);
+    s.traps = ParseList<TrapData>(j, "traps", ParseTrap);
     return s;
 }
 
@@ -152,13 +171,21 @@ float DefaultObstacleLength(const std::string& kind) {
     if (kind == "block") return 4.0f;
     if (kind == "train") return 18.0f;
     if (kind == "ramp") return 8.0f;
+    if (kind == "boxes") return 1.2f;
+    if (kind == "fence") return 0.5f;
     return 1.0f;  // pick-ups
 }
 
 bool IsSolidKind(const std::string& kind) { return kind == "block" || kind == "train"; }
 
 bool IsObstacleKind(const std::string& kind) {
-    return kind == "barrierLow" || kind == "barrierHigh" || IsSolidKind(kind) || kind == "ramp";
+    return kind == "barrierLow" || kind == "barrierHigh" || IsSolidKind(kind) || kind == "ramp" ||
+           kind == "boxes" || kind == "fence";
+}
+
+float OncomingTrain::Share() const {
+    const float own = -speedMove / tuning::kFixedStep;  // per unit of world speed, units a second
+    return own <= 0 ? 0.0f : own / (own + tuning::kNumEditSpeed);
 }
 
 ScenerySetData WorldData::ParseSet(const json& j) {
@@ -281,6 +308,16 @@ std::vector<std::string> WorldData::Problems(int showFront) const {
                 if (!o.other.empty() && !ids.count(o.other))
                     problem(what + ": alternative \"" + o.other + "\" is not among the segment's alternatives");
                 if (instead && o.id.empty()) problem(what + ": an alternative needs an id");
+                if (o.speed > 0 || (o.speed < 0 && o.kind != "train"))
+                    problem(what + ": only trains drive, and only toward the runner");
+                if (o.speed < 0) {
+                    // It must meet the runner on its own segment, where this
+                    // check can see what else stands beside it.
+                    if (o.z < OncomingTrain{o.speed}.Reach(tuning::kRangeRunObj))
+                        problem(what + ": drives out of its segment before it meets the runner");
+                    for (const auto& r : seg.objects)
+                        if (r.kind == "ramp" && r.lane == o.lane) problem(what + ": drives away from a ramp");
+                }
             };
             for (const auto& o : seg.objects) checkObject(o, false);
             for (const auto& o : seg.insteads) checkObject(o, true);
@@ -294,16 +331,36 @@ std::vector<std::string> WorldData::Problems(int showFront) const {
             };
             for (const auto& c : seg.coins) checkRow(c, false);
             for (const auto& c : seg.coinInsteads) checkRow(c, true);
+            for (int lane : seg.rails)
+                if (lane < -1 || lane > 1) problem(where + ": rails outside the lanes");
+            if (seg.tunnelLength < 0 || (seg.tunnelLength > 0 && (seg.tunnelZ < 0 || seg.tunnelZ + seg.tunnelLength > seg.length)))
+                problem(where + ": tunnel does not fit in the segment");
+            if (seg.gateZ > seg.length) problem(where + ": gate beyond the segment");
+            for (const TrapData& t : seg.traps) {
+                if (!set.bonus) problem(where + ": trap pieces belong to the bonus road");
+                if (t.lane < -1 || t.lane > 1 || t.z < 0 || t.length <= 0 || t.z + t.length > seg.length)
+                    problem(where + ": trap piece does not fit in the segment");
+            }
 
             // With every obstacle shown (alternatives included, as they take
             // the same places), some lane must stay open at every depth: a
             // solid block is open only when a ramp in its lane leads onto it.
+            // A driving train counts where it meets the runner: nearer and
+            // shorter than it stands (see OncomingTrain).
             std::vector<const ObjectData*> all;
             for (const auto& o : seg.objects) all.push_back(&o);
             for (const auto& o : seg.insteads) all.push_back(&o);
+            auto nearOf = [](const ObjectData& o) {
+                return o.speed < 0 ? o.z - OncomingTrain{o.speed}.Reach(tuning::kRangeRunObj) : o.z;
+            };
+            auto farOf = [&](const ObjectData& o) {
+                const float length = EndOf(o) - o.z;
+                return o.speed < 0 ? nearOf(o) + length * OncomingTrain{o.speed}.Shrink() : EndOf(o);
+            };
             auto blocked = [&](int lane, float z) {
                 for (const ObjectData* o : all) {
-                    if (o->lane != lane || !IsSolidKind(o->kind) || z < o->z || z > EndOf(*o)) continue;
+                    if (o->lane != lane || !IsSolidKind(o->kind) || z < nearOf(*o) || z > farOf(*o)) continue;
+                    if (o->speed < 0) return true;  // nothing leads onto a moving roof
                     bool ramped = false;
                     for (const ObjectData* r : all)
                         if (r->kind == "ramp" && r->lane == lane && std::fabs(EndOf(*r) - o->z) < 0.5f) ramped = true;
@@ -323,6 +380,27 @@ std::vector<std::string> WorldData::Problems(int showFront) const {
                     problem(where + ": all three lanes blocked at z " + std::to_string(z));
                     break;
                 }
+
+            // A driving train is seen late and closes fast: a runner in its
+            // lane, or changing into it, must find a lane beside it with
+            // nothing at all in it from a lane change before the meeting
+            // until the train has gone by, and its own lane must be empty
+            // where it drives.
+            for (const ObjectData* t : all) {
+                if (t->speed >= 0) continue;
+                const std::string what = where + ": driving train at z " + std::to_string(t->z);
+                const float from = nearOf(*t) - tuning::kLaneChangeRoom, to = farOf(*t);
+                auto clear = [&](int lane, float a, float b, const ObjectData* except) {
+                    if (lane < -1 || lane > 1) return false;
+                    for (const ObjectData* o : all)
+                        if (o != except && o->lane == lane && IsObstacleKind(o->kind) && EndOf(*o) > a && o->z < b)
+                            return false;
+                    return true;
+                };
+                if (!clear(t->lane, from, t->z, t)) problem(what + ": something stands in the lane it drives down");
+                if (!clear(t->lane - 1, from, to, nullptr) && !clear(t->lane + 1, from, to, nullptr))
+                    problem(what + ": no open lane beside it to dodge into");
+            }
         }
     }
     if (normal < 2) problem("fewer than two normal scenery sets");

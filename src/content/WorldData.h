@@ -45,7 +45,9 @@ struct CoinRowData {
 };
 
 // An obstacle or a pick-up placed in a lane.
-//   kind: barrierLow, barrierHigh, block, train, ramp, or item
+//   kind: barrierLow, barrierHigh, block, train, ramp, boxes (a soft pile
+//         that only trips the runner), fence (roadworks: any touch is a
+//         crash), or item
 //   item: the pick-up kind for kind "item" (a TypeItems name)
 struct ObjectData {
     std::string id;  // for objects that stand in for something
@@ -57,6 +59,17 @@ struct ObjectData {
     float y = 0;       // items: height above the surface (0: the usual 1.2)
     int percentShow = 100;
     std::string other;  // id of the alternative shown when the roll fails
+    // Trains only: z per physics step per unit of world speed; < 0 drives
+    // toward the runner, sounding its horn and lighting up when close.
+    float speed = 0;
+};
+
+// A piece of the bonus road's surface that dips under the runner and then
+// drops away: lane, z of its near end, length.
+struct TrapData {
+    int lane = 0;
+    float z = 0;
+    float length = 10;
 };
 
 struct SegmentData {
@@ -73,6 +86,15 @@ struct SegmentData {
     std::vector<ObjectData> insteads;  // alternatives, hidden until asked for
     std::vector<CoinRowData> coins;
     std::vector<CoinRowData> coinInsteads;
+    // Lanes with tram rails let into the road (a street's train lanes).
+    std::vector<int> rails;
+    // A tunnel over the track from tunnelZ for tunnelLength (0: none); its
+    // ends carry the markers that lock and free the item buttons.
+    float tunnelZ = 0, tunnelLength = 0;
+    // A gate across the track at gateZ (< 0: none): running through it
+    // swings the camera round for a moment.
+    float gateZ = -1;
+    std::vector<TrapData> traps;
 };
 
 struct ScenerySetData {
@@ -96,6 +118,20 @@ float DefaultObstacleLength(const std::string& kind);
 // climbs a ramp onto them.
 bool IsSolidKind(const std::string& kind);
 bool IsObstacleKind(const std::string& kind);
+
+// How a train driving at speedMove meets the runner, as seen from the track
+// (where the runner runs at the track's speed): it stands still until its
+// near end comes within reachStart, then drives at it. Whatever the world
+// speed, both speeds scale together, so it blocks its lane as a standing
+// train would that is `Shrink` times as long and stands `Reach` nearer.
+struct OncomingTrain {
+    float speedMove = 0;  // < 0
+    float Share() const;  // the train's part of the closing speed
+    // Nearest it can come before its authored near end, for a start at
+    // reachStart (the usual) or nearer (a segment placed close).
+    float Reach(float reachStart) const { return reachStart * Share(); }
+    float Shrink() const { return 1 - Share(); }
+};
 
 struct WorldData {
     std::vector<ScenerySetData> sets;

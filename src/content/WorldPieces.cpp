@@ -22,6 +22,8 @@ constexpr Color kLampGlow = Color::Hex(0xfff2b0);
 
 constexpr float kRadToDeg = 57.29578f;
 
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
 void BarrierLow(PropBuilder& b) {
     const float top = 1.0f;  // knee high: tuning::kLowBarrierHeight
     for (float x : {-1.5f, 1.5f}) {
@@ -81,6 +83,40 @@ void Train(const SetStyle& s, PropBuilder& b, float length) {
     for (float z : {-length * 0.5f + 2.5f, length * 0.5f - 2.5f}) b.Box({0, 0.18f, z}, {2.8f, 0.36f, 3.0f}, kDark);
 }
 
+// A pile of cardboard boxes: the runner can plough through it, slowed.
+// Brown and soft-edged, nothing like the hard red-and-white barrier.
+void Boxes(PropBuilder& b) {
+    const Color card = Color::Hex(0xc68b59), tape = Color::Hex(0xf1dca7), dark = Color::Hex(0x8a5a36);
+    const struct {
+        Vec3 at, size;
+        float yaw;
+    } pile[] = {{{-1.0f, 0.35f, 0}, {1.2f, 0.7f, 1.0f}, 8},   {{0.3f, 0.4f, 0.1f}, {1.3f, 0.8f, 1.1f}, -6},
+                {{1.3f, 0.3f, -0.1f}, {0.9f, 0.6f, 0.9f}, 14}, {{-0.4f, 1.0f, 0}, {1.0f, 0.6f, 0.9f}, -12},
+                {{0.8f, 1.05f, 0.05f}, {0.8f, 0.5f, 0.7f}, 20}};
+    for (const auto& p : pile) {
+        b.Box(p.at, p.size, card, {0, p.yaw, 0});
+        b.Box(p.at + Vec3{0, p.size.y * 0.5f, 0}, {0.2f, 0.03f, p.size.z + 0.02f}, tape, {0, p.yaw, 0});
+        b.Box(p.at - Vec3{0, p.size.y * 0.5f - 0.03f, 0}, {p.size.x + 0.02f, 0.06f, p.size.z + 0.02f}, dark,
+              {0, p.yaw, 0});
+    }
+}
+
+// A roadworks fence: orange and white boards on black feet, a lamp on each
+// end. Any touch brings the runner down, so it is striped like a warning.
+void RoadworksFence(const SetStyle& s, PropBuilder& b) {
+    const Color orange = Color::Hex(0xff7b00);
+    for (float x : {-1.55f, 1.55f}) {
+        b.Box({x, 0.08f, 0}, {0.4f, 0.16f, 0.9f}, kDark);
+        b.Box({x, 0.65f, 0}, {0.12f, 1.2f, 0.12f}, kDark);
+        b.With(s.glow, true).Box({x, 1.35f, 0}, {0.26f, 0.22f, 0.26f}, Color::Hex(0xffb000));
+    }
+    for (float y : {0.55f, 1.0f}) {
+        b.Box({0, y, 0}, {3.3f, 0.3f, 0.08f}, kWhite);
+        for (int i = 0; i < 5; ++i)
+            b.Box({-1.32f + 0.66f * static_cast<float>(i), y, -0.05f}, {0.33f, 0.3f, 0.02f}, orange, {0, 0, 0});
+    }
+}
+
 void Block(const SetStyle& s, PropBuilder& b, float length) {
     const Color body = s.C("block", 0xf4a259), band = s.C("blockBand", 0xfff8ec);
     const std::string& track = s.set.track;
@@ -135,6 +171,59 @@ void BuildObstacleModel(const SetStyle& s, const std::string& kind, float length
         Train(s, b, length);
     else if (kind == "block")
         Block(s, b, length);
+    else if (kind == "boxes")
+        Boxes(b);
+    else if (kind == "fence")
+        RoadworksFence(s, b);
+}
+
+void BuildGateArch(PropBuilder& b) {
+    const Color post = Color::Hex(0x3d405b), banner = Color::Hex(0xffc43d);
+    for (float x : {-8.6f, 8.6f}) {
+        b.Box({x, 4.0f, 0}, {0.9f, 8.0f, 0.9f}, post);
+        b.Box({x, 0.2f, 0}, {1.4f, 0.4f, 1.4f}, kDark);
+    }
+    b.Box({0, 8.2f, 0}, {18.2f, 1.0f, 1.0f}, post);
+    // A chequered banner under the beam: the finish line of a street race.
+    for (int i = 0; i < 16; ++i)
+        for (int row = 0; row < 2; ++row)
+            b.Box({-7.5f + static_cast<float>(i), 7.45f - 0.5f * static_cast<float>(row), -0.5f}, {1.0f, 0.5f, 0.05f},
+                  (i + row) % 2 ? kWhite : kDark);
+    b.Box({0, 9.0f, -0.2f}, {6.0f, 0.8f, 0.3f}, banner);
+}
+
+void BuildTunnel(const SetStyle& s, PropBuilder& b, float length) {
+    const Color wall = s.C("tunnel", 0x6d597a), inner = Shade(wall, 0.55f), rim = s.C("tunnelRim", 0xffc43d);
+    const float h = 9.0f, L = length;
+    for (float side : {-1.0f, 1.0f}) {
+        b.Box({side * 8.6f, h * 0.5f, L * 0.5f}, {0.8f, h, L}, wall);
+        b.Box({side * 8.15f, h * 0.5f, L * 0.5f}, {0.1f, h, L}, inner);
+    }
+    b.Box({0, h + 0.4f, L * 0.5f}, {18.0f, 0.8f, L}, wall);
+    b.Box({0, h - 0.05f, L * 0.5f}, {16.2f, 0.1f, L}, inner);
+    // The mouth, framed so it reads from far down the track.
+    b.Box({0, h + 1.4f, -0.3f}, {19.4f, 1.2f, 0.7f}, rim);
+    for (float side : {-1.0f, 1.0f}) b.Box({side * 9.2f, h * 0.5f + 0.3f, -0.3f}, {1.0f, h + 1.8f, 0.7f}, rim);
+    for (float z = 3; z < L; z += 6) b.With(s.glow, true).Box({0, h - 0.15f, z}, {2.4f, 0.1f, 0.6f}, kLampGlow);
+}
+
+void BuildDrivingTrainLook(PropBuilder& b, float length) {
+    // Always on: the front end of a driving train reads from far away.
+    const float front = -length * 0.5f - 0.06f;
+    b.Box({0, 3.25f, front}, {3.0f, 0.22f, 0.05f}, kRed);
+    b.Box({0, 0.45f, front}, {3.2f, 0.22f, 0.05f}, kRed);
+    for (float x : {-1.45f, 1.45f}) b.Box({x, 1.9f, front}, {0.2f, 2.9f, 0.05f}, kRed);
+}
+
+void BuildTrainLights(PropBuilder& b, float length) {
+    // Switched on with the horn: head lamps and their beams down the lane.
+    const float front = -length * 0.5f - 0.1f;
+    const Color beam = Color(1.0f, 0.95f, 0.6f, 0.35f);
+    for (float x : {-1.1f, 1.1f}) {
+        b.Box({x, 0.75f, front}, {0.8f, 0.55f, 0.08f}, Color::Hex(0xffffff));
+        b.Box({x, 0.02f, front - 9.0f}, {1.4f, 0.02f, 18.0f}, beam);
+    }
+    b.Box({0, 3.0f, front}, {0.7f, 0.45f, 0.08f}, Color::Hex(0xffffff));
 }
 
 int ObstacleColliders(const std::string& kind, float length, ColliderBox out[2]) {
@@ -157,6 +246,14 @@ int ObstacleColliders(const std::string& kind, float length, ColliderBox out[2])
         // ... and the solid under its high end, below the face everywhere.
         out[1] = {{0, 1.3f, length * 0.375f}, {kObstacleWidth, 2.6f, length * 0.25f}, {}};
         return 2;
+    }
+    if (kind == "boxes") {
+        out[0] = {{0, 0.6f, 0}, {kObstacleWidth, 1.2f, length}, {}};
+        return 1;
+    }
+    if (kind == "fence") {
+        out[0] = {{0, 0.6f, 0}, {kObstacleWidth, 1.2f, 0.4f}, {}};
+        return 1;
     }
     if (kind == "train" || kind == "block") {
         out[0] = {{0, 1.8f, 0}, {kObstacleWidth, 3.6f, length}, {}};

@@ -1,10 +1,14 @@
 // The look of each scenery set: the surface under the lanes, what lines
 // the track on both sides, and the small props along it. Everything here is
-// static and merged per segment; the set's palette colours it.
+// static and merged per segment (but the signal lamps, which change); the
+// set's palette colours it.
 #include <algorithm>
 #include <cmath>
 
 #include "content/WorldBuild.h"
+#include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
+#include "world/ChangeLightFence.h"
 
 namespace td::worldbuild {
 
@@ -30,6 +34,14 @@ void Road(const SetStyle& s, const SegmentData& seg, PropBuilder& b, Rng& rng) {
         const float z = rng.Range(-h + 6, h - 6);
         for (float x = -6.6f; x <= 6.7f; x += 1.2f) b.Box({x, 0.02f, z}, {0.7f, 0.05f, 3.0f}, line);
     }
+    // Tram rails let into the street where trams run: a lane with rails may
+    // bring a train driving at the runner.
+    const Color rail = s.C("rail", 0xd9d2c5), groove = Shade(s.C("track", 0x5a5a66), 0.7f);
+    for (int lane : seg.rails)
+        for (float dx : {-0.75f, 0.75f}) {
+            b.Box({LaneX(lane) + dx, 0.005f, 0}, {0.34f, 0.03f, L}, groove);
+            b.Box({LaneX(lane) + dx, 0.02f, 0}, {0.14f, 0.04f, L}, rail);
+        }
     const Color curbA = s.C("curb", 0xe63946), curbB = s.C("curbAlt", 0xfff6e0);
     for (float side : {-1.0f, 1.0f}) {
         int i = 0;
@@ -277,14 +289,34 @@ void Fence(const SetStyle& s, PropBuilder& b, float x, float L) {
     b.Box({x, 1.9f, 0}, {0.03f, 2.0f, L}, Shade(post, 1.15f));
 }
 
-void Signal(const SetStyle& s, PropBuilder& b, float x, float z, Rng& rng) {
+// The three lamps a rail signal shows in turn, shared by every signal.
+struct SignalLamps {
+    MaterialPtr red, green, yellow;
+};
+const SignalLamps& Lamps() {
+    static const SignalLamps lamps = [] {
+        auto make = [](const char* name, uint32_t hex) {
+            auto m = std::make_shared<Material>(Color::Hex(hex));
+            m->name = name;
+            m->SetFloat(kMaterialGlow, 0.8f);
+            return m;
+        };
+        return SignalLamps{make("SignalRed", 0xff3b30), make("SignalGreen", 0x2ee86c), make("SignalYellow", 0xffd60a)};
+    }();
+    return lamps;
+}
+
+void Signal(const SetStyle& s, PropBuilder& b, float x, float z, Rng&) {
     b.Cylinder({x, 0, z}, 0.12f, 4.2f, 6, s.C("pole", 0x3d405b));
     b.Box({x, 4.5f, z}, {0.6f, 1.2f, 0.5f}, Color::Hex(0x1b1b1e));
-    const bool go = rng.Value() < 0.5f;
-    b.With(s.glow, true)
-        .Box({x, 4.8f, z - 0.27f}, {0.3f, 0.3f, 0.05f}, go ? Color::Hex(0x3a3a3a) : Color::Hex(0xff3b30));
-    b.With(s.glow, true)
-        .Box({x, 4.25f, z - 0.27f}, {0.3f, 0.3f, 0.05f}, go ? Color::Hex(0x2ee86c) : Color::Hex(0x3a3a3a));
+    // One lamp that changes colour, kept out of the merged mesh so that it can.
+    const SignalLamps& l = Lamps();
+    GameObject* lamp = b.With(l.red, false).Box({x, 4.5f, z - 0.27f}, {0.36f, 0.36f, 0.05f}, Color(1, 1, 1));
+    auto* change = lamp->AddComponent<ChangeLightFence>();
+    change->lightRed = l.red;
+    change->lightGreen = l.green;
+    change->lightYellow = l.yellow;
+    change->timeChange = {2, 5};
 }
 
 void Pole(const SetStyle& s, PropBuilder& b, float x, float z) {

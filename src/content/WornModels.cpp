@@ -13,11 +13,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "runner/ItemAddHero.h"
+#include "runner/SkisController.h"
 #include "world/MagnetController.h"
 
 namespace td {
 
-const std::vector<std::string> kBoardCodes = {"001", "002", "003"};
+const std::vector<std::string> kBoardCodes = {"001", "002", "003", "004", "005",
+                                              "006", "007", "008", "009", "010"};
 
 namespace {
 
@@ -49,23 +51,54 @@ void Place(GameObject* o, const std::string& body, const char* bone, Vec3 point,
 const Color kDark = Color::Hex(0x1b1b1e);
 const Color kSteel = Color::Hex(0xc9d1d9);
 
+// The shape of one board: the deck's size, how far nose and tail turn up,
+// and what it carries besides the stripes.
+struct BoardShape {
+    float width = 0.95f, length = 1.9f, kick = 18;
+    bool fins = false, wings = false, ears = false, neck = false, twinDeck = false, rails = false;
+};
+
 // A board along z, its deck top at y = 0.14, its underside glowing.
-Blocks Board(Color deck, Color stripe, Color glow, bool fins) {
+Blocks Board(Color deck, Color stripe, Color glow, const BoardShape& s) {
     Blocks b;
-    b.Box({0, 0.09f, 0}, {0.95f, 0.12f, 1.9f}, deck);
-    // Nose and tail turned up a little.
-    b.Box({0, 0.14f, 1.05f}, {0.85f, 0.1f, 0.38f}, deck, {-18, 0, 0});
-    b.Box({0, 0.14f, -1.05f}, {0.85f, 0.1f, 0.38f}, deck, {18, 0, 0});
-    b.Box({0, 0.155f, 0}, {0.26f, 0.02f, 1.8f}, stripe);
-    b.Box({0, 0.155f, 0.6f}, {0.85f, 0.02f, 0.12f}, stripe);
-    b.Box({0, 0.155f, -0.6f}, {0.85f, 0.02f, 0.12f}, stripe);
+    const float hw = s.width * 0.5f, hl = s.length * 0.5f;
+    if (s.neck) {
+        // A guitar: the round body behind, the neck and head ahead.
+        b.Box({0, 0.09f, -0.35f}, {s.width, 0.12f, 1.1f}, deck);
+        b.Box({0, 0.09f, -0.35f}, {s.width * 1.15f, 0.11f, 0.6f}, deck);
+        b.Box({0, 0.09f, 0.6f}, {0.3f, 0.1f, 1.0f}, Color::Hex(0x6b3e26));
+        b.Box({0, 0.11f, 1.2f}, {0.42f, 0.1f, 0.3f}, stripe, {-10, 0, 0});
+        for (float z : {0.2f, 0.45f, 0.7f, 0.95f}) b.Box({0, 0.15f, z}, {0.3f, 0.02f, 0.03f}, kSteel);
+        b.Box({0, 0.155f, -0.35f}, {0.28f, 0.02f, 0.28f}, kDark);
+    } else {
+        b.Box({0, 0.09f, 0}, {s.width, 0.12f, s.length}, deck);
+        // Nose and tail turned up a little.
+        b.Box({0, 0.14f, hl + 0.1f}, {s.width * 0.9f, 0.1f, 0.38f}, deck, {-s.kick, 0, 0});
+        b.Box({0, 0.14f, -hl - 0.1f}, {s.width * 0.9f, 0.1f, 0.38f}, deck, {s.kick, 0, 0});
+        b.Box({0, 0.155f, 0}, {s.width * 0.27f, 0.02f, s.length * 0.95f}, stripe);
+        b.Box({0, 0.155f, 0.6f}, {s.width * 0.9f, 0.02f, 0.12f}, stripe);
+        b.Box({0, 0.155f, -0.6f}, {s.width * 0.9f, 0.02f, 0.12f}, stripe);
+    }
+    if (s.twinDeck) b.Box({0, 0.2f, 0}, {s.width * 0.7f, 0.06f, s.length * 0.6f}, stripe);
+    if (s.rails)
+        for (float x : {-hw, hw}) b.Box({x, 0.12f, 0}, {0.08f, 0.1f, s.length * 0.9f}, kSteel);
     // The hover pads underneath.
     for (float z : {-0.55f, 0.55f}) {
         b.Box({0, 0.03f, z}, {0.5f, 0.04f, 0.3f}, kDark);
         b.Box({0, 0.005f, z}, {0.4f, 0.02f, 0.22f}, glow);
     }
-    if (fins)
-        for (float x : {-0.3f, 0.3f}) b.Box({x, 0.24f, -0.85f}, {0.04f, 0.2f, 0.26f}, stripe, {-20, 0, 0});
+    if (s.fins)
+        for (float x : {-0.3f, 0.3f}) b.Box({x, 0.24f, -hl + 0.1f}, {0.04f, 0.2f, 0.26f}, stripe, {-20, 0, 0});
+    if (s.wings)
+        for (float side : {-1.0f, 1.0f}) {
+            b.Box({side * (hw + 0.35f), 0.12f, -0.1f}, {0.7f, 0.05f, 0.5f}, stripe, {0, side * 20, side * -8});
+            b.Box({side * (hw + 0.6f), 0.14f, -0.35f}, {0.5f, 0.04f, 0.35f}, stripe, {0, side * 35, side * -12});
+        }
+    if (s.ears)
+        for (float x : {-0.18f, 0.18f}) {
+            b.Box({x, 0.34f, hl + 0.05f}, {0.14f, 0.42f, 0.06f}, stripe, {-15, 0, x > 0 ? -10.0f : 10.0f});
+            b.Box({x, 0.34f, hl + 0.08f}, {0.07f, 0.3f, 0.02f}, glow, {-15, 0, x > 0 ? -10.0f : 10.0f});
+        }
     return b;
 }
 
@@ -84,17 +117,49 @@ WornModelTemplates BuildWornModels(World& w, const std::vector<CharacterData>& b
     WornModelTemplates out;
 
     // Boards: one look per code. The first is the plain starter board.
+    // Each with its price in coins and its line of the board descriptions.
     struct BoardLook {
         uint32_t deck, stripe, glow;
-        bool fins;
+        BoardShape shape;
+        float cost;
     };
-    const BoardLook looks[] = {{0xffb703, 0xe63946, 0x4cc9f0, false},
-                               {0x2ec4b6, 0xff006e, 0xfff3b0, false},
-                               {0x7b2cbf, 0x80ed99, 0xf72585, true}};
+    BoardShape fins, wide, longer, bunny, guitar, wings, shell, sport;
+    fins.fins = true;
+    fins.width = 0.85f;
+    wide.width = 1.1f;
+    wide.rails = true;
+    longer.length = 2.2f;
+    longer.kick = 10;
+    longer.fins = true;
+    bunny.ears = true;
+    guitar.neck = true;
+    guitar.width = 0.9f;
+    wings.wings = true;
+    shell.width = 1.35f;
+    shell.length = 1.7f;
+    shell.twinDeck = true;
+    shell.kick = 28;
+    sport.width = 1.45f;
+    sport.rails = true;
+    sport.fins = true;
+    const BoardLook looks[] = {{0xffb703, 0xe63946, 0x4cc9f0, {}, 0},
+                               {0x2ec4b6, 0xff006e, 0xfff3b0, {}, 1500},
+                               {0x7b2cbf, 0x80ed99, 0xf72585, fins, 3000},
+                               {0xef233c, 0xf8f9fa, 0xffd60a, longer, 4500},
+                               {0x264653, 0xe9c46a, 0x2a9d8f, wide, 6000},
+                               {0xffc8dd, 0xffffff, 0xff69b4, bunny, 8000},
+                               {0xc1121f, 0xfdf0d5, 0xff9f1c, guitar, 10000},
+                               {0xd4a017, 0x1d3557, 0xfff3b0, wings, 14000},
+                               {0x3a5a40, 0xa3b18a, 0xdad7cd, shell, 18000},
+                               {0x111111, 0xff5400, 0x00f5d4, sport, 24000}};
     for (size_t i = 0; i < kBoardCodes.size(); ++i) {
         const BoardLook& l = looks[i % std::size(looks)];
         GameObject* board = Template(w, &root->transform(), kBoardPrefix + kBoardCodes[i],
-                                     Board(Color::Hex(l.deck), Color::Hex(l.stripe), Color::Hex(l.glow), l.fins));
+                                     Board(Color::Hex(l.deck), Color::Hex(l.stripe), Color::Hex(l.glow), l.shape));
+        auto* entry = board->AddComponent<SkisController>();
+        entry->idSkis = kBoardCodes[i];
+        entry->costSkis = l.cost;
+        entry->noteSkis = static_cast<int>(i);
         // Picks up the coins the board glides over in its lane.
         board->AddComponent<MagnetController>()->typeMagnet = TypeMagnet::hoverboard;
         out.boards.push_back(board);

@@ -104,7 +104,7 @@ struct Modules {
     static void ShowMessageBonusRoad(int typeMessage);
 
     // ---- missions and challenges (ui/ModulesMissions.cpp: it reaches the HUD
-    // panels and the item buttons)
+    // panels)
 
     // The counters of the accepted mission / challenge record; nothing when
     // none is accepted. The challenge's reward is drawn again every time.
@@ -113,10 +113,16 @@ struct Modules {
     // The HUD panels show the run's progress.
     static void UpdateValueMissions();
     static void UpdateValueChallenge();
-    // Pays a reward (kind 0 coins, 1 keys, 2 hoverboards, 3 head starts,
-    // 4 score boosters), saved at once, and shows it on panelBonus. The
-    // point is passed through and not used.
+
+    // ---- rewards (ui/ModulesRewards.cpp)
+
+    // Pays reward kind indexBonus (0 coins, 1 keys, 2 hoverboards, 3 head
+    // starts, 4 score boosters) within the stock caps, saves it at once and
+    // shows it on panelBonus with its icon, "x" and the amount paid, and the
+    // title unless empty. Coins are at least 100, in whole hundreds.
     static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow);
+    // The reward panel's pop, played from its start at each reward.
+    static constexpr const char* kBonusPanelState = "PanelBonusRun";
 
     // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
 

@@ -68,6 +68,9 @@ struct ProfileKeys {
     // Plain preference entries (no check copy).
     static constexpr std::string_view SaveVersionCode = "SaveVersionCode";
     static constexpr std::string_view SaveTotalUseGame = "SaveTotalUseGame";
+    // The device id the profile was written with: the enciphered values
+    // only read back under it, so a lost id file can be put back from here.
+    static constexpr std::string_view SaveDeviceId = "SaveDeviceId";
     // Date-time prefixes: the six parts go under prefix + "Year" ... "Second".
     static constexpr std::string_view GetSkis = "GetSkis";
     static constexpr std::string_view GetKey = "GetKey";

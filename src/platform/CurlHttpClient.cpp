@@ -1,6 +1,9 @@
 #include "platform/CurlHttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,7 +34,37 @@ std::string HostOf(const std::string& url) {
     return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+bool IsPublicV4(uint32_t a) {  // host order
+    auto in = [a](uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
+    return !(in(0x00000000, 8) || in(0x0A000000, 8) || in(0x64400000, 10) || in(0x7F000000, 8) ||
+             in(0xA9FE0000, 16) || in(0xAC100000, 12) || in(0xC0000000, 24) || in(0xC0A80000, 16) ||
+             in(0xC6120000, 15) || in(0xE0000000, 4) || in(0xF0000000, 4));
+}
+
 }  // namespace
+
+bool IsPublicPeerAddress(const sockaddr* address) {
+    if (!address) return false;
+    if (address->sa_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        return IsPublicV4(ntohl(v4->sin_addr.s_addr));
+    }
+    if (address->sa_family != AF_INET6) return false;
+    const unsigned char* b = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr.s6_addr;
+    auto v4At12 = [b] {
+        return (uint32_t(b[12]) << 24) | (uint32_t(b[13]) << 16) | (uint32_t(b[14]) << 8) | uint32_t(b[15]);
+    };
+    bool zero10 = std::all_of(b, b + 10, [](unsigned char c) { return c == 0; });
+    if (zero10 && b[10] == 0xFF && b[11] == 0xFF) return IsPublicV4(v4At12());  // ::ffff:a.b.c.d
+    if (zero10 && b[10] == 0 && b[11] == 0) return false;  // ::, ::1 and the old ::a.b.c.d
+    static const unsigned char kNat64[12] = {0x00, 0x64, 0xFF, 0x9B};  // 64:ff9b::/96
+    if (std::equal(b, b + 12, kNat64)) return IsPublicV4(v4At12());
+    if ((b[0] & 0xFE) == 0xFC) return false;                     // fc00::/7 unique local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;     // fe80::/10 link local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;     // fec0::/10 site local
+    if (b[0] == 0xFF) return false;                              // multicast
+    return true;
+}
 
 std::string EncodeFormFields(const std::vector<std::pair<std::string, std::string>>& form) {
     static const char* hex = "0123456789ABCDEF";
@@ -66,6 +99,8 @@ struct CurlHttpClient::Worker {
         std::string body;     // the posted form; curl reads it in place
         std::string reply;
         bool tooLarge = false;
+        bool refusedPeer = false;
+        size_t cap = 0;  // the longest reply taken
         CURL* easy = nullptr;
     };
     struct Finished {
@@ -79,8 +114,9 @@ struct CurlHttpClient::Worker {
     std::atomic<bool> stop{false};
     CURLM* multi = nullptr;
     std::thread thread;
+    Settings settings;
 
-    Worker() {
+    explicit Worker(Settings s) : settings(s) {
         GlobalInit();
         multi = curl_multi_init();
         thread = std::thread([this] { Run(); });
@@ -95,12 +131,23 @@ struct CurlHttpClient::Worker {
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        if (t->reply.size() + n > kMaxReplyBytes) {
+        if (t->reply.size() + n > t->cap) {
             t->tooLarge = true;
             return 0;  // curl ends the transfer with a write error
         }
         t->reply.append(data, n);
         return n;
+    }
+
+    // Every connection a publicPeerOnly transfer makes is opened here, with
+    // the address curl is about to connect to.
+    static curl_socket_t OpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+        auto* t = static_cast<Transfer*>(user);
+        if (purpose != CURLSOCKTYPE_IPCXN || !IsPublicPeerAddress(&address->addr)) {
+            t->refusedPeer = true;
+            return CURL_SOCKET_BAD;
+        }
+        return socket(address->family, address->socktype, address->protocol);
     }
 
     void Start(std::unique_ptr<Transfer> t, std::vector<std::unique_ptr<Transfer>>& running) {
@@ -120,11 +167,18 @@ struct CurlHttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeoutMs, kMaxConnectMs));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+        t->cap = t->request.maxReplyBytes ? std::min(t->request.maxReplyBytes, kMaxReplyBytes) : kMaxReplyBytes;
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
         curl_easy_setopt(e, CURLOPT_USERAGENT, "tarvelo-dash");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::Write);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        if (t->request.publicPeerOnly && !settings.allowPrivatePeers) {
+            curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Worker::OpenSocket);
+            curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
+            // A proxy would connect in our place, out of sight of the check.
+            curl_easy_setopt(e, CURLOPT_PROXY, "");
+        }
         if (t->request.method == "POST") {
             t->body = EncodeFormFields(t->request.form);
             curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -149,7 +203,9 @@ struct CurlHttpClient::Worker {
             r.status = static_cast<int>(status);
             r.body = std::move(t->reply);
         } else {
-            r.error = t->tooLarge || code == CURLE_FILESIZE_EXCEEDED ? "reply too large" : curl_easy_strerror(code);
+            r.error = t->tooLarge || code == CURLE_FILESIZE_EXCEEDED ? "reply too large"
+                      : t->refusedPeer                                ? "address not public"
+                                                                      : curl_easy_strerror(code);
             TD_LOG_INFO("http", "%s %s: %s", t->request.method.c_str(), HostOf(t->request.url).c_str(),
                         r.error.c_str());
         }
@@ -183,7 +239,9 @@ struct CurlHttpClient::Worker {
     }
 };
 
-CurlHttpClient::CurlHttpClient() : worker_(std::make_unique<Worker>()) {}
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Settings{}) {}
+
+CurlHttpClient::CurlHttpClient(Settings settings) : worker_(std::make_unique<Worker>(settings)) {}
 
 CurlHttpClient::~CurlHttpClient() = default;
 

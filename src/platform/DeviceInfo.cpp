@@ -62,13 +62,6 @@ constexpr LanguageName kLanguages[] = {
     {"is", "Icelandic"},  {"eu", "Basque"},    {"af", "Afrikaans"}, {"be", "Belarusian"}, {"hi", "Hindi"},
 };
 
-bool IsIdText(const std::string& s) {
-    if (s.size() < 8 || s.size() > 128) return false;
-    for (unsigned char c : s)
-        if (!std::isalnum(c) && c != '-') return false;
-    return true;
-}
-
 std::string NewId() {
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
@@ -106,6 +99,13 @@ bool WriteFileDurably(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+bool IsDeviceIdText(std::string_view s) {
+    if (s.size() < 8 || s.size() > 128) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '-') return false;
+    return true;
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -177,13 +177,33 @@ std::string SystemDevice::DeviceId() {
         ss << in.rdbuf();
         std::string text = ss.str();
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (IsIdText(text)) return id_ = text;
+        if (IsDeviceIdText(text)) {
+            origin_ = DeviceIdOrigin::Kept;
+            return id_ = text;
+        }
         TD_LOG_WARN(kCat, "%s does not hold a device id; making a new one", idPath_.c_str());
     }
+    origin_ = DeviceIdOrigin::New;
     id_ = NewId();
     if (!WriteFileDurably(idPath_, id_ + "\n"))
         TD_LOG_WARN(kCat, "cannot write %s; the device id holds for this run only", idPath_.c_str());
     return id_;
+}
+
+DeviceIdOrigin SystemDevice::IdOrigin() {
+    DeviceId();
+    return origin_;
+}
+
+bool SystemDevice::RestoreDeviceId(const std::string& id) {
+    if (IdOrigin() != DeviceIdOrigin::New || !IsDeviceIdText(id)) return false;
+    id_ = id;
+    origin_ = DeviceIdOrigin::Kept;
+    if (!WriteFileDurably(idPath_, id_ + "\n"))
+        TD_LOG_WARN(kCat, "cannot write %s; the restored device id holds for this run only", idPath_.c_str());
+    else
+        TD_LOG_INFO(kCat, "%s written back with the device id the profile remembers", idPath_.c_str());
+    return true;
 }
 
 LocalDateTime SystemDevice::Now() {

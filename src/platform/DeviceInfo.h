@@ -43,11 +43,30 @@ std::string LanguageFromLocale(std::string_view locale);
 // The desktop's language: LC_ALL, then LC_MESSAGES, then LANG (the first one set).
 std::string LanguageFromEnvironment();
 
+// True for a text that can be a device id: 8 to 128 Latin letters, digits
+// and '-'.
+bool IsDeviceIdText(std::string_view text);
+
+// Where the device id of this start came from.
+enum class DeviceIdOrigin {
+    Fixed,  // set by hand (tests, the headless test device)
+    Kept,   // read back from where the device keeps it
+    New,    // made on this start: there was none, or what was kept was damaged
+};
+
 class DeviceInfo {
 public:
     virtual ~DeviceInfo() = default;
     // Stable for this device: the same text on every start.
     virtual std::string DeviceId() = 0;
+    virtual DeviceIdOrigin IdOrigin() { return DeviceIdOrigin::Fixed; }
+    // Takes `id` back as this device's id, when the one of this start is New
+    // (its file was lost or damaged) and someone remembered the old one.
+    // False when it cannot be taken.
+    virtual bool RestoreDeviceId(const std::string& id) {
+        (void)id;
+        return false;
+    }
     virtual std::string SystemLanguage() = 0;
     virtual LocalDateTime Now() = 0;
 };
@@ -77,11 +96,14 @@ private:
 
 // The real machine. The identifier is made once from random bytes (32 hex
 // digits) and kept in the file `idPath`; a missing or mangled file gets a new
-// one. When the file cannot be written the id still holds for this run.
+// one (IdOrigin New), which RestoreDeviceId can replace with the old one.
+// When the file cannot be written the id still holds for this run.
 class SystemDevice final : public DeviceInfo {
 public:
     explicit SystemDevice(std::string idPath);
     std::string DeviceId() override;
+    DeviceIdOrigin IdOrigin() override;
+    bool RestoreDeviceId(const std::string& id) override;
     std::string SystemLanguage() override { return LanguageFromEnvironment(); }
     LocalDateTime Now() override;
 
@@ -90,6 +112,7 @@ public:
 private:
     std::string idPath_;
     std::string id_;
+    DeviceIdOrigin origin_ = DeviceIdOrigin::Kept;
 };
 
 }  // namespace td

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -88,13 +90,18 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
 
 // Writes bytes to path and makes sure they reached the disk before it
 // returns true.
-bool WriteDurably(const std::string& path, const std::string& bytes) {
+// On failure `problem` says whether the disk was full or refused the write.
+bool WriteDurably(const std::string& path, const std::string& bytes, StoreProblem& problem) {
+    errno = 0;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = fsync(fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    if (!ok) problem = errno == ENOSPC || errno == EDQUOT ? StoreProblem::Full : StoreProblem::ReadOnly;
     return ok;
 }
 
@@ -291,27 +298,49 @@ bool FilePreferenceStore::Save() {
     if (!persistent_) {
         if (!warnedNoFile_) TD_LOG_WARN(kCat, "no preferences file; changes are not kept past this run");
         warnedNoFile_ = true;
+        problem_ = StoreProblem::Unavailable;
         return false;
     }
     namespace fs = std::filesystem;
     const std::string tmp = path_ + ".tmp";
     std::error_code ec;
-    if (!WriteDurably(tmp, Encode(values_))) {
+    if (!WriteDurably(tmp, Encode(values_), problem_)) {
         TD_LOG_WARN(kCat, "%s: writing the commit failed; changes kept for the next save", path_.c_str());
         fs::remove(tmp, ec);
         return false;
     }
     fs::rename(tmp, path_, ec);
     if (ec) {
+        problem_ = StoreProblem::ReadOnly;
         TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(),
                     ec.message().c_str());
         fs::remove(tmp, ec);
         return false;
     }
     SyncFolder(fs::path(path_).parent_path());
+    problem_ = StoreProblem::None;
     committed_ = values_;
     if (onCommitted) onCommitted();
     return true;
+}
+
+std::string FilePreferenceStore::KeepCopy(const std::string& tag) {
+    if (!persistent_) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string safe;
+    for (unsigned char c : tag) safe += std::isalnum(c) || c == '-' ? char(c) : '_';
+    std::string target = path_ + "." + safe;
+    for (int n = 2; fs::exists(target, ec); ++n) target = path_ + "." + safe + "-" + std::to_string(n);
+    StoreProblem ignored = StoreProblem::None;
+    if (!WriteDurably(target, Encode(committed_), ignored)) {
+        TD_LOG_WARN(kCat, "cannot copy %s to %s", path_.c_str(), target.c_str());
+        fs::remove(target, ec);
+        return {};
+    }
+    SyncFolder(fs::path(path_).parent_path());
+    if (onCommitted) onCommitted();
+    return target;
 }
 
 }  // namespace td

@@ -34,6 +34,8 @@ public:
     void DeleteAll() override;
     bool Save() override;
     std::vector<std::string> Keys() const override;
+    StoreProblem Problem() const override { return problem_; }
+    std::string KeepCopy(const std::string& tag) override;
 
     const std::string& Path() const { return path_; }
     // False when the folder could not be used and values live in memory only.
@@ -56,6 +58,7 @@ private:
     std::string setAsidePath_;
     bool persistent_ = false;
     bool warnedNoFile_ = false;
+    StoreProblem problem_ = StoreProblem::None;
     std::map<std::string, PreferenceValue> values_;     // the live view
     std::map<std::string, PreferenceValue> committed_;  // what the file holds
 };

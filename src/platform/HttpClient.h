@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,14 @@ struct HttpRequest {
     std::string method = "POST";
     std::vector<std::pair<std::string, std::string>> form;
     double timeoutSeconds = 10.0;
+    // For addresses other players chose (avatar pictures): the transfer is
+    // refused when the address actually connected to is a loopback, private
+    // or link-local one, so a name that resolves into the player's own
+    // machine or home network is never reached through the game.
+    bool publicPeerOnly = false;
+    // The longest reply taken, in bytes; 0 for the client's own cap. A
+    // longer reply fails as one that never came.
+    size_t maxReplyBytes = 0;
 };
 
 struct HttpResponse {

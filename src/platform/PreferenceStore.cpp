@@ -27,6 +27,7 @@ void MemoryPreferenceStore::DeleteKey(const std::string& key) { live_.erase(key)
 void MemoryPreferenceStore::DeleteAll() { live_.clear(); }
 
 bool MemoryPreferenceStore::Save() {
+    if (refuse_ != StoreProblem::None && live_ != committed_) return false;
     committed_ = live_;
     ++saveCount_;
     return true;
@@ -37,6 +38,11 @@ std::vector<std::string> MemoryPreferenceStore::Keys() const {
     keys.reserve(live_.size());
     for (const auto& [k, v] : live_) keys.push_back(k);
     return keys;
+}
+
+std::string MemoryPreferenceStore::KeepCopy(const std::string& tag) {
+    copies_.emplace_back(tag, committed_);
+    return "(memory) " + tag;
 }
 
 void MemoryPreferenceStore::DiscardUncommitted() { live_ = committed_; }

@@ -11,11 +11,20 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace td {
+
+// Why changes cannot reach storage, when they cannot.
+enum class StoreProblem {
+    None,
+    ReadOnly,     // the file (or its folder, or the medium) refuses writes
+    Full,         // the disk has no room for the commit
+    Unavailable,  // no file at all: values live in memory only
+};
 
 class PreferenceStore {
 public:
@@ -34,6 +43,13 @@ public:
 
     // Every key, sorted by byte order (for dumps and checks).
     virtual std::vector<std::string> Keys() const = 0;
+
+    // Why the last Save() could not commit (None once one has).
+    virtual StoreProblem Problem() const { return StoreProblem::None; }
+    // Keeps a copy of the committed values beside the store, named after
+    // `tag`, before something is written over them. Where the copy went, ""
+    // when none could be made.
+    virtual std::string KeepCopy(const std::string& tag) = 0;
 };
 
 // One stored value: an int or a text.
@@ -54,16 +70,27 @@ public:
     void DeleteAll() override;
     bool Save() override;
     std::vector<std::string> Keys() const override;
+    StoreProblem Problem() const override { return refuse_; }
+    std::string KeepCopy(const std::string& tag) override;
 
     // Back to the state of the last Save().
     void DiscardUncommitted();
     bool HasUncommitted() const { return live_ != committed_; }
     int SaveCount() const { return saveCount_; }
     const std::map<std::string, PreferenceValue>& Committed() const { return committed_; }
+    // Copies made by KeepCopy, in order, with their tags.
+    const std::vector<std::pair<std::string, std::map<std::string, PreferenceValue>>>& Copies() const {
+        return copies_;
+    }
+    // Makes every Save() fail as storage with that problem would, until set
+    // back to None (a full disk or a read-only medium, for tests).
+    void RefuseCommits(StoreProblem problem) { refuse_ = problem; }
 
 private:
     std::map<std::string, PreferenceValue> live_;
     std::map<std::string, PreferenceValue> committed_;
+    std::vector<std::pair<std::string, std::map<std::string, PreferenceValue>>> copies_;
+    StoreProblem refuse_ = StoreProblem::None;
     int saveCount_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -53,13 +55,53 @@ std::string ColumnBytes(sqlite3_stmt* st, int col) {
     return std::string(static_cast<const char*>(p), size_t(n));
 }
 
+// A path as the file part of an SQLite URI: everything but the safe
+// characters percent-encoded, so '?', '#' and '%' in a folder name stay part
+// of the name.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// True when the folder holding `path` has (next to) no room left: SQLite
+// reports a journal it could not grow on a full disk as an I/O error.
+bool FolderIsFull(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs st {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &st) != 0) return false;
+    return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < 64 * 1024;
+}
+
+StoreProblem ProblemOf(int rc, const std::string& path) {
+    if ((rc & 0xff) == SQLITE_IOERR && FolderIsFull(path)) return StoreProblem::Full;
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return StoreProblem::Full;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return StoreProblem::ReadOnly;
+        default: return StoreProblem::Unavailable;
+    }
+}
+
 int BindBytes(sqlite3_stmt* st, int index, const std::string& s) {
     return sqlite3_bind_text64(st, index, s.data(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 }  // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::string vfs)
+    : path_(std::move(path)), vfs_(std::move(vfs)) {
     std::string why;
     OpenResult r = OpenFile(why);
     if (r == OpenResult::Unreadable) {
@@ -70,11 +112,79 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move
         CloseFile();
         r = MoveAside() ? OpenFile(why) : OpenResult::Unavailable;
     }
+    if (r == OpenResult::Unavailable) {
+        // Perhaps it can still be read: a read-only medium, a full disk
+        // that cannot take the journal.
+        CloseFile();
+        std::string whyRead;
+        if (OpenReadOnly(whyRead) == OpenResult::Ok) {
+            TD_LOG_WARN(kCat, "%s cannot be written (%s); opened read-only, changes are kept in memory", path_.c_str(),
+                        why.c_str());
+            return;
+        }
+        // Nothing is retried from here on: a file whose values could not be
+        // read is never written over with a new player's.
+    }
     if (r != OpenResult::Ok) {
         CloseFile();
+        if (problem_ == StoreProblem::None) problem_ = StoreProblem::Unavailable;
         TD_LOG_ERROR(kCat, "cannot use %s (%s); preferences stay in memory for this run", path_.c_str(),
                      why.c_str());
     }
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenReadOnly(std::string& why) {
+    values_.clear();
+    // First as a normal reader (which also reads a journal left by a crash);
+    // then as a file nothing else changes, for a medium where even the
+    // reader's shared-memory file cannot be made.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        CloseFile();
+        const std::string uri = UriPath(path_) + query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 vfs_.empty() ? nullptr : vfs_.c_str());
+        if (rc != SQLITE_OK) {
+            why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+        std::string check;
+        rc = PragmaText(db_, "PRAGMA quick_check", check);
+        if (rc != SQLITE_OK || check != "ok") {
+            why = rc != SQLITE_OK ? sqlite3_errmsg(db_) : "integrity check failed";
+            if (IsDamage(rc) || (rc == SQLITE_OK && check != "ok")) break;  // damaged, and cannot be moved aside
+            continue;
+        }
+        if (LoadRows(why)) {
+            readOnly_ = true;
+            if (problem_ == StoreProblem::None) problem_ = StoreProblem::ReadOnly;
+            return OpenResult::Ok;
+        }
+        values_.clear();
+    }
+    CloseFile();
+    return OpenResult::Unavailable;
+}
+
+bool SqlitePreferenceStore::TryWritable() {
+    // The live view holds the changes of this run; the file may have them
+    // or not, so they stay as they are and only the connection changes.
+    std::map<std::string, PreferenceValue> live = values_;
+    CloseFile();
+    readOnly_ = false;
+    std::string why;
+    if (OpenFile(why) == OpenResult::Ok) {
+        values_ = std::move(live);
+        TD_LOG_INFO(kCat, "%s can be written again", path_.c_str());
+        return true;
+    }
+    CloseFile();
+    std::string whyRead;
+    if (OpenReadOnly(whyRead) != OpenResult::Ok) CloseFile();
+    readOnly_ = true;
+    values_ = std::move(live);
+    return false;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -94,12 +204,20 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenFile(std::string& w
         return OpenResult::Unavailable;
     }
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs_.empty() ? nullptr : vfs_.c_str());
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        if (!IsDamage(code)) problem_ = ProblemOf(code, path_);
         return IsDamage(code) ? OpenResult::Unreadable : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // The file layer fell back to reading: the medium refuses writes.
+        why = "the file is read-only";
+        problem_ = StoreProblem::ReadOnly;
+        return OpenResult::Unavailable;
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
@@ -131,7 +249,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenFile(std::string& w
     std::string mode;
     if ((rc = PragmaText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal") TD_LOG_WARN(kCat, "%s: WAL journal refused (mode %s)", path_.c_str(), mode.c_str());
-    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    // In WAL mode NORMAL syncs only at checkpoints: a commit is a write into
+    // the log, which survives the game being killed at any moment (the
+    // system still holds it); only a power cut may lose the last commits,
+    // and never the file. The game thread then waits microseconds, not a
+    // disk flush, at every save.
+    if ((rc = Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return fail(rc);
 
     rc = Exec(db_,
               "CREATE TABLE IF NOT EXISTS preferences ("
@@ -278,15 +402,41 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
 
 bool SqlitePreferenceStore::Save() {
     if (pending_.empty() && !pendingClear_) return true;
-    if (!db_) {
+    if (!db_ && !readOnly_) {
         if (!warnedNoFile_) TD_LOG_WARN(kCat, "no preferences file; changes are not kept past this run");
         warnedNoFile_ = true;
+        if (problem_ == StoreProblem::None) problem_ = StoreProblem::Unavailable;
         return false;
     }
+    // A read-only file may have become writable (the medium remounted, room
+    // made); the changes of this run then go in with this commit.
+    if (readOnly_ && !TryWritable()) return false;
     if (!Commit()) return false;
+    if (problem_ != StoreProblem::None) TD_LOG_INFO(kCat, "%s: changes committed again", path_.c_str());
+    problem_ = StoreProblem::None;
     pending_.clear();
     pendingClear_ = false;
     return true;
+}
+
+std::string SqlitePreferenceStore::KeepCopy(const std::string& tag) {
+    if (!db_) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string safe;
+    for (unsigned char c : tag) safe += std::isalnum(c) || c == '-' ? char(c) : '_';
+    std::string target = path_ + "." + safe;
+    for (int n = 2; fs::exists(target, ec); ++n) target = path_ + "." + safe + "-" + std::to_string(n);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = BindBytes(st, 1, target);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+        TD_LOG_WARN(kCat, "cannot copy %s to %s: %s", path_.c_str(), target.c_str(), sqlite3_errstr(rc));
+        return {};
+    }
+    return target;
 }
 
 bool SqlitePreferenceStore::Commit() {
@@ -323,7 +473,11 @@ bool SqlitePreferenceStore::Commit() {
     }
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc == SQLITE_OK) return true;
-    TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(), sqlite3_errmsg(db_));
+    const StoreProblem problem = ProblemOf(rc, path_);
+    if (problem != problem_)
+        TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(),
+                    sqlite3_errmsg(db_));
+    problem_ = problem;
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
 }

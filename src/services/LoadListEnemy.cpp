@@ -41,14 +41,18 @@ void LoadListEnemy::CallStart() {
     if (Services::Device().DeviceId() == "Null") {
         statusPost = true;
     } else {
-        SendAndWait(*this, ScorePostRequest(), Modules::requestTime, Modules::maxTime,
-                    [this](std::optional<std::string> reply) { statusPost = ScorePostAccepted(reply); });
+        postSettled = false;
+        PostWithRetry(*this, ScorePostRequest, Modules::requestTime, Modules::maxTime, ScorePostAccepted,
+                      [this](bool accepted) {
+                          statusPost = accepted;
+                          postSettled = true;
+                      });
     }
     PostScoreWorld();
 }
 
 void LoadListEnemy::PostScoreWorld() {
-    if (!statusPost) {
+    if (!statusPost && !postSettled) {
         Invoke("PostScoreWorld", 1, [this] { PostScoreWorld(); });
         return;
     }

@@ -20,6 +20,7 @@ public:
     // The best score has been posted since the last run reset. Shared by
     // every waiting step still polling.
     bool statusPost = false;
+    bool postSettled = false;  // the score post was accepted or given up on
 
     // Called by the run reset. Only the "Country" opponent setting loads.
     void CallStart();

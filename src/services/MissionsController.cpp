@@ -224,9 +224,6 @@ void ConnectMissions() {
     RunLinks::resetChallenge = [] { Modules::ResetChallenge(); };
     HeroController::links.updateValueMissions = [] { Modules::UpdateValueMissions(); };
     HeroController::links.updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
-    HeroController::links.bonusMissionsChallenge = [](int indexBonus, const std::string& title, int valueBonus) {
-        Modules::BonusMissionsChallenge(indexBonus, title, valueBonus, {0, 0, 0});
-    };
 }
 
 }  // namespace td

@@ -101,15 +101,21 @@ void PageAchievement::CallStart() {
         if (Services::Device().DeviceId() == "Null") {
             statusPost = true;
         } else {
-            SendAndWait(*this, ScorePostRequest(), Modules::requestTime, Modules::maxTime,
-                        [this](std::optional<std::string> reply) { statusPost = LoadListEnemy::ScorePostAccepted(reply); });
+            // A refused post is sent again a few times, further apart each
+            // time; the boards load once it is in or given up on.
+            postSettled = false;
+            PostWithRetry(*this, ScorePostRequest, Modules::requestTime, Modules::maxTime,
+                          LoadListEnemy::ScorePostAccepted, [this](bool accepted) {
+                              statusPost = accepted;
+                              postSettled = true;
+                          });
         }
     }
     PostScoreWaiting();
 }
 
 void PageAchievement::PostScoreWaiting() {
-    if (!statusPost) {
+    if (!statusPost && !postSettled) {
         Invoke("PostScoreWaiting", 1, [this] { PostScoreWaiting(); });
         return;
     }

@@ -44,6 +44,7 @@ public:
     Color colorBlinkCoinA{1, 1, 1, 1}, colorBlinkCoinB{0, 1, 0, 1};
     Color colorBlinkTextA{0, 0, 0, 1}, colorBlinkTextB{1, 1, 1, 1};
     bool statusPost = false;
+    bool postSettled = false;  // the score post was accepted or given up on
     // Whether the rewarded videos exist yet; without them the offer is not shown.
     static bool doubleCoinOffered;
 

@@ -6,6 +6,7 @@
 
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "platform/Services.h"
 
@@ -111,6 +112,9 @@ HttpRequest AvatarRequest(const std::string& url) {
     r.method = "GET";
     // Pictures have no give-up of their own; the transfer still ends.
     r.timeoutSeconds = kTransferLimit;
+    // Another player chose this address: never let it reach into ours.
+    r.publicPeerOnly = true;
+    r.maxReplyBytes = kMaxAvatarBytes;
     return r;
 }
 
@@ -122,7 +126,7 @@ std::optional<std::string> ReplyText(const HttpResponse& response) {
 std::vector<BoardLine> ParseBoard(const std::string& reply) {
     std::vector<BoardLine> out;
     const std::vector<std::string> lines = Split(reply, '\n');
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kBoardRows); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
@@ -223,6 +227,40 @@ void SendAndWait(Component& owner, HttpRequest request, float requestTime, float
     }
     if (requestTime <= 0) requestTime = 0.1f;
     Step(owner, std::move(token), requestTime, maxTime, std::move(done));
+}
+
+namespace {
+
+void PostAttempt(Component& owner, std::shared_ptr<std::function<HttpRequest()>> request, float requestTime,
+                 float maxTime, std::shared_ptr<std::function<bool(const std::optional<std::string>&)>> accepted,
+                 std::shared_ptr<std::function<void(bool)>> done, int attempt) {
+    Component* self = &owner;
+    SendAndWait(owner, (*request)(), requestTime, maxTime,
+                [self, request, requestTime, maxTime, accepted, done, attempt](std::optional<std::string> reply) {
+                    if ((*accepted)(reply)) {
+                        if (*done) (*done)(true);
+                        return;
+                    }
+                    if (attempt >= kPostAttempts) {
+                        TD_LOG_INFO("server", "the post was refused %d times; giving up", attempt);
+                        if (*done) (*done)(false);
+                        return;
+                    }
+                    // Waits of the owner: they end with it, like the request's.
+                    const float delay = kPostRetryFirst * static_cast<float>(1 << (attempt - 1));
+                    self->Invoke("PostRetry", delay, [self, request, requestTime, maxTime, accepted, done, attempt] {
+                        PostAttempt(*self, request, requestTime, maxTime, accepted, done, attempt + 1);
+                    });
+                });
+}
+
+}  // namespace
+
+void PostWithRetry(Component& owner, std::function<HttpRequest()> request, float requestTime, float maxTime,
+                   std::function<bool(const std::optional<std::string>&)> accepted, std::function<void(bool)> done) {
+    PostAttempt(owner, std::make_shared<std::function<HttpRequest()>>(std::move(request)), requestTime, maxTime,
+                std::make_shared<std::function<bool(const std::optional<std::string>&)>>(std::move(accepted)),
+                std::make_shared<std::function<void(bool)>>(std::move(done)), 1);
 }
 
 void RequestOffer(Component& owner, HttpRequest request, size_t fields, float requestTime, float maxTime,

@@ -26,6 +26,11 @@ inline constexpr const char* kScoreTable = "useKrandel";
 inline constexpr const char* kMissionTable = "MissionsZolt";
 inline constexpr const char* kChallengeTable = "ChallengeZolt";
 inline constexpr const char* kBoardLimit = "30";
+// The most lines a board has; a longer reply is read only this far.
+inline constexpr int kBoardRows = 30;
+// The largest avatar picture taken (a PNG or JPEG of at most 1024 pixels a
+// side, as the server checks); a longer reply is no picture.
+inline constexpr size_t kMaxAvatarBytes = 512 * 1024;
 inline constexpr size_t kMissionFields = 6;
 inline constexpr size_t kChallengeFields = 5;
 
@@ -72,8 +77,8 @@ struct BoardLine {
     std::string avatar;
     std::string score;   // as received
 };
-// The non-empty lines of a board with at least three fields; the rest of a
-// line past the third ";" is ignored.
+// The non-empty lines of a board with at least three fields, among its first
+// kBoardRows lines; the rest of a line past the third ";" is ignored.
 std::vector<BoardLine> ParseBoard(const std::string& reply);
 
 // The fields of a one-line record when it has exactly `fields` of them.
@@ -97,6 +102,15 @@ void SendAndWait(Component& owner, HttpRequest request, float requestTime, float
 // otherwise nothing (no offer).
 void RequestOffer(Component& owner, HttpRequest request, size_t fields, float requestTime, float maxTime,
                   std::function<void(std::optional<std::string> record)> done);
+
+// A post the server may refuse (the score post): sent, and while the reply
+// is not accepted sent again after kPostRetryFirst seconds, then twice
+// that, and so on, kPostAttempts times in all; `done` gets whether one was
+// accepted. The request is made afresh for each attempt.
+inline constexpr int kPostAttempts = 4;
+inline constexpr float kPostRetryFirst = 2;
+void PostWithRetry(Component& owner, std::function<HttpRequest()> request, float requestTime, float maxTime,
+                   std::function<bool(const std::optional<std::string>&)> accepted, std::function<void(bool)> done);
 
 // The remote configuration (GET, "key=value" lines); `done` gets nothing
 // when the request failed.

@@ -141,5 +141,7 @@
     ENTRIES(otherNameItemBonus, 5) \
     ENTRIES(otherInfoItemBonus, 5) \
     TEXT(notifiTitle) \
-    TEXT(notifiContent)
+    TEXT(notifiContent) \
+    TEXT(otherSaveReadOnly) \
+    TEXT(otherSaveFull)
 // clang-format on

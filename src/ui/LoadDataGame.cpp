@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "platform/Services.h"
+#include "ui/ProfileLoad.h"
 #include "ui/DailyRewards.h"
 
 namespace td {
@@ -16,6 +17,10 @@ void LoadDataGame::StartUp() {
     // Phones also get their screen-sleep timeout back to the system's here;
     // no front door of ours has one to set.
     Time::SetTimeScale(1);
+
+    // Before anything is written: a profile from another device is copied
+    // aside first, a lost id is put back.
+    SettleDeviceId();
 
     PreferenceStore& store = Services::Preferences();
     const std::string key(ProfileKeys::SaveTotalUseGame);

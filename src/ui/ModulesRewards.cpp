@@ -1,59 +1,46 @@
-// The reward of a completed mission or challenge (and of the bonus road's
-// boxes): paid into the counters, saved at once and shown on panelBonus.
+// Paying a reward: a mission or challenge completed, or a box taken on the
+// bonus road. The stock is written through at once, so a crash straight
+// after the box keeps it; the reward panel shows what was paid.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/Modules.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
-#include "ui/OfferRecords.h"
 
 namespace td {
 
-int RoundCoinReward(int amount) {
-    if (amount < 100) amount = 100;
-    // nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<int>(std::nearbyint(static_cast<double>(amount) / 100.0)) * 100;
-}
-
 namespace {
 
-Label* LabelOf(GameObject* o) { return o ? o->GetComponent<Label>() : nullptr; }
+// Child `index` of the panel's second child (picture, amount, title).
+GameObject* PartOf(GameObject* panel, int index) {
+    Transform& t = panel->transform();
+    if (t.childCount() < 2) return nullptr;
+    Transform& parts = *t.GetChild(1);
+    return index < parts.childCount() ? parts.GetChild(index)->gameObject() : nullptr;
+}
 
-const Font* FontA() {
-    const auto& fonts = AllLanguages::listFontLangA;
-    const int i = Modules::indexLanguage;
-    return i >= 0 && i < static_cast<int>(fonts.size()) ? &fonts[static_cast<size_t>(i)] : nullptr;
+void AddCapped(int& counter, int amount, int cap) { counter = std::min(counter + amount, cap); }
+
+// Coins come in whole hundreds, at least one; halves go to the even hundred.
+int RoundCoins(int amount) {
+    const int atLeast = std::max(amount, 100);
+    return static_cast<int>(std::nearbyint(atLeast / 100.0)) * 100;
 }
 
 }  // namespace
 
-void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow) {
-    (void)pointShow;
-    GameObject* panel = panelBonus.Get();
-    if (panel) panel->SetActive(true);
-    GameObject* holder = panel && panel->transform().childCount() > 1 ? panel->transform().GetChild(1)->gameObject()
-                                                                      : nullptr;
-    auto part = [&](int i) -> GameObject* {
-        return holder && holder->transform().childCount() > i ? holder->transform().GetChild(i)->gameObject()
-                                                              : nullptr;
-    };
-    if (GameObject* t = part(2)) {
-        t->SetActive(!title.empty());
-        if (Label* l = LabelOf(t); l && !title.empty()) {
-            l->SetText(title);
-            if (const Font* f = FontA()) l->font = *f;
-        }
-    }
-
+void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 /*pointShow*/) {
     int shown = valueBonus;
     switch (indexBonus) {
         case 0:
-            shown = RoundCoinReward(valueBonus);
+            shown = RoundCoins(valueBonus);
             totalCoin += shown;
             SaveCoin();
             break;
@@ -62,28 +49,44 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
             SaveKey();
             break;
         case 2:
-            totalSkis = std::min(totalSkis + valueBonus, maxHoverboard);
+            AddCapped(totalSkis, valueBonus, maxHoverboard);
             SaveSkis();
             break;
         case 3:
-            totalHeadStart = std::min(totalHeadStart + valueBonus, maxHeadstart);
+            AddCapped(totalHeadStart, valueBonus, maxHeadstart);
             SaveHeadStart();
             ReCreateButtonItemBuys();
             break;
         case 4:
-            totalScoreBooster = std::min(totalScoreBooster + valueBonus, maxScorebooster);
+            AddCapped(totalScoreBooster, valueBonus, maxScorebooster);
             SaveScoreBooster();
             ReCreateButtonItemBuys();
             break;
         default:
+            TD_LOG_WARN("reward", "reward kind %d is not one the game pays", indexBonus);
             break;
     }
 
-    if (GameObject* icon = part(0))
-        if (auto* image = icon->GetComponent<Image>())
-            if (indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size()))
-                image->sprite = listIconBonus[static_cast<size_t>(indexBonus)].sprite;
-    if (Label* l = LabelOf(part(1))) l->SetText("x" + std::to_string(shown));
+    GameObject* panel = panelBonus.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (GameObject* picture = PartOf(panel, 0))
+        if (auto* image = picture->GetComponent<Image>()) {
+            const bool known = indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size());
+            image->sprite = known ? listIconBonus[static_cast<size_t>(indexBonus)].sprite : nullptr;
+        }
+    if (GameObject* amount = PartOf(panel, 1))
+        if (auto* label = amount->GetComponent<Label>()) label->SetText("x" + std::to_string(shown));
+    if (GameObject* caption = PartOf(panel, 2)) {
+        caption->SetActive(!title.empty());
+        if (auto* label = caption->GetComponent<Label>(); label && !title.empty()) {
+            label->SetText(title);
+            const int i = indexLanguage;
+            if (i >= 0 && i < static_cast<int>(AllLanguages::listFontLangA.size()))
+                label->font = AllLanguages::listFontLangA[static_cast<size_t>(i)];
+        }
+    }
+    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(kBonusPanelState, 0);
 }
 
 }  // namespace td

@@ -16,8 +16,5 @@ inline constexpr size_t kChallengeRecordFields = 5;
 std::vector<std::string> SplitRecordFields(std::string_view record);
 // The letters of a word, one character (UTF-8 sequence) each.
 std::vector<std::string> WordLetters(std::string_view word);
-// A whole coin reward: at least 100, then to the nearest hundred with
-// halves to the even hundred (150 -> 200, 250 -> 200).
-int RoundCoinReward(int amount);
 
 }  // namespace td

@@ -163,6 +163,8 @@ void PageMainGame::CreateCharacters() {
         GameObject* parent = Modules::containMainGame.Get();
         GameObject* chaser = t->world().Instantiate(t, pointStartEnemyLeft + Vec3{0, h, 0}, Quat{}, nullptr);
         if (parent) chaser->transform().SetParent(&parent->transform(), true);
+        // The template rests hidden in the scene; its clone is the chaser.
+        chaser->SetActive(true);
         createEnemyLeft = chaser;
         if (RunLinks::chaserIdle) RunLinks::chaserIdle(*chaser);
     }
@@ -280,6 +282,10 @@ void ConnectRunLifecycle() {
     HeroController::links.handleGameOver = [] { Modules::HandleGameOver(); };
     // After the crash delay the runner asks for the second-chance offer.
     HeroController::links.openSaveMeBox = [] { return OpenSaveMeBox(); };
+    // The bonus road's boxes pay through the shared reward operation.
+    HeroController::links.bonusMissionsChallenge = [](int kind, const std::string& title, int amount) {
+        Modules::BonusMissionsChallenge(kind, title, amount, Vec3{});
+    };
 }
 
 }  // namespace td

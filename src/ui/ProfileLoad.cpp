@@ -14,6 +14,7 @@
 #include "core/SaveLoadData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
 
@@ -160,9 +161,34 @@ void Modules::SaveSettingValue() {
             TD_LOG_WARN("profile", "could not store '%.*s'", static_cast<int>(v.key.size()), v.key.data());
 }
 
+std::string SettleDeviceId() {
+    DeviceInfo& device = Services::Device();
+    PreferenceStore& store = Services::Preferences();
+    const std::string key(ProfileKeys::SaveDeviceId);
+    const std::string id = device.DeviceId();
+    const std::string remembered = store.GetString(key);
+    if (remembered == id) return id;
+    if (IsDeviceIdText(remembered) && device.IdOrigin() == DeviceIdOrigin::New &&
+        device.RestoreDeviceId(remembered)) {
+        TD_LOG_WARN("profile", "the device id was lost or damaged; restored the one this profile was written with");
+        return device.DeviceId();
+    }
+    if (!remembered.empty()) {
+        const std::string copy = store.KeepCopy("from-another-device");
+        if (copy.empty())
+            TD_LOG_WARN("profile", "this profile was written on another device and no copy of it could be kept");
+        else
+            TD_LOG_WARN("profile", "this profile was written on another device; its values are kept in %s",
+                        copy.c_str());
+    }
+    store.SetString(key, id);
+    if (!store.Save()) TD_LOG_WARN("profile", "could not store the device id");
+    return id;
+}
+
 void Modules::LoadDataSave() {
     // 1. Values are checked with this device's own key.
-    SaveLoadData::khoaBiMat = KeyFromDeviceId(Services::Device().DeviceId());
+    SaveLoadData::khoaBiMat = KeyFromDeviceId(SettleDeviceId());
 
     // 2-3. Records and stock.
     totalScore = static_cast<float>(ReadInt(ProfileKeys::SaveScore, ProfileFormat::Counter(totalScore)));

@@ -14,4 +14,16 @@ namespace td {
 // English and for every language the game does not know.
 std::string LanguageCountryCode(std::string_view language);
 
+// The device id the profile is read and written with, settled before the
+// first value is read or written (the loading scene calls it first of all;
+// LoadDataSave again, which is then a look-up):
+// - the profile remembers the id it was written with; when the device's id
+//   file was lost or damaged (a new id made on this start), the remembered
+//   one is put back, so every value reads as it was saved;
+// - a valid id that differs from the remembered one (the profile came from
+//   another device) leaves the values unreadable, as they should be; a copy
+//   of the store is kept aside first, since the next saves write over them;
+// - the remembered id becomes this one.
+std::string SettleDeviceId();
+
 }  // namespace td

@@ -106,6 +106,7 @@ json BarriersJson(const TerrainController& t) {
                          {"objectOther", Name(b->objectOther)},
                          {"farMoreHide", Num(b->farMoreHide)},
                          {"listLights", Name(b->listLights)},
+                         {"lightsOn", b->listLights.Get() ? json(b->listLights.Get()->activeInHierarchy()) : json(nullptr)},
                          {"audioHorn", b->audioHorn ? json(b->audioHorn->name) : json(nullptr)},
                          {"percentPlay", b->percentPlay},
                          {"distancePlay", Num(b->distancePlay)},

@@ -271,7 +271,9 @@ TEST(DemoHudLayoutTest, KeepsItsShapeOnEveryWindow) {
         EXPECT_NEAR(w - pause.max.x, (480 - reference[3].max.x) * scale, 0.5f) << "in the top right corner";
         EXPECT_NEAR(got[0].min.x, reference[0].min.x * scale, 0.5f) << "counters at the left edge";
         EXPECT_NEAR(got[2].center().x, w * 0.5f, 0.5f) << "the score in the middle";
-        if (scale >= 1) EXPECT_GE(pause.width(), 48) << "a finger-sized target";
+        if (scale >= 1) {
+            EXPECT_GE(pause.width(), 48) << "a finger-sized target";
+        }
     }
 }
 

@@ -145,6 +145,36 @@ TEST(HeadlessRunTest, CommandLineMistakesExitTwo) {
     }
 }
 
+// What the program may be handed instead of a script, and numbers out of
+// range: each stops with status 2 and a message before the first frame.
+TEST(HeadlessRunTest, ScriptsAreRegularFilesOfBoundedSize) {
+    const std::string big = TempPath("big.txt");
+    {
+        std::ofstream f(big, std::ios::binary);
+        const std::string lines(1024 * 1024, '\n');
+        for (int i = 0; i < 5; ++i) f << lines;  // 5 MiB of blank lines
+    }
+    struct Case {
+        std::string args;
+        const char* errHas;
+    };
+    const Case cases[] = {
+        {"--headless --script " + ::testing::TempDir(), "not a regular file"},
+        {"--headless --script /dev/zero", "not a regular file"},
+        {"--headless --script " + big, "larger than"},
+        {"--headless --seconds 1e18", "--seconds needs a number of seconds (0 to"},
+        {"--headless --frames 99999999999999999", "--frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = Dash(c.args + " --dump-state -");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        EXPECT_TRUE(r.lines.empty());
+    }
+    std::remove(big.c_str());
+}
+
 TEST(HeadlessRunTest, HelpPrintsTheOptions) {
     const Outcome r = Dash("--help");
     EXPECT_EQ(r.status, 0);

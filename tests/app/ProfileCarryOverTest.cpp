@@ -155,6 +155,9 @@ TEST(ProfileCarryOverTest, ProfileCopiedBesideAnotherDeviceIdStartsFromTheDefaul
     const std::string prefs = home / "profile.sqlite";
     StartAndDump(home, prefs);
     SaveAsTheGameWould(prefs);
+    // The other device has played before: it has an id of its own.
+    StartAndDump(other, other / "profile.sqlite");
+    fs::remove(other / "profile.sqlite");
     fs::copy_file(prefs, other / "profile.sqlite");
 
     const json copied = StartAndDump(other, other / "profile.sqlite");
@@ -171,6 +174,143 @@ TEST(ProfileCarryOverTest, ProfileCopiedBesideAnotherDeviceIdStartsFromTheDefaul
     // The original still reads as it was written.
     const json original = StartAndDump(home, prefs);
     EXPECT_EQ(original["totalCoin"], 1375);
+
+    // The copied values were kept aside before the other device wrote over
+    // them: put back beside their own id they read as they were.
+    const std::string kept = other / "profile.sqlite.from-another-device";
+    ASSERT_TRUE(fs::exists(kept));
+    TempDir back("back");
+    fs::copy_file(home / "device-id", back / "device-id");
+    fs::copy_file(kept, back / "profile.sqlite");
+    const json restored = StartAndDump(back, back / "profile.sqlite");
+    EXPECT_EQ(restored["totalCoin"], 1375);
+    EXPECT_EQ(restored["totalScore"], 4821.0);
+}
+
+TEST(ProfileCarryOverTest, LostOrDamagedDeviceIdIsPutBackFromTheProfile) {
+    const struct {
+        const char* name;
+        bool remove;
+        const char* text;
+    } cases[] = {
+        {"missing", true, ""},
+        {"empty", false, ""},
+        {"newline-only", false, "\n\n"},
+        {"garbage", false, "\x01\xff not an id at all!\n"},
+        {"too-short", false, "abc\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir(std::string("lostid_") + c.name);
+        const std::string prefs = dir / "profile.sqlite";
+        StartAndDump(dir, prefs);
+        SaveAsTheGameWould(prefs);
+        const std::string id = ReadFile(dir / "device-id");
+        ASSERT_FALSE(id.empty());
+
+        if (c.remove) {
+            fs::remove(dir / "device-id");
+        } else {
+            std::ofstream f(dir / "device-id", std::ios::binary | std::ios::trunc);
+            f << c.text;
+        }
+        const json after = StartAndDump(dir, prefs);
+        EXPECT_EQ(after["totalCoin"], 1375);
+        EXPECT_EQ(after["totalScore"], 4821.0);
+        EXPECT_EQ(after["indexLanguage"], AllLanguages::IndexOfCode("JP"));
+        EXPECT_EQ(ReadFile(dir / "device-id"), id) << "the id file is written back";
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("restored"), std::string::npos) << "with a log line";
+        // Nothing was kept aside: the profile is this device's own.
+        EXPECT_FALSE(fs::exists(dir / "profile.sqlite.from-another-device"));
+
+        // And the start after that reads the same again.
+        EXPECT_EQ(StartAndDump(dir, prefs)["totalCoin"], 1375);
+    }
+}
+
+// The menu's notice that progress cannot be saved, from the "ui" section.
+std::string SaveNotice(const json& dump) {
+    for (const json& e : dump.value("ui", json::array()))
+        if (e["name"] == "SaveProblemMessage") return e["text"];
+    return "";
+}
+
+// Makes a file unchangeable (as a read-only medium would) while it lives.
+struct Unchangeable {
+    std::string path;
+    bool ok = false;
+    explicit Unchangeable(std::string p) : path(std::move(p)) {
+        ok = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~Unchangeable() {
+        if (ok) (void)std::system(("chattr -i '" + path + "' 2>/dev/null").c_str());
+    }
+};
+
+// A small file system of its own, filled to the last byte once the profile
+// is on it.
+struct FullDisk {
+    fs::path path;
+    bool ok = false;
+    explicit FullDisk(fs::path p) : path(std::move(p)) {
+        fs::create_directories(path);
+        ok = std::system(("mount -t tmpfs -o size=256k tmpfs '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    void Fill() const {
+        std::ofstream f(path / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 128 && f; ++i) f << block;
+    }
+    ~FullDisk() {
+        if (ok) (void)std::system(("umount '" + path.string() + "' 2>/dev/null").c_str());
+    }
+};
+
+TEST(ProfileCarryOverTest, ProfileThatCannotBeWrittenShowsAsItIsAndSaysWhy) {
+    TempDir dir("readonly");
+    const std::string prefs = dir / "profile.sqlite";
+    StartAndDump(dir, prefs);
+    SaveAsTheGameWould(prefs);  // 1375 coins, in Japanese
+    EXPECT_EQ(SaveNotice(StartAndDump(dir, prefs)), "") << "no notice while saves get through";
+
+    {
+        Unchangeable lock(prefs);
+        if (!lock.ok) GTEST_SKIP() << "chattr +i is not available here";
+        const json shown = StartAndDump(dir, prefs);
+        EXPECT_EQ(shown["totalCoin"], 1375);
+        EXPECT_EQ(shown["totalScore"], 4821.0);
+        EXPECT_EQ(shown["indexLanguage"], AllLanguages::IndexOfCode("JP"));
+        const std::string notice = SaveNotice(shown);
+        EXPECT_NE(notice.find("保存"), std::string::npos) << "in the player's language: " << notice;
+        EXPECT_NE(notice.find("読み取り専用"), std::string::npos) << "says the storage is read-only: " << notice;
+    }
+    // Once the file can be written again nothing was lost and the notice goes.
+    const json after = StartAndDump(dir, prefs);
+    EXPECT_EQ(after["totalCoin"], 1375);
+    EXPECT_EQ(SaveNotice(after), "");
+}
+
+TEST(ProfileCarryOverTest, ProfileOnAFullDiskShowsAsItIsAndSaysWhy) {
+    TempDir dir("fullsrc");
+    StartAndDump(dir, dir / "profile.sqlite");
+    SaveAsTheGameWould(dir / "profile.sqlite");
+    FullDisk disk(dir.path / "disk");
+    if (!disk.ok) GTEST_SKIP() << "cannot mount a small tmpfs here";
+    fs::copy_file(dir / "profile.sqlite", disk.path / "profile.sqlite");
+    fs::copy_file(dir / "device-id", disk.path / "device-id");
+    disk.Fill();
+
+    const json shown = StartAndDump(dir, (disk.path / "profile.sqlite").string());
+    EXPECT_EQ(shown["totalCoin"], 1375);
+    EXPECT_EQ(shown["totalScore"], 4821.0);
+    const std::string notice = SaveNotice(shown);
+    EXPECT_NE(notice.find("いっぱい"), std::string::npos) << "says the storage is full: " << notice;
+
+    // Room made: the next start saves again, with the values intact.
+    fs::remove(disk.path / "filler");
+    const json after = StartAndDump(dir, (disk.path / "profile.sqlite").string());
+    EXPECT_EQ(after["totalCoin"], 1375);
+    EXPECT_EQ(SaveNotice(after), "");
 }
 
 TEST(ProfileCarryOverTest, FullStartFillsTheLoadingBarThenOpensTheMenu) {

@@ -96,7 +96,9 @@ TEST(RunScriptTest, TapToPlayGoesFromMenuThroughTheIntroToPlay) {
         // The track stands still in the menu and the intro, and runs in play
         // (a first run is the tutorial, which scores nothing: the track shows it).
         for (const json& d : dumps)
-            if (d["statusGame"] != kPlay) EXPECT_EQ(d["track"], dumps.front()["track"]) << d["time"];
+            if (d["statusGame"] != kPlay) {
+                EXPECT_EQ(d["track"], dumps.front()["track"]) << d["time"];
+            }
         EXPECT_NE(dumps.back()["track"], dumps.front()["track"]);
     }
 }

@@ -79,17 +79,16 @@ TEST_F(MainMenuTest, AnEmptyPageFieldLeavesTheRecordAlone) {
 TEST_F(MainMenuTest, PageButtonsWaitForTheirPagesAndThenOpenThem) {
     GameObject* ranking = Find("ButtonRanking");
     ASSERT_NE(ranking, nullptr);
-    for (const char* name : {"ButtonHero", "ButtonShop", "ButtonOnline"}) {
+    for (const char* name : {"ButtonOnline"}) {
         GameObject* b = Find(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->activeSelf()) << name << " has no page yet";
     }
-    // The offer dialogs, the gift and the wheel are in the scene, so their
-    // buttons stand.
-    for (const char* name : {"ButtonMissions", "ButtonChallenge", "ButtonDailyGift", "ButtonSpinGift"}) {
+    // The pages and dialogs the scene has: their buttons show.
+    for (const char* name : {"ButtonHero", "ButtonMissions", "ButtonChallenge", "ButtonDailyGift", "ButtonSpinGift"}) {
         GameObject* b = Find(name);
         ASSERT_NE(b, nullptr) << name;
-        EXPECT_TRUE(b->activeInHierarchy()) << name;
+        EXPECT_TRUE(b->activeSelf()) << name << " has its page";
     }
     if (Modules::containAchievement.Get()) GTEST_SKIP() << "the rankings page is in the scene";
     EXPECT_FALSE(ranking->activeSelf());

@@ -8,6 +8,7 @@
 #include "MainSceneFixture.h"
 #include "engine/ui/ScrollView.h"
 #include "services/PageAchievement.h"
+#include "services/ServerRequests.h"
 #include "ui/RunSupport.h"
 
 namespace td::test {
@@ -158,6 +159,87 @@ TEST_F(RankingsPageTest, AFullBoardScrollsUnderTheFingerAndStaysInsideItsFrame) 
     EXPECT_GT(after - before, 100) << "the board did not follow the finger";
     EXPECT_TRUE(PageShown());
     EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the drag reached the menu";
+}
+
+// A server that refuses every score post and answers each board with far
+// more lines than a board has, every one with its own avatar address.
+// Replies come on the next poll, as from the network.
+class FloodingServer final : public HttpClient {
+public:
+    int posts = 0, boards = 0, avatars = 0;
+    std::vector<double> postTimes;
+    size_t largestAvatarCap = 0;
+    void Send(HttpRequest request, HttpCallback done) override {
+        HttpResponse r;
+        r.status = 200;
+        const std::string& url = request.url;
+        if (url.find(ServerPaths::score) != std::string::npos) {
+            ++posts;
+            postTimes.push_back(Time::time());
+            r.body = "Refused";
+        } else if (url.find("/api/board/") != std::string::npos) {
+            ++boards;
+            for (int i = 0; i < 20427; ++i)
+                r.body += "P" + std::to_string(i) + ";http://pics.example/" + std::to_string(i) + ".png;" +
+                          std::to_string(90000 - i) + "\n";
+        } else if (url.find("pics.example") != std::string::npos) {
+            ++avatars;
+            largestAvatarCap = std::max(largestAvatarCap, request.maxReplyBytes);
+            r.status = 404;
+        } else {
+            r.status = 404;
+        }
+        queue_.emplace_back(std::move(done), std::move(r));
+    }
+    void Poll() override {
+        auto ready = std::move(queue_);
+        queue_.clear();
+        for (auto& [done, r] : ready) done(std::move(r));
+    }
+    int Pending() const override { return static_cast<int>(queue_.size()); }
+
+private:
+    std::vector<std::pair<HttpCallback, HttpResponse>> queue_;
+};
+
+// A refused post is sent again a few times, each time later, then given up;
+// the boards still load, each at most the protocol's thirty lines, with at
+// most one bounded avatar download a line.
+TEST_F(RankingsPageTest, ARefusingFloodingServerStillGivesBoundedBoards) {
+    auto server = std::make_unique<FloodingServer>();
+    FloodingServer* s = server.get();
+    Services::ProvideHttp(std::move(server));
+    Services::ProvideDevice(std::make_unique<FakeDevice>("device-flood", "English", LocalDateTime{}));
+    SetServerLinks("http://server.example");
+    OpenFromMenu();
+    PageAchievement* p = PageAchievement::instance;
+    ASSERT_NE(p, nullptr);
+
+    Seconds(60);
+    // The page and the rival loader each post the score.
+    EXPECT_GE(s->posts, kPostAttempts) << "the refused post is retried";
+    EXPECT_LE(s->posts, 2 * kPostAttempts) << "and then given up";
+    ASSERT_FALSE(s->postTimes.empty());
+    float backOff = 0;
+    for (int i = 1; i < kPostAttempts; ++i) backOff += kPostRetryFirst * static_cast<float>(1 << (i - 1));
+    EXPECT_GE(s->postTimes.back() - s->postTimes.front(), backOff - 0.5) << "the retries come further apart";
+    EXPECT_GE(s->boards, 2) << "the country and multiplayer boards load after all";
+    for (const ObjectHandle* board : {&p->panelTopCountry, &p->panelTopMultiplayer}) {
+        ASSERT_NE(board->Get(), nullptr);
+        Transform* content = board->Get()->transform().FindDeep("Content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->childCount(), kBoardRows);
+    }
+    EXPECT_LE(s->avatars, 2 * kBoardRows);
+    EXPECT_GT(s->avatars, 0);
+    EXPECT_GT(s->largestAvatarCap, 0u) << "avatar downloads carry a size cap";
+    EXPECT_LE(s->largestAvatarCap, kMaxAvatarBytes);
+
+    // And nothing more is sent once it has settled.
+    const int sent = s->posts + s->boards + s->avatars;
+    Seconds(30);
+    EXPECT_EQ(s->posts + s->boards + s->avatars, sent);
+    SetServerLinks("");
 }
 
 // The page on phone screens and a desktop window, with a full board: the

@@ -36,6 +36,15 @@ ObjectData Obj(const char* kind, int lane, float z, const char* item = "") {
     return o;
 }
 
+// A train of 12 that drives at the runner from z 26 of a 40 segment: it
+// meets the runner about 24 nearer, so it blocks its lane from about 2 to 11.
+ObjectData Driving(int lane, float z = 26) {
+    ObjectData o = Obj("train", lane, z);
+    o.length = 12;
+    o.speed = -0.2f;
+    return o;
+}
+
 bool Mentions(const std::vector<std::string>& problems, const std::string& what) {
     return std::any_of(problems.begin(), problems.end(),
                        [&](const std::string& p) { return p.find(what) != std::string::npos; });
@@ -110,6 +119,53 @@ TEST_F(WorldContentTest, DataCheckReportsEachKindOfFault) {
          "all three lanes blocked"},
         {"too long to fit", [](WorldData& d) { d.sets[0].segments[3].objects.push_back(Obj("train", 0, 30)); },
          "does not fit"},
+        {"a block that drives", [](WorldData& d) {
+             ObjectData o = Obj("block", 0, 20);
+             o.speed = -0.2f;
+             d.sets[0].segments[3].objects.push_back(o);
+         },
+         "only trains drive"},
+        {"a train that drives away", [](WorldData& d) {
+             ObjectData o = Driving(0);
+             o.speed = 0.2f;
+             d.sets[0].segments[3].objects.push_back(o);
+         },
+         "only trains drive"},
+        {"meets the runner on the segment before", [](WorldData& d) {
+             d.sets[0].segments[3].objects.push_back(Driving(0, 10));
+         },
+         "drives out of its segment"},
+        // Parked, the train (26..38) would stand clear of the two blocks; it
+        // drives into the gap they leave and closes the track.
+        {"drives into the only gap", [](WorldData& d) {
+             auto& objs = d.sets[0].segments[3].objects;
+             objs.push_back(Driving(0));
+             objs.push_back(Obj("block", -1, 4));
+             objs.push_back(Obj("block", 1, 4));
+         },
+         "all three lanes blocked"},
+        // Lanes stay open at every depth, but only two lane changes away.
+        {"no lane beside it", [](WorldData& d) {
+             auto& objs = d.sets[0].segments[3].objects;
+             objs.push_back(Driving(-1));
+             objs.push_back(Obj("barrierLow", 0, 6));
+         },
+         "no open lane beside it"},
+        {"something in its way", [](WorldData& d) {
+             auto& objs = d.sets[0].segments[3].objects;
+             objs.push_back(Driving(0));
+             objs.push_back(Obj("barrierHigh", 0, 14));
+         },
+         "stands in the lane it drives down"},
+        {"trap off the bonus road", [](WorldData& d) { d.sets[0].segments[3].traps.push_back({0, 5, 10}); },
+         "belong to the bonus road"},
+        {"trap past the end", [](WorldData& d) { d.sets[2].segments[3].traps.push_back({0, 35, 10}); },
+         "trap piece does not fit"},
+        {"tunnel past the end", [](WorldData& d) {
+             d.sets[0].segments[3].tunnelZ = 10;
+             d.sets[0].segments[3].tunnelLength = 35;
+         },
+         "tunnel does not fit"},
     };
     for (const Case& c : cases) {
         WorldData d = base();
@@ -122,6 +178,14 @@ TEST_F(WorldContentTest, DataCheckReportsEachKindOfFault) {
     objs.push_back(Obj("ramp", 0, 2));
     for (int lane = -1; lane <= 1; ++lane) objs.push_back(Obj("train", lane, 10));
     EXPECT_FALSE(Mentions(ramped.Problems(4), "blocked"));
+    // A driving train with an empty lane beside it is fine, and so is one
+    // whose lane is busy only where it has already gone by.
+    WorldData fair = base();
+    auto& fairObjs = fair.sets[0].segments[3].objects;
+    fairObjs.push_back(Driving(0));
+    fairObjs.push_back(Obj("barrierLow", -1, 6));
+    fairObjs.push_back(Obj("barrierLow", 0, 39));
+    EXPECT_TRUE(fair.Problems(4).empty()) << (fair.Problems(4).empty() ? "" : fair.Problems(4).front());
 }
 
 TEST_F(WorldContentTest, EveryTemplateHoldsPlaceableObjectsInItsContainers) {

@@ -423,7 +423,9 @@ TEST(LanguageCountryCodeTest, EveryNonEnglishLanguageOfTheTablesIsReached) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LanguageCountryCode(c.language), c.code) << c.language;
-        if (std::string(c.code) != "US") EXPECT_GE(AllLanguages::IndexOfCode(c.code), 1) << c.language;
+        if (std::string(c.code) != "US") {
+            EXPECT_GE(AllLanguages::IndexOfCode(c.code), 1) << c.language;
+        }
     }
 }
 

@@ -252,6 +252,52 @@ std::string TextFor(int i) { return "text-" + std::to_string(i) + std::string(si
     _exit(0);
 }
 
+// A file that cannot be written (made unchangeable, as on a read-only
+// medium) opens with all its values; changes wait in memory, each save tries
+// the file again, and the first one that can write brings them all in.
+TEST(SqlitePreferenceStore, AFileThatCannotBeWrittenOpensReadOnlyAndSavesOnceItCan) {
+    TempDir dir;
+    const std::string path = dir.File("p.sqlite");
+    {
+        SqlitePreferenceStore s(path);
+        s.SetInt("coins", 5516);
+        s.SetString("name", "Ana");
+        ASSERT_TRUE(s.Save());
+    }
+    if (std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    struct Unlock {
+        std::string p;
+        bool done = false;
+        void operator()() {
+            if (!done) (void)std::system(("chattr -i '" + p + "'").c_str());
+            done = true;
+        }
+        ~Unlock() { (*this)(); }
+    } unlock{path};
+
+    SqlitePreferenceStore s(path);
+    EXPECT_TRUE(s.IsReadOnly());
+    EXPECT_EQ(s.Problem(), StoreProblem::ReadOnly);
+    EXPECT_EQ(s.GetInt("coins", 0), 5516);
+    EXPECT_EQ(s.GetString("name"), "Ana");
+    EXPECT_TRUE(s.SetAsidePath().empty()) << "a readable file is never moved aside";
+
+    s.SetInt("coins", 5600);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save()) << "still refused";
+    EXPECT_EQ(s.GetInt("coins", 0), 5600) << "the change stays in the live view";
+
+    unlock();
+    s.SetString("name", "Bea");
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(s.IsReadOnly());
+    EXPECT_EQ(s.Problem(), StoreProblem::None);
+
+    SqlitePreferenceStore again(path);
+    EXPECT_EQ(again.GetInt("coins", 0), 5600);
+    EXPECT_EQ(again.GetString("name"), "Bea");
+}
+
 TEST(SqlitePreferenceStoreCrash, AKilledWriterLosesNothingItReportedCommitted) {
     TempDir dir;
     const std::string path = dir.File("prefs.db");

@@ -93,13 +93,23 @@ TEST_F(RunnerTest, ARefusedGestureThatIsNotATouchsFirstIsDropped) {
     EXPECT_EQ(hero->numberLaneOld, 1);
 }
 
-TEST_F(RunnerTest, QueuedJumpRunsWhenTheLaneChangeEnds) {
-    // A jump is not refused by a lane change; a jump already running is.
+TEST_F(RunnerTest, AJumpSwipedInTheAirWaitsThroughTheLaneChangeAndRunsOnLanding) {
+    // A jump already running refuses another and keeps it: the lane change
+    // that ends in the air cannot start it either, so it waits again; the
+    // landing starts it, and the runner leaves the ground a second time.
+    const float ground = pos().y;
     hero->MoveUp(true);
     ASSERT_TRUE(hero->mesStartJump);
     Frames(2);
+    hero->MoveRight(true);
     hero->MoveUp(true);
     EXPECT_EQ(hero->addMoreMove, 3);
+    ASSERT_GE(RunUntil([&] { return hero->numberLaneOld == 1; }, 2), 0) << "the lane change ended";
+    EXPECT_GT(pos().y, ground + 0.2f) << "still in the air";
+    EXPECT_EQ(hero->addMoreMove, 3) << "the jump still waits";
+    ASSERT_GE(RunUntil([&] { return pos().y < ground + 0.2f; }, 10), 0) << "the runner came down";
+    EXPECT_GE(RunUntil([&] { return pos().y > ground + 0.5f; }, 2), 0) << "the waiting jump ran at the landing";
+    EXPECT_EQ(hero->addMoreMove, 0);
 }
 
 TEST_F(RunnerTest, AJumpStartsDuringALaneChangeAndTheChangeGoesOnInTheAir) {

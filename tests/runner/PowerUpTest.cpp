@@ -593,7 +593,9 @@ TEST_F(PowerUpTest, CountUpLabelPassesItsTargetThenShowsItExactly) {
     for (int i = 0; i < 12; ++i) {
         Steps(1);
         shown.push_back(label->text);
-        if (i == 4) EXPECT_FLOAT_EQ(label->fontSize, 35.0f) << "top of the pulse";
+        if (i == 4) {
+            EXPECT_FLOAT_EQ(label->fontSize, 35.0f) << "top of the pulse";
+        }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"30", "60", "90", "120", "150", "180", "210", "240", "270", "300",
                                                "330", "300"}));

@@ -312,7 +312,7 @@ TEST_P(ServerHttp, NamesAndAvatarsCannotBreakTheBoardFormat) {
         auto f = Split(l, ';');
         ASSERT_EQ(f.size(), 3u) << l;
         EXPECT_TRUE(AllDigits(f[2])) << l;
-        EXPECT_EQ(f[1], "https://ok.example.com/abc.png");
+        EXPECT_EQ(f[1], "Null");  // the address with ";" and a line break is dropped, not mended
         for (unsigned char c : f[0]) EXPECT_GE(c, 0x20) << l;
         names.insert(f[0]);
     }
@@ -322,7 +322,9 @@ TEST_P(ServerHttp, NamesAndAvatarsCannotBreakTheBoardFormat) {
     EXPECT_TRUE(names.count("rtl"));
     EXPECT_TRUE(names.count("BadUTF8"));
     EXPECT_TRUE(names.count(std::string(32, 'N')));
-    EXPECT_TRUE(names.count(""));  // ";;;" and blanks leave nothing, which still makes a line
+    // ";;;" and blanks leave nothing: stored as the game's no-name value.
+    EXPECT_TRUE(names.count("Null"));
+    EXPECT_FALSE(names.count(""));
 }
 
 TEST_P(ServerHttp, AvatarsOnPrivateHostsBecomeNull) {
@@ -354,6 +356,8 @@ TEST_P(ServerHttp, MalformedScorePostsAreRefusedWithAReasonAndALogLine) {
         {"idUser", "has space", "idUser"},
         {"idUser", nullptr, "idUser"},
         {"country", "U", "country"},
+        {"country", nullptr, "country missing"},
+        {"country", "", "country missing"},
         {"country", "USA1", "country"},
         {"win", "-1", "win must be"},
         {"lose", "1001", "lose must be"},

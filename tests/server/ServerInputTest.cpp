@@ -90,8 +90,20 @@ TEST(ServerSanitize, AvatarAddressesMustBePublicHttp) {
         const char* out;
     } cases[] = {
         {"https://graph.example.com/123/picture?type=large", "https://graph.example.com/123/picture?type=large"},
-        {"HTTP://Pics.Example.org:8080/a.png", "HTTP://Pics.Example.org:8080/a.png"},
-        {"https://a.example.com/x;y\n.png", "https://a.example.com/xy.png"},
+        {"HTTP://Pics.Example.org/a.png", "HTTP://Pics.Example.org/a.png"},
+        {"https://pics.example.org:443/a.png", "https://pics.example.org:443/a.png"},
+        {"http://pics.example.org:80/a.png", "http://pics.example.org:80/a.png"},
+        // Only the scheme's own port: another port reaches another service.
+        {"HTTP://Pics.Example.org:8080/a.png", "Null"},
+        {"http://pics.example.org:443/a.png", "Null"},
+        {"https://pics.example.org:22/a.png", "Null"},
+        {"https://pics.example.org:/a.png", "Null"},
+        // Refused whole, never mended into another address.
+        {"https://a.example.com/x;y.png", "Null"},
+        {"https://a.example.com/x;y\n.png", "Null"},
+        {"https://a.example.com/a.png;", "Null"},
+        {"https://a.example.com/a\tb.png", "Null"},
+        {"https://a.example.com/a.png\n", "Null"},
         {"Null", "Null"},
         {"", "Null"},
         {"ftp://example.com/a.png", "Null"},
@@ -123,6 +135,7 @@ TEST(ServerSanitize, AvatarAddressesMustBePublicHttp) {
     AvatarPolicy local;
     local.allowLocal = true;
     EXPECT_EQ(CleanAvatar("http://127.0.0.1:5000/a.png", local), "http://127.0.0.1:5000/a.png");
+    EXPECT_EQ(CleanAvatar("http://127.0.0.1:5000/a;b.png", local), "Null");
 }
 
 TEST(ServerSanitize, NumbersCountriesAndDeviceIds) {
@@ -193,6 +206,33 @@ TEST(ServerRateLimit, KeyTableStaysBounded) {
     l2.Allow("new", 10);  // full: the idle ones, refilled by now, go
     EXPECT_EQ(l2.KeyCount(), 2u);
     EXPECT_FALSE(l2.Allow("busy", 10));
+}
+
+TEST(ServerRateLimit, AFloodOfNewKeysNeverFreesAThrottledOne) {
+    RateLimiter limiter({1, 3}, 100);
+    double t = 50;
+    for (int i = 0; i < 3; ++i) limiter.Allow("abuser", t);
+    ASSERT_FALSE(limiter.Allow("abuser", t));
+    // Ten times the table's size of made-up keys, each spending one token,
+    // within the same second.
+    for (int i = 0; i < 1000; ++i) limiter.Allow("made-up-" + std::to_string(i), t + i * 0.0001);
+    EXPECT_LE(limiter.KeyCount(), 100u);
+    EXPECT_FALSE(limiter.Allow("abuser", t + 0.2));
+    // Real keys still get in while the flood lasts.
+    EXPECT_TRUE(limiter.Allow("newcomer", t + 0.2));
+}
+
+TEST(ServerRateLimit, TinyRatesGiveABoundedRetryAfter) {
+    for (const char* text : {"1e-300", "1e-30/1", "0.000001/1"}) {
+        SCOPED_TRACE(text);
+        RateLimit r;
+        ASSERT_TRUE(ParseRateLimit(text, &r));
+        RateLimiter limiter(r);
+        EXPECT_TRUE(limiter.Allow("a", 10));
+        int retry = 0;
+        EXPECT_FALSE(limiter.Allow("a", 10, &retry));
+        EXPECT_EQ(retry, RateLimiter::kMaxRetryAfter);
+    }
 }
 
 TEST(ServerRateLimit, ParsesRateAndBurst) {
@@ -324,6 +364,20 @@ TEST(ServerStoreUrl, PasswordsNeverReachTheLog) {
     EXPECT_EQ(RedactUrl("postgresql://db/td?user=u&password=hunter2&sslmode=require"),
               "postgresql://db/td?user=u&password=***&sslmode=require");
     EXPECT_EQ(RedactUrl("postgresql://user@db/td"), "postgresql://user@db/td");
+    struct Case {
+        const char* url;
+        const char* redacted;
+    } cases[] = {
+        {"postgresql://db/td?sslpassword=a&password=hunter2", "postgresql://db/td?sslpassword=***&password=***"},
+        {"postgresql://db/td?password=x&password=hunter2", "postgresql://db/td?password=***&password=***"},
+        {"postgresql://db/td?PassWord=hunter2", "postgresql://db/td?PassWord=***"},
+        {"postgresql://db/td?pass%77ord=hunter2&sslmode=require", "postgresql://db/td?pass%77ord=***&sslmode=require"},
+        {"postgresql://u:hunter2@h1:5432,h2/td?password=hunter2", "postgresql://u:***@h1:5432,h2/td?password=***"},
+        {"postgresql://u:p@hunter2@db/td", "postgresql://u:***@db/td"},
+        {"postgres://:hunter2@db", "postgres://:***@db"},
+        {"postgresql://db/td?options=-c%20search_path%3Dx", "postgresql://db/td?options=-c%20search_path%3Dx"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RedactUrl(c.url), c.redacted) << c.url;
     std::string error;
     EXPECT_FALSE(OpenStore("mysql://user:hunter2@x/db", 1, &error));
     EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;

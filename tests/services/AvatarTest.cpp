@@ -1,6 +1,9 @@
 // Avatar pictures: fetched over HTTP from a picture server on loopback,
 // decoded, refused when too large or broken, and cut to the shown corner.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <jpeglib.h>
 
 #include "ClientFixture.h"
@@ -125,6 +128,71 @@ TEST_F(ClientFixture, AvatarsAreFetchedAndBadOnesRefused) {
     EXPECT_EQ(Services::Http().Pending(), 0);
     pics.stop();
     serving.join();
+}
+
+TEST_F(ClientFixture, AvatarsOnLoopbackArePictureServersTheGameRefuses) {
+    httplib::Server pics;
+    const std::string good = Bytes(EncodePng(TwoTone(150, 140, 20)));
+    int served = 0;
+    pics.Get("/good.png", [&](const httplib::Request&, httplib::Response& r) {
+        ++served;
+        r.set_content(good, "image/png");
+    });
+    const int port = pics.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { pics.listen_after_bind(); });
+    while (!pics.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // The client the game runs with: a name that resolves to loopback and a
+    // bare loopback address are both refused when connecting.
+    Services::ProvideHttp(std::make_unique<CurlHttpClient>());
+    int answered = 0;
+    for (const std::string host : {"127.0.0.1", "localhost"}) {
+        EXPECT_TRUE(FetchAvatar(*owner_, "http://" + host + ":" + std::to_string(port) + "/good.png",
+                                [&](auto) { ++answered; }));
+    }
+    ASSERT_TRUE(RunUntil([] { return WaitsInFlight() == 0; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(served, 0);  // never reached the server at all
+
+    // The same client still talks to the game server there, which the
+    // player chose; only addresses other players chose are checked.
+    HttpRequest plain = AvatarRequest("http://127.0.0.1:" + std::to_string(port) + "/good.png");
+    plain.publicPeerOnly = false;
+    auto reply = Ask(plain);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, good);
+    EXPECT_EQ(served, 1);
+    pics.stop();
+    serving.join();
+}
+
+TEST(CurlHttpClient, PeerAddressesInsideTheMachineOrAPrivateNetworkAreNotPublic) {
+    struct Case {
+        const char* address;
+        bool isPublic;
+    } cases[] = {
+        {"93.184.216.34", true},  {"8.8.8.8", true},         {"172.32.0.1", true},       {"100.128.0.1", true},
+        {"127.0.0.1", false},     {"127.255.1.2", false},    {"10.1.2.3", false},        {"172.16.0.1", false},
+        {"172.31.255.255", false}, {"192.168.1.1", false},   {"169.254.169.254", false}, {"100.64.0.1", false},
+        {"0.0.0.0", false},       {"224.0.0.1", false},      {"255.255.255.255", false}, {"198.18.0.1", false},
+        {"2001:4860::8888", true}, {"2606:2800:220:1::", true}, {"::1", false},          {"::", false},
+        {"fe80::1", false},       {"fc00::1", false},        {"fd12:3456::1", false},    {"fec0::1", false},
+        {"ff02::1", false},       {"::ffff:127.0.0.1", false}, {"::ffff:10.0.0.1", false}, {"::ffff:8.8.8.8", true},
+        {"64:ff9b::7f00:1", false}, {"64:ff9b::808:808", true},
+    };
+    for (const Case& c : cases) {
+        sockaddr_storage storage{};
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        if (inet_pton(AF_INET, c.address, &v4->sin_addr) == 1) {
+            v4->sin_family = AF_INET;
+        } else {
+            ASSERT_EQ(inet_pton(AF_INET6, c.address, &v6->sin6_addr), 1) << c.address;
+            v6->sin6_family = AF_INET6;
+        }
+        EXPECT_EQ(IsPublicPeerAddress(reinterpret_cast<sockaddr*>(&storage)), c.isPublic) << c.address;
+    }
 }
 
 }  // namespace

@@ -32,7 +32,11 @@ protected:
         Services::Reset();
         Modules::ResetToDefaults();
         Services::ProvideDevice(std::make_unique<FakeDevice>("device-me", "English", LocalDateTime{}));
-        Services::ProvideHttp(std::make_unique<CurlHttpClient>());
+        // The tests' picture servers are on loopback, which the game's own
+        // client refuses for avatars (see AvatarTest for that).
+        CurlHttpClient::Settings settings;
+        settings.allowPrivatePeers = true;
+        Services::ProvideHttp(std::make_unique<CurlHttpClient>(settings));
         owner_ = engine_.world().CreateObject("Owner")->AddComponent<WaitOwner>();
         engine_.world().FlushStarts();
     }

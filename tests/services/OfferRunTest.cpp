@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +282,43 @@ TEST_F(DailyRewardsRunTest, AClockSetBackUnlocksNothing) {
     const std::vector<nlohmann::json> d = TryGift("2027-01-06T10:30", 2);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(DayOnOffer(d[0]), 2);
+}
+
+TEST_F(DailyRewardsRunTest, TheWheelsTwoSpinsRunOutAndOneComesBackAfterItsCountdownButNotFromAClockSetBack) {
+    const std::string open = TapOn(Look("wait 1\n"), "ButtonSpinGift");
+    const nlohmann::json wheel = Look("wait 1\n" + open + "wait 1\n");
+    const std::string spin = TapOn(wheel, "TurnButton");
+    // The claim button of the result only shows once a spin has stopped.
+    const std::string claim = TapOn(Look("wait 1\n" + open + "wait 1\n" + spin + "wait 7\n"), "ButtonClaim");
+    const std::string spinAndClaim = spin + "wait 7\ndump\n" + claim + "wait 0.5\n";
+    const std::vector<nlohmann::json> d =
+        Start("2027-01-05T10:00", "wait 1\n" + open + "wait 1\ndump\n" + spinAndClaim + spinAndClaim +
+                                      "dump\n" + spin + "wait 1\ndump\n"    // no spin left: the tap does nothing
+                                      "clock -3\nwait 70\ndump\n"          // the clock set back: still none
+                                      "clock +3\nwait 1\ndump\n"           // over a minute since the claim
+                                      + spinAndClaim + "dump\n");
+    ASSERT_EQ(d.size(), 10u);
+    const auto interactable = [](const nlohmann::json& j, const std::string& name) {
+        for (const nlohmann::json& e : j["ui"])
+            if (e["name"] == name) return e["interactable"].get<bool>();
+        return false;
+    };
+    const auto gained = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return b["totalCoin"].get<int>() - a["totalCoin"].get<int>();
+    };
+    const std::vector<int> prizes = {10, 20, 30, 50, 70, 90, 100};
+    const auto isPrize = [&](int c) { return std::find(prizes.begin(), prizes.end(), c) != prizes.end(); };
+    EXPECT_TRUE(interactable(d[0], "TurnButton")) << "a new player has spins";
+    EXPECT_TRUE(isPrize(gained(d[0], d[1]))) << gained(d[0], d[1]);
+    EXPECT_TRUE(isPrize(gained(d[1], d[2]))) << gained(d[1], d[2]);
+    EXPECT_FALSE(interactable(d[3], "TurnButton")) << "two spins, then none";
+    EXPECT_EQ(gained(d[3], d[4]), 0);
+    EXPECT_FALSE(interactable(d[4], "TurnButton"));
+    EXPECT_FALSE(interactable(d[5], "TurnButton")) << "a clock set back gives no spin";
+    EXPECT_EQ(gained(d[4], d[5]), 0);
+    EXPECT_TRUE(interactable(d[6], "TurnButton")) << "the countdown refilled one spin";
+    EXPECT_TRUE(isPrize(gained(d[6], d[7]))) << gained(d[6], d[7]);
+    EXPECT_FALSE(interactable(d[8], "TurnButton")) << "exactly one spin came back";
 }
 
 }  // namespace

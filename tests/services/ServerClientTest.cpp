@@ -60,7 +60,9 @@ TEST_F(ServerClient, CountryBoardIsBestFirstAndAtMostThirtyLines) {
     for (size_t i = 0; i < board.size(); ++i) {
         EXPECT_EQ(board[i].index, static_cast<int>(i));
         EXPECT_NE(board[i].name, "Elsewhere");
-        if (i) EXPECT_GE(std::stoi(board[i - 1].score), std::stoi(board[i].score)) << i;
+        if (i) {
+            EXPECT_GE(std::stoi(board[i - 1].score), std::stoi(board[i].score)) << i;
+        }
     }
     EXPECT_EQ(board.front().score, std::to_string(100 + 7 * 34));
 }
@@ -285,7 +287,10 @@ TEST_F(ServerClient, DownSlowAndNullServersChangeNothing) {
         ASSERT_TRUE(RunUntil([&] { return answered; }));
         EXPECT_FALSE(offer);
         if (std::string(c.what) == "slow") {
-            // The "Done" that comes after the game gave up changes nothing either.
+            // The "Done" that comes after the game gave up changes nothing either
+            // (the later retries of the post are stopped first: their own
+            // answers would count).
+            loader_->CancelInvoke();
             release = true;
             ASSERT_TRUE(RunUntil([] { return Services::Http().Pending() == 0; }));
             RunUntil([] { return false; }, 20);

@@ -140,8 +140,9 @@ TEST_F(ResultPagesTest, TapOrBackKeyLeavesTheHighScorePageForTheMenuWithoutBoxes
             Tap({240, 400});
         EXPECT_TRUE(LeftForRankings());
         Frames(5);
-        if (!Modules::containAchievement.Get())
+        if (!Modules::containAchievement.Get()) {
             EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the tap that left the page does not also play";
+        }
         PageMainGame::Main()->ResetGame();
         rankingsStarts = 0;
     }
@@ -279,7 +280,9 @@ TEST_F(ResultPagesTest, EveryRewardIsBankedAtOnceWithinItsCapAndSurvivesAReload)
         seen[static_cast<size_t>(kind)] = true;
         SCOPED_TRACE("kind " + std::to_string(kind));
         for (int k = 0; k < 5; ++k)
-            if (k != kind) EXPECT_EQ(after[static_cast<size_t>(k)], before[static_cast<size_t>(k)]);
+            if (k != kind) {
+                EXPECT_EQ(after[static_cast<size_t>(k)], before[static_cast<size_t>(k)]);
+            }
         const int gained = after[static_cast<size_t>(kind)] - before[static_cast<size_t>(kind)];
         if (kind == PageOpenMysteryBox::kHeadStarts) {
             EXPECT_EQ(gained, 0);
@@ -288,7 +291,9 @@ TEST_F(ResultPagesTest, EveryRewardIsBankedAtOnceWithinItsCapAndSurvivesAReload)
             const std::string title = page->textTitleItem->text;
             EXPECT_EQ(title.substr(0, title.find_first_not_of("0123456789")), std::to_string(gained)) << title;
         }
-        if (kind == PageOpenMysteryBox::kCoins) EXPECT_EQ(gained % 100, 0);
+        if (kind == PageOpenMysteryBox::kCoins) {
+            EXPECT_EQ(gained % 100, 0);
+        }
 
         // A quit right now loses nothing.
         Reload();

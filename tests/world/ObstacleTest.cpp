@@ -329,7 +329,9 @@ TEST_F(TrapTest, DipsRecoversWaitsThenDropsAway) {
     while (!trap->GetStatusTrap() && waited < 60) {
         engine.Frame(1.0 / 60);
         ++waited;
-        if (!trap->GetStatusTrap()) EXPECT_FLOAT_EQ(Y(), rest);
+        if (!trap->GetStatusTrap()) {
+            EXPECT_FLOAT_EQ(Y(), rest);
+        }
     }
     EXPECT_GE(waited, 6);
     EXPECT_LE(waited, 31);

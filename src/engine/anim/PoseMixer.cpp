@@ -26,7 +26,7 @@ float ReadProperty(GameObject& o, AnimatedProperty p, const std::string& floatNa
             return t.localScale()[Axis(p)];
         case AnimatedProperty::Float:
             for (auto& c : o.components())
-                if (auto* target = dynamic_cast<AnimatedFloatTarget*>(c.get())) {
+                if (auto* target = ComponentCast<AnimatedFloatTarget>(c.get())) {
                     float v;
                     if (target->GetAnimatedFloat(floatName, v)) return v;
                 }
@@ -68,7 +68,7 @@ void WriteProperty(GameObject& o, AnimatedProperty p, const std::string& floatNa
         case AnimatedProperty::Float:
             // Index loop: a target may add components when told a value.
             for (size_t i = 0; i < o.components().size(); ++i)
-                if (auto* target = dynamic_cast<AnimatedFloatTarget*>(o.components()[i].get()))
+                if (auto* target = ComponentCast<AnimatedFloatTarget>(o.components()[i].get()))
                     target->SetAnimatedFloat(floatName, v);
             return;
     }
@@ -154,7 +154,7 @@ void SendAnimationEvent(GameObject* o, const std::function<void(const AnimationE
     // Index loop: a handler may add components.
     for (size_t k = 0; o && k < o->components().size(); ++k) {
         Component* c = o->components()[k].get();
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(c); r && c->enabled()) r->OnAnimationEvent(e);
+        if (auto* r = ComponentCast<AnimationEventReceiver>(c); r && c->enabled()) r->OnAnimationEvent(e);
     }
 }
 

@@ -39,7 +39,7 @@ template <class F>
 void Walk(GameObject* o, bool withChildren, F& f) {
     if (!o) return;
     for (size_t i = 0; i < o->components().size(); ++i)
-        if (auto* ps = dynamic_cast<ParticleSystem*>(o->components()[i].get())) f(ps);
+        if (auto* ps = ComponentCast<ParticleSystem>(o->components()[i].get())) f(ps);
     if (!withChildren) return;
     Transform& t = o->transform();
     for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), true, f);

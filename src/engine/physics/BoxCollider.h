@@ -12,6 +12,9 @@ public:
     Vec3 size{1, 1, 1};
 
     phys::WorldShape BuildShape() const override;
+
+protected:
+    Settings ShapeSettings() const override { return {center, size, 0, 0, 0}; }
 };
 
 }  // namespace td

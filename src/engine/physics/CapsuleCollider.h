@@ -15,6 +15,9 @@ public:
     int direction = 1;  // 0 x, 1 y, 2 z
 
     phys::WorldShape BuildShape() const override;
+
+protected:
+    Settings ShapeSettings() const override { return {center, {}, radius, height, direction}; }
 };
 
 }  // namespace td

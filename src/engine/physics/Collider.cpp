@@ -33,14 +33,26 @@ void Collider::OnDisable() {
     if (physics_) physics_->SetEnabled(this, false);
 }
 
-Bounds Collider::bounds() const { return BuildShape().bounds; }
+const phys::WorldShape& Collider::Shape() const {
+    const uint64_t stamp = gameObject() ? transform().worldStamp() : 0;
+    const Settings now = ShapeSettings();
+    if (!shapeKept_ || stamp != shapeStamp_ || !(now == shapeSettings_)) {
+        shape_ = BuildShape();
+        shapeStamp_ = stamp;
+        shapeSettings_ = now;
+        shapeKept_ = true;
+    }
+    return shape_;
+}
+
+Bounds Collider::bounds() const { return Shape().bounds; }
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (physics_) return physics_->FindBody(this);
     if (!gameObject()) return nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
         for (auto& c : t->gameObject()->components())
-            if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->enabled()) return b;
+            if (auto* b = ComponentCast<Rigidbody>(c.get()); b && b->enabled()) return b;
     return nullptr;
 }
 
@@ -54,7 +66,7 @@ bool Collider::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDi
     Vec3 dir = direction / len;
     float t;
     Vec3 n;
-    if (!phys::RayCast(BuildShape(), origin, dir, maxDistance, t, n)) return false;
+    if (!phys::RayCast(Shape(), origin, dir, maxDistance, t, n)) return false;
     hit.point = origin + dir * t;
     hit.normal = n;
     hit.distance = t;

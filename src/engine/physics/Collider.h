@@ -36,14 +36,32 @@ public:
     // This collider alone; a ray starting inside misses.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance) const;
 
-    // The volume in world space.
+    // The volume in world space, built afresh.
     virtual phys::WorldShape BuildShape() const = 0;
+    // The same, kept from the last call while neither the transform nor the
+    // collider's own settings changed since: steps and queries use this.
+    const phys::WorldShape& Shape() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // The settings a shape is built from, to tell when a kept one is stale.
+    struct Settings {
+        Vec3 center{};
+        Vec3 size{};
+        float radius = 0, height = 0;
+        int direction = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    virtual Settings ShapeSettings() const = 0;
+
 private:
     friend class PhysicsWorld;
+    mutable phys::WorldShape shape_;
+    mutable Settings shapeSettings_;
+    mutable uint64_t shapeStamp_ = 0;
+    mutable bool shapeKept_ = false;
     PhysicsWorld* physics_ = nullptr;  // registered with, until freed
     int proxy_ = -1;
 };

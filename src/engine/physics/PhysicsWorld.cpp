@@ -31,6 +31,29 @@ Vec3 MaskRotation(Vec3 w, RigidbodyConstraints c) {
     return w;
 }
 
+// Whether the ray's reach (a unit direction, up to maxDistance) can touch
+// the box at all: the slab test, cheap beside the exact one it spares.
+bool RayMayHit(const Bounds& b, Vec3 origin, Vec3 dir, float maxDistance) {
+    float near = 0, far = maxDistance;
+    const Vec3 lo = b.min(), hi = b.max();
+    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (o[i] < l[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        const float inv = 1 / d[i];
+        float t0 = (l[i] - o[i]) * inv, t1 = (h[i] - o[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        // A little slack: the exact test decides the grazing cases.
+        if (near > far + 1e-4f * (1 + far)) return false;
+    }
+    return true;
+}
+
 bool BodyLive(const Rigidbody* b) { return b->IsActiveAndEnabled() && !b->gameObject()->IsDestroyed(); }
 
 // A body frozen in place is as good as immovable: the other side takes the
@@ -110,6 +133,7 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::SetEnabled(Collider* c, bool on) {
     if (!c || c->physics_ != this) return;
     Proxy& p = proxies_[static_cast<size_t>(c->proxy_)];
+    p.queryLayer = c->layer();
     if (on == (p.enabledAt >= 0)) return;
     if (on) {
         p.enabledAt = static_cast<int>(enabled_.size());
@@ -271,7 +295,7 @@ void PhysicsWorld::RefreshProxies() {
         p.body = FindBody(p.collider);
         p.trigger = p.collider->isTrigger;
         p.layer = p.collider->layer();
-        p.shape = p.collider->BuildShape();
+        p.shape = p.collider->Shape();
         if (p.body) {
             size_t bs = static_cast<size_t>(p.body->slot_);
             p.nextOfBody = firstProxyOfBody_[bs];
@@ -565,6 +589,16 @@ bool PhysicsWorld::QueryAccepts(const Collider* c, LayerMask mask, QueryTriggerI
            (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
 }
 
+void PhysicsWorld::QueryLayers() const {
+    const uint64_t changes = GameObject::LayerChanges();
+    if (changes == layersSeen_) return;
+    layersSeen_ = changes;
+    for (int e : enabled_) {
+        const Proxy& p = proxies_[static_cast<size_t>(e)];
+        p.queryLayer = p.collider->layer();
+    }
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction triggers) const {
     float len = direction.Length();
@@ -573,12 +607,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     float best = INFINITY;
     const Proxy* bestProxy = nullptr;
     Vec3 bestNormal{};
+    QueryLayers();
     for (int e : enabled_) {
         const Proxy& p = proxies_[static_cast<size_t>(e)];
-        if (!QueryAccepts(p.collider, mask, triggers)) continue;
+        if (!mask.Contains(p.queryLayer) || !QueryAccepts(p.collider, mask, triggers)) continue;
+        const phys::WorldShape& shape = p.collider->Shape();
+        if (!RayMayHit(shape.bounds, origin, dir, maxDistance)) continue;
         float t;
         Vec3 n;
-        if (!phys::RayCast(p.collider->BuildShape(), origin, dir, maxDistance, t, n)) continue;
+        if (!phys::RayCast(shape, origin, dir, maxDistance, t, n)) continue;
         if (t < best || (t == best && bestProxy && p.serial < bestProxy->serial)) {
             best = t;
             bestProxy = &p;
@@ -602,12 +639,15 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit
     float len = direction.Length();
     if (!(len > 1e-12f) || !(maxDistance >= 0)) return 0;
     Vec3 dir = direction / len;
+    QueryLayers();
     for (int e : enabled_) {
         const Proxy& p = proxies_[static_cast<size_t>(e)];
-        if (!QueryAccepts(p.collider, mask, triggers)) continue;
+        if (!mask.Contains(p.queryLayer) || !QueryAccepts(p.collider, mask, triggers)) continue;
+        const phys::WorldShape& shape = p.collider->Shape();
+        if (!RayMayHit(shape.bounds, origin, dir, maxDistance)) continue;
         float t;
         Vec3 n;
-        if (!phys::RayCast(p.collider->BuildShape(), origin, dir, maxDistance, t, n)) continue;
+        if (!phys::RayCast(shape, origin, dir, maxDistance, t, n)) continue;
         RaycastHit h;
         h.point = origin + dir * t;
         h.normal = n;
@@ -635,10 +675,11 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     out.clear();
     if (!(radius >= 0)) return 0;
     const phys::WorldShape probe = phys::MakeSphereWorld(center, radius);
+    QueryLayers();
     for (int e : enabled_) {
         const Proxy& p = proxies_[static_cast<size_t>(e)];
-        if (!QueryAccepts(p.collider, mask, triggers)) continue;
-        phys::WorldShape s = p.collider->BuildShape();
+        if (!mask.Contains(p.queryLayer) || !QueryAccepts(p.collider, mask, triggers)) continue;
+        const phys::WorldShape& s = p.collider->Shape();
         if (!s.bounds.Intersects(probe.bounds)) continue;
         phys::ShapeContact c;
         if (phys::Collide(probe, s, 0, c)) out.push_back(p.collider);

@@ -104,6 +104,7 @@ private:
         int layer = 0;
         Rigidbody* body = nullptr;
         int nextOfBody = -1;  // next proxy of the same body this step
+        mutable int queryLayer = 0;  // the object's layer, for queries (see QueryLayers)
         phys::WorldShape shape;
     };
     struct Pair {
@@ -135,6 +136,10 @@ private:
     void MoveBody(Rigidbody* b, Vec3 delta);
     void Deliver(const Event& e, bool sideA);
     bool QueryAccepts(const Collider* c, LayerMask mask, QueryTriggerInteraction triggers) const;
+    // Brings the proxies' query layers up to date when any layer changed,
+    // so that a query passes over colliders outside its mask at the cost
+    // of one look at the proxy.
+    void QueryLayers() const;
 
     std::vector<Proxy> proxies_;
     std::vector<int> freeProxies_;
@@ -149,6 +154,7 @@ private:
     uint32_t ignoreLayers_[32] = {};
     uint32_t nextSerial_ = 1;
     int sweepAxis_ = 0;
+    mutable uint64_t layersSeen_ = 0;  // GameObject::LayerChanges() at the last QueryLayers
     long long steps_ = 0;
     PhysicsWorld* previous_ = nullptr;
 };

@@ -12,6 +12,9 @@ public:
     float radius = 0.5f;
 
     phys::WorldShape BuildShape() const override;
+
+protected:
+    Settings ShapeSettings() const override { return {center, {}, radius, 0, 0}; }
 };
 
 }  // namespace td

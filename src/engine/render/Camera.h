@@ -27,6 +27,11 @@ public:
     Color backgroundColor = Color::Hex(0x3a6ea5);
     LayerMask cullingMask = LayerMask::All();
     float depth = 0;
+    // The part of the screen the camera draws into, as fractions of the
+    // screen from the bottom-left corner (x, y, width, height); its aspect
+    // is the part's. A page draws its small 3D views (thumbnails in a list)
+    // with a second camera on a part of the screen.
+    Vec4 rect{0, 0, 1, 1};
 
     bool DrawsLayer(int layer) const { return cullingMask.Contains(layer); }
     // World to camera space (x right, y up, z ahead), ignoring scale.

@@ -56,4 +56,22 @@ void Component::StopAllRoutines() {
     if (auto* s = ActiveScheduler()) s->StopRoutines(this);
 }
 
+namespace detail {
+
+CastMemo& CastSlot(const void* from, const void* to) {
+    // Direct-mapped: a pair that collides with another just asks again.
+    // One table a thread, so tests that run scenes on threads stay apart.
+    constexpr size_t kSlots = 1024;
+    thread_local CastMemo table[kSlots];
+    const auto a = reinterpret_cast<uintptr_t>(from), b = reinterpret_cast<uintptr_t>(to);
+    // The tags are single bytes side by side: every bit of both counts.
+    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull);
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return table[h % kSlots];
+}
+
+}  // namespace detail
+
 }  // namespace td

@@ -13,10 +13,13 @@
 // Contact and trigger callbacks arrive after each physics step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/scene/Handle.h"
 
@@ -94,6 +97,41 @@ private:
     uint8_t quiet_ = 0;  // hooks found to be the empty defaults
     uint32_t orderIndex_ = UINT32_MAX;  // place in the world's walk order
 };
+
+// dynamic_cast<T*> for components, remembered: the first cast from a given
+// concrete class to T asks the language, later ones reuse its answer (T's
+// place inside that class, or none), found by the pair of types in a small
+// table. The game looks components up by type every frame; the language's
+// cast walks the class graph and compares type names each time.
+namespace detail {
+struct CastMemo {
+    const void* from = nullptr;  // the concrete class's type_info
+    const void* to = nullptr;    // T's tag
+    std::ptrdiff_t offset = 0;
+    bool ok = false;
+};
+template <class T>
+inline constexpr char kCastTag = 0;
+CastMemo& CastSlot(const void* from, const void* to);
+}  // namespace detail
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    using Plain = std::remove_cv_t<T>;
+    const void* from = &typeid(*c);
+    const void* to = &detail::kCastTag<Plain>;
+    detail::CastMemo& m = detail::CastSlot(from, to);
+    if (m.from == from && m.to == to)
+        return m.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    T* r = dynamic_cast<T*>(c);
+    m = {from, to, r ? reinterpret_cast<const char*>(r) - reinterpret_cast<const char*>(c) : 0, r != nullptr};
+    return r;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 // Declares the clone and type name of a component class.
 #define TD_COMPONENT(Type)                                                                           \

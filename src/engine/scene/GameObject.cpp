@@ -46,6 +46,8 @@ const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        static uint64_t stamps = 0;
+        worldStamp_ = ++stamps;
         dirty_ = false;
     }
     return world_;
@@ -165,11 +167,18 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t gLayerChanges = 0;
+}  // namespace
+
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32);
     if (layer < 0 || layer >= 32) return;
+    if (layer_ != layer) ++gLayerChanges;
     layer_ = layer;
 }
+
+uint64_t GameObject::LayerChanges() { return gLayerChanges; }
 
 bool GameObject::IsPrefab() const {
     for (const Transform* t = &transform_; t; t = t->parent_)

@@ -5,6 +5,7 @@
 // code keeps ObjectHandles, never raw pointers, across frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -51,6 +52,13 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     const Mat4& localToWorldMatrix() const;
+    // Changes whenever the world matrix does (this transform's or a
+    // parent's move), and never repeats: a cache of something built from
+    // the matrix is good while the stamp it was built at still holds.
+    uint64_t worldStamp() const {
+        localToWorldMatrix();
+        return worldStamp_;
+    }
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
@@ -85,6 +93,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{};
+    mutable uint64_t worldStamp_ = 0;
     mutable bool dirty_ = true;
 };
 
@@ -106,6 +115,9 @@ public:
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts every change of any object's layer, so that what is kept by
+    // layer (the physics queries' lists) knows when to look again.
+    static uint64_t LayerChanges();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -131,14 +143,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Itself first, then descendants depth first; inactive ones too when asked.
@@ -154,7 +166,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (includeInactive || activeInHierarchy())
             for (auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children_)
             ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }

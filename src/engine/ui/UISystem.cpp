@@ -28,16 +28,16 @@ template <class H>
 GameObject* FindHandler(GameObject* o) {
     for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
         for (const auto& c : o->components())
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return o;
     return nullptr;
 }
 
 // A live component that takes pointer events of any kind.
 bool TakesTouches(const Component* c) {
     return c->IsActiveAndEnabled() &&
-           (dynamic_cast<const IPointerDownHandler*>(c) || dynamic_cast<const IPointerUpHandler*>(c) ||
-            dynamic_cast<const IPointerClickHandler*>(c) || dynamic_cast<const IPointerHeldHandler*>(c) ||
-            dynamic_cast<const IDragHandler*>(c));
+           (ComponentCast<const IPointerDownHandler>(c) || ComponentCast<const IPointerUpHandler>(c) ||
+            ComponentCast<const IPointerClickHandler>(c) || ComponentCast<const IPointerHeldHandler>(c) ||
+            ComponentCast<const IDragHandler>(c));
 }
 
 bool TakesTouches(const GameObject* o) {
@@ -54,27 +54,27 @@ void DescribeControl(const GameObject* o, UIElementInfo& out) {
     for (const auto& k : o->components()) {
         const Component* c = k.get();
         if (!TakesTouches(c)) continue;
-        if (const auto* b = dynamic_cast<const Button*>(c)) {
+        if (const auto* b = ComponentCast<const Button>(c)) {
             out.kind = "button";
             out.interactable = b->IsInteractable();
             return;
         }
-        if (const auto* t = dynamic_cast<const Toggle*>(c)) {
+        if (const auto* t = ComponentCast<const Toggle>(c)) {
             out.kind = "toggle";
             out.interactable = t->interactable && InteractableInGroups(t);
             return;
         }
-        if (const auto* s = dynamic_cast<const Slider*>(c)) {
+        if (const auto* s = ComponentCast<const Slider>(c)) {
             out.kind = "slider";
             out.interactable = s->interactable && InteractableInGroups(s);
             return;
         }
-        if (dynamic_cast<const ScrollView*>(c)) {
+        if (ComponentCast<const ScrollView>(c)) {
             out.kind = "scroll";
             out.interactable = InteractableInGroups(c);
             return;
         }
-        if (dynamic_cast<const TouchSurface*>(c)) out.kind = "surface";
+        if (ComponentCast<const TouchSurface>(c)) out.kind = "surface";
         out.interactable = InteractableInGroups(c);
     }
 }
@@ -96,7 +96,7 @@ void Send(GameObject* o, F&& f) {
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) f(*h);
+        if (H* h = ComponentCast<H>(c)) f(*h);
         if (o->IsDestroyed()) return;
     }
 }
@@ -149,11 +149,11 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
     bool mask = false;
     for (const auto& c : o->components()) {
         Component* k = c.get();
-        if (!n.rect) n.rect = dynamic_cast<UIRect*>(k);
-        if (!n.graphic) n.graphic = dynamic_cast<Graphic*>(k);
-        if (auto* g = dynamic_cast<UIGradient*>(k); g && g->enabled()) n.gradient = g;
-        if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) group = g;
-        if (auto* m = dynamic_cast<RectMask*>(k); m && m->enabled()) mask = true;
+        if (!n.rect) n.rect = ComponentCast<UIRect>(k);
+        if (!n.graphic) n.graphic = ComponentCast<Graphic>(k);
+        if (auto* g = ComponentCast<UIGradient>(k); g && g->enabled()) n.gradient = g;
+        if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled()) group = g;
+        if (auto* m = ComponentCast<RectMask>(k); m && m->enabled()) mask = true;
     }
     if (n.rect) {
         Rect2 lr = n.rect->LocalRectIn(parentRect);

@@ -1,5 +1,7 @@
 #include "platform/web/FetchHttpClient.h"
 
+#include <algorithm>
+
 #include <emscripten.h>
 
 #include <utility>
@@ -133,7 +135,8 @@ void FetchHttpClient::Send(HttpRequest request, HttpCallback done) {
     const std::string body = request.method == "POST" ? EncodeWebForm(request.form) : std::string();
     const int timeoutMs = request.timeoutSeconds > 0 ? static_cast<int>(request.timeoutSeconds * 1000.0) : 0;
     td_fetch_start(id, request.method.c_str(), request.url.c_str(), body.c_str(), timeoutMs,
-                   static_cast<int>(kMaxReplyBytes));
+                   static_cast<int>(request.maxReplyBytes ? std::min(request.maxReplyBytes, kMaxReplyBytes)
+                                                          : kMaxReplyBytes));
 }
 
 void FetchHttpClient::Settled(int id, HttpResponse response) {

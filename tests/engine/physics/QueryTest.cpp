@@ -1,5 +1,6 @@
 // Ray casts, sphere overlaps and bounds, with layer masks and triggers.
 #include <algorithm>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -188,6 +189,51 @@ TEST_F(PhysicsTest, BoundsFollowMovesScaleRotationAndSettings) {
     ExpectVecNear(cap->bounds().size(), {3, 1, 1});
     cap->height = 0.5f;  // shorter than its width: a ball
     ExpectVecNear(cap->bounds().size(), {1, 1, 1});
+}
+
+// Queries keep what they can from one to the next (each collider's world
+// volume, each proxy's layer): whatever changed in between must show in the
+// very next query, with no physics step between.
+TEST_F(PhysicsTest, QueriesSeeEveryChangeMadeSinceTheLastOne) {
+    const int barrier = world.NameToLayer("ZPL-Barrier");
+    const LayerMask barriers{1u << barrier};
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* parent, GameObject* box)> change;
+    } cases[] = {
+        {"the parent moves the box off the ray", [](GameObject* p, GameObject*) { p->transform().SetPosition({3, 0, 0}); }},
+        {"the parent shrinks it", [](GameObject* p, GameObject*) { p->transform().SetLocalScale({1, 0.1f, 1}); }},
+        {"its own move", [](GameObject*, GameObject* b) { b->transform().SetLocalPosition({0, 5, 5}); }},
+        {"its size", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->size = {1, 1, 0.1f}; }},
+        {"its centre", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->center = {0, 3, 0}; }},
+        {"its layer", [](GameObject*, GameObject* b) { b->SetLayer(0); }},
+        {"its object switched off", [](GameObject*, GameObject* b) { b->SetActive(false); }},
+        {"its collider switched off", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = world.CreateObject(std::string("parent ") + c.what);
+        GameObject* box = MakeBox("box", {0, 0.5f, 5}, {1, 1, 1}, false, &parent->transform());
+        box->SetLayer(barrier);
+        std::vector<Collider*> seen;
+        RaycastHit hit;
+        // A ray along the ground and a sphere round the box's middle both
+        // find it; the size change keeps the sphere's touch but not the ray's
+        // first distance.
+        ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, Vec3::Forward(), hit, 20, barriers));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+        ASSERT_EQ(Physics::OverlapSphere({0, 0.5f, 5}, 0.2f, seen, barriers), 1);
+        c.change(parent, box);
+        const bool rayHits = Physics::Raycast({0, 0.5f, 0}, Vec3::Forward(), hit, 20, barriers);
+        if (std::string(c.what) == "its size") {
+            ASSERT_TRUE(rayHits);
+            EXPECT_NEAR(hit.distance, 4.95f, 1e-4f);
+        } else {
+            EXPECT_FALSE(rayHits) << hit.distance;
+            EXPECT_EQ(Physics::OverlapSphere({0, 0.5f, 5}, 0.2f, seen, barriers), 0);
+        }
+        world.Destroy(parent);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +203,71 @@ TEST_F(SceneTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_FALSE(hg);
     EXPECT_NE(world.Find("fresh"), nullptr);
     EXPECT_EQ(engine.activeScene(), "Next");
+}
+
+// Component lookups remember each cast by the pair of types: the answer
+// must stay the language's own for bases, interfaces beside the base (a
+// pointer that moves), unrelated types, and many pairs at once, however
+// they fall in the table.
+struct Touchable {
+    virtual ~Touchable() = default;
+    int touches = 0;
+};
+struct Named {
+    virtual ~Named() = default;
+    const char* label = "named";
+};
+class Plain : public Component {
+    TD_COMPONENT(Plain)
+};
+class Middle : public Component {
+    TD_COMPONENT(Middle)
+public:
+    int middle = 7;
+};
+class Leaf : public Middle, public Touchable, public Named {
+    TD_COMPONENT(Leaf)
+};
+template <int N>
+class Many : public Middle, public Named {
+    TD_COMPONENT(Many)
+};
+
+template <class T>
+void ExpectCastsLikeTheLanguage(Component* c) {
+    EXPECT_EQ(ComponentCast<T>(c), dynamic_cast<T*>(c)) << c->TypeName();
+    EXPECT_EQ(ComponentCast<T>(static_cast<const Component*>(c)), dynamic_cast<const T*>(c)) << c->TypeName();
+}
+
+template <int... N>
+void AddMany(GameObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<Many<N>>(), ...);
+}
+
+TEST_F(SceneTest, ComponentLookupsAnswerAsTheLanguageCastDoes) {
+    GameObject* o = world.CreateObject("o");
+    o->AddComponent<Plain>();
+    o->AddComponent<Middle>();
+    o->AddComponent<Leaf>();
+    AddMany(o, std::make_integer_sequence<int, 40>{});
+    for (int round = 0; round < 3; ++round) {  // the first asks, the later ones remember
+        for (const auto& c : o->components()) {
+            ExpectCastsLikeTheLanguage<Plain>(c.get());
+            ExpectCastsLikeTheLanguage<Middle>(c.get());
+            ExpectCastsLikeTheLanguage<Leaf>(c.get());
+            ExpectCastsLikeTheLanguage<Touchable>(c.get());
+            ExpectCastsLikeTheLanguage<Named>(c.get());
+            ExpectCastsLikeTheLanguage<Many<17>>(c.get());
+            ExpectCastsLikeTheLanguage<Probe>(c.get());
+        }
+    }
+    Leaf* leaf = o->GetComponent<Leaf>();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(o->GetComponent<Touchable>(), static_cast<Touchable*>(leaf));
+    EXPECT_STREQ(o->GetComponent<Named>()->label, "named");
+    EXPECT_EQ(o->GetComponents<Middle>().size(), 42u);
+    EXPECT_EQ(o->GetComponents<Named>().size(), 41u);
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace td {
 
 void ParticleSprites::CollectSprites(World& world, const Camera& camera, std::vector<SpriteQuad>& out) {
     world.ForEachLiveComponent([&](Component* c) {
-        auto* ps = dynamic_cast<ParticleSystem*>(c);
+        auto* ps = ComponentCast<ParticleSystem>(c);
         if (!ps || ps->particleCount() == 0) return;
         const GameObject* o = ps->gameObject();
         if (o->IsPrefab() || !camera.DrawsLayer(o->layer())) return;

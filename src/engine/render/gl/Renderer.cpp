@@ -383,7 +383,7 @@ void Renderer::DrawSky(const Camera& camera) {
     const float m3[9] = {rot.m[0], rot.m[1], rot.m[2], rot.m[4], rot.m[5], rot.m[6], rot.m[8], rot.m[9], rot.m[10]};
     glUniformMatrix3fv(skyRotation_, 1, GL_FALSE, m3);
     const float tanV = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
-    glUniform2f(skyTan_, tanV * static_cast<float>(width_) / static_cast<float>(height_), tanV);
+    glUniform2f(skyTan_, tanV * static_cast<float>(viewWidth_) / static_cast<float>(viewHeight_), tanV);
     Uniform3(skyTop_, rs.skyTopColor);
     Uniform3(skyHorizon_, rs.skyHorizonColor);
     glBindVertexArray(emptyVao_);
@@ -396,8 +396,22 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
     if (!ready_) return;
     ++stats_.cameras;
     const RenderSettings& rs = RenderSettings::Current();
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
+    // The camera's part of the screen, in whole pixels; clears stay inside it.
+    const int vx = static_cast<int>(std::lround(std::clamp(camera.rect.x, 0.0f, 1.0f) * width_));
+    const int vy = static_cast<int>(std::lround(std::clamp(camera.rect.y, 0.0f, 1.0f) * height_));
+    const int vw = std::min(static_cast<int>(std::lround(std::max(camera.rect.z, 0.0f) * width_)), width_ - vx);
+    const int vh = std::min(static_cast<int>(std::lround(std::max(camera.rect.w, 0.0f) * height_)), height_ - vy);
+    if (vw <= 0 || vh <= 0) return;
+    const bool part = vx != 0 || vy != 0 || vw != width_ || vh != height_;
+    glViewport(vx, vy, vw, vh);
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    viewWidth_ = vw;
+    viewHeight_ = vh;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClear::Sky:
@@ -417,7 +431,7 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
             break;
     }
 
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     view_ = camera.ViewMatrix();
     proj_ = camera.ProjectionMatrix(aspect);
     const float tanV = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
@@ -548,6 +562,7 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

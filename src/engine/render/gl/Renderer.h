@@ -136,6 +136,7 @@ private:
 
     bool ready_ = false;
     int width_ = 1, height_ = 1;
+    int viewWidth_ = 1, viewHeight_ = 1;  // the part of the screen the current camera draws
     uint64_t frame_ = 0;
     RenderStats stats_;
     std::unique_ptr<SpriteSource> defaultSprites_;

@@ -1,0 +1,308 @@
+#include "HttpServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace td::server {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Parser = http::request_parser<http::string_body>;
+
+namespace {
+
+// After a refusal that closes the connection, what the client still sends
+// is read and thrown away for a moment, so that closing does not reset the
+// connection before the client has read the refusal.
+constexpr size_t kDrainBytes = 64 * 1024;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+constexpr auto kWriteTime = std::chrono::seconds(5);
+
+std::chrono::steady_clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+}
+
+void Configure(Parser& p, const HttpLimits& limits) {
+    p.header_limit(static_cast<std::uint32_t>(limits.maxHeader));
+    p.body_limit(limits.maxBody);
+}
+
+HttpRequest ToRequest(http::request<http::string_body>&& msg, std::string remote) {
+    HttpRequest r;
+    r.method = std::string(msg.method_string());
+    r.target = std::string(msg.target());
+    r.path = r.target.substr(0, r.target.find('?'));
+    r.contentType = std::string(msg[http::field::content_type]);
+    r.body = std::move(msg.body());
+    r.remoteAddress = std::move(remote);
+    return r;
+}
+
+bool IsTooLarge(const beast::error_code& ec) {
+    return ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow;
+}
+
+}  // namespace
+
+const char* StatusReason(int status) {
+    auto reason = http::obsolete_reason(static_cast<http::status>(status));
+    return reason.empty() ? "Unknown" : reason.data();
+}
+
+ParsedHttpRequest ParseHttpRequest(std::string_view bytes, const HttpLimits& limits) {
+    ParsedHttpRequest out;
+    Parser p;
+    Configure(p, limits);
+    p.eager(true);
+    size_t used = 0;
+    while (!p.is_done()) {
+        beast::error_code ec;
+        size_t n = p.put(net::buffer(bytes.data() + used, bytes.size() - used), ec);
+        used += n;
+        if (ec == http::error::need_more || (!ec && n == 0)) {
+            // Nothing more to give: headers too long are too large even
+            // before they end.
+            if (!p.is_header_done() && bytes.size() - (used - n) > limits.maxHeader)
+                out.outcome = ParsedHttpRequest::Outcome::TooLarge;
+            return out;
+        }
+        if (ec) {
+            out.outcome =
+                IsTooLarge(ec) ? ParsedHttpRequest::Outcome::TooLarge : ParsedHttpRequest::Outcome::Malformed;
+            return out;
+        }
+    }
+    out.outcome = ParsedHttpRequest::Outcome::Complete;
+    out.keepAlive = p.get().keep_alive();
+    out.consumed = used;
+    out.request = ToRequest(p.release(), "");
+    return out;
+}
+
+struct HttpServer::Impl {
+    HttpLimits limits;
+    HttpHandler handler;
+    std::mutex addressMutex;
+    std::unordered_map<std::string, int> perAddress;
+    std::atomic<int> open{0};
+    std::atomic<bool> running{false};
+    net::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+
+    Impl(HttpLimits l, HttpHandler h)
+        : limits(std::move(l)), handler(std::move(h)), ioc(std::max(1, limits.threads)) {}
+
+    bool Admit(const std::string& address) {
+        std::lock_guard lock(addressMutex);
+        int& n = perAddress[address];
+        if (limits.connectionsPerAddress > 0 && n >= limits.connectionsPerAddress) {
+            if (n == 0) perAddress.erase(address);
+            return false;
+        }
+        ++n;
+        ++open;
+        return true;
+    }
+    void Leave(const std::string& address) {
+        std::lock_guard lock(addressMutex);
+        auto it = perAddress.find(address);
+        if (it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+        --open;
+    }
+
+    void Accept();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(HttpServer::Impl* server, tcp::socket socket, std::string address)
+        : server_(server), stream_(std::move(socket)), address_(std::move(address)) {}
+    ~Session() { server_->Leave(address_); }
+
+    void Start() {
+        net::dispatch(stream_.get_executor(), beast::bind_front_handler(&Session::ReadHeader, shared_from_this()));
+    }
+
+private:
+    void ReadHeader() {
+        parser_.emplace();
+        Configure(*parser_, server_->limits);
+        stream_.expires_after(Seconds(server_->limits.headerSeconds));
+        http::async_read_header(stream_, buffer_, *parser_,
+                                beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    }
+
+    void OnHeader(beast::error_code ec, size_t) {
+        if (ec) return Failed(ec);
+        if (parser_->is_done()) return Hand();
+        stream_.expires_after(Seconds(server_->limits.bodySeconds));
+        http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
+    }
+
+    void OnBody(beast::error_code ec, size_t) {
+        if (ec) return Failed(ec);
+        Hand();
+    }
+
+    void Failed(beast::error_code ec) {
+        // A client that went away or ran out of time is simply let go.
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::eof ||
+            ec == net::error::operation_aborted || ec.category() != http::make_error_code(http::error::body_limit).category())
+            return Close();
+        HttpReply r;
+        r.status = IsTooLarge(ec) ? 413 : 400;
+        r.body = IsTooLarge(ec) ? "Error: request too large" : "Error: bad request";
+        Write(std::move(r), false);
+    }
+
+    void Hand() {
+        stream_.expires_never();  // the reply may wait for a batch to be written
+        keepAlive_ = parser_->get().keep_alive();
+        version_ = parser_->get().version();
+        ++served_;
+        HttpRequest request = ToRequest(parser_->release(), address_);
+        auto self = shared_from_this();
+        server_->handler(std::move(request), [self](HttpReply reply) {
+            net::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+                bool keep = self->keepAlive_ && self->served_ < self->server_->limits.requestsPerConnection;
+                self->Write(std::move(reply), keep);
+            });
+        });
+    }
+
+    void Write(HttpReply r, bool keep) {
+        auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status),
+                                                                        version_ ? version_ : 11);
+        for (const auto& [k, v] : server_->limits.headers) res->set(k, v);
+        for (const auto& [k, v] : r.headers) res->set(k, v);
+        res->set(http::field::content_type, r.contentType);
+        res->body() = std::move(r.body);
+        res->keep_alive(keep);
+        res->prepare_payload();
+        stream_.expires_after(kWriteTime);
+        http::async_write(stream_, *res, [self = shared_from_this(), res, keep](beast::error_code ec, size_t) {
+            if (ec) return self->Close();
+            if (keep) return self->ReadHeader();
+            self->Drain();
+        });
+    }
+
+    // Says no more, reads what is still coming for a moment, then closes.
+    void Drain() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        drained_ = 0;
+        stream_.expires_after(kDrainTime);
+        DrainSome();
+    }
+    void DrainSome() {
+        stream_.async_read_some(net::buffer(drain_), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            self->drained_ += n;
+            if (ec || self->drained_ > kDrainBytes) return self->Close();
+            self->DrainSome();
+        });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.close();
+    }
+
+    HttpServer::Impl* server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    std::string address_;
+    int served_ = 0;
+    bool keepAlive_ = false;
+    unsigned version_ = 11;
+    size_t drained_ = 0;
+    char drain_[4096];
+};
+
+}  // namespace
+
+void HttpServer::Impl::Accept() {
+    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+        if (!ec) {
+            beast::error_code e2;
+            auto remote = socket.remote_endpoint(e2);
+            std::string address = e2 ? "?" : remote.address().to_string();
+            if (Admit(address)) {
+                socket.set_option(tcp::no_delay(true), e2);
+                std::make_shared<Session>(this, std::move(socket), address)->Start();
+            } else {
+                socket.close(e2);  // over the cap for this address
+            }
+        } else if (ec == net::error::no_descriptors) {
+            // Out of file descriptors: wait a little instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Accept();
+    });
+}
+
+HttpServer::HttpServer(HttpLimits limits, HttpHandler handler)
+    : impl_(std::make_shared<Impl>(std::move(limits), std::move(handler))) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+int HttpServer::Bind(const std::string& host, int port) {
+    beast::error_code ec;
+    auto address = net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+    if (ec) return -1;
+    tcp::endpoint ep(address, static_cast<unsigned short>(port));
+    tcp::acceptor& a = impl_->acceptor;
+    a.open(ep.protocol(), ec);
+    if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(ep, ec);
+    if (!ec) a.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        a.close(ec);
+        return -1;
+    }
+    return a.local_endpoint().port();
+}
+
+bool HttpServer::Run() {
+    if (!impl_->acceptor.is_open()) return false;
+    impl_->Accept();
+    impl_->running = true;
+    std::vector<std::thread> more;
+    for (int i = 1; i < impl_->limits.threads; ++i) more.emplace_back([this] { impl_->ioc.run(); });
+    impl_->ioc.run();
+    for (auto& t : more) t.join();
+    impl_->running = false;
+    return true;
+}
+
+void HttpServer::Stop() {
+    net::post(impl_->ioc, [impl = impl_.get()] {
+        beast::error_code ignored;
+        impl->acceptor.close(ignored);
+        impl->ioc.stop();
+    });
+    impl_->ioc.stop();
+}
+
+bool HttpServer::IsRunning() const { return impl_->running; }
+
+int HttpServer::OpenConnections() const { return impl_->open; }
+
+}  // namespace td::server

@@ -1,0 +1,266 @@
+// The server as an attacker meets it, on raw loopback sockets: clients that
+// trickle bytes, bodies that hide a second request, too many connections
+// from one address, and the request framing itself.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HttpServer.h"
+#include "ServerTestSupport.h"
+
+namespace td::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(20);  // generous: only a fault takes this long
+
+// A plain TCP connection to the server.
+class Raw {
+public:
+    explicit Raw(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Raw() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Ok() const { return fd_ >= 0; }
+    bool Send(const std::string& s) { return fd_ >= 0 && send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size()); }
+    void ShutWrite() { shutdown(fd_, SHUT_WR); }
+    // Everything until the server closes, or until `until` is in what came.
+    std::string Read(const std::string& until = "") {
+        std::string got;
+        auto end = Clock::now() + kDeadline;
+        while (Clock::now() < end) {
+            if (!until.empty() && got.find(until) != std::string::npos) break;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[4096];
+            ssize_t n = recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            got.append(buf, static_cast<size_t>(n));
+        }
+        return got;
+    }
+    // True once the server has closed its side (waits up to the deadline).
+    bool ClosedByServer() {
+        Read();
+        return closed_;
+    }
+    // True when the server has not closed this connection (looks, no wait).
+    bool StillOpen() {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return true;
+        char c;
+        return recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+private:
+    int fd_ = -1;
+    bool closed_ = false;
+};
+
+int CountReplies(const std::string& wire) {
+    int n = 0;
+    for (size_t at = wire.find("HTTP/1.1 "); at != std::string::npos; at = wire.find("HTTP/1.1 ", at + 1)) ++n;
+    return n;
+}
+
+std::string FormPost(const std::string& path, const std::string& body, bool close = false) {
+    return "POST " + path + " HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           (close ? "Connection: close\r\n" : "") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+class ServerAttack : public ::testing::Test {
+protected:
+    RunningServer& Start(server::ServerOptions o) {
+        std::string error;
+        store_ = server::OpenStore(db_.Url(), o.dbConnections, &error);
+        EXPECT_TRUE(store_) << error;
+        server_ = std::make_unique<RunningServer>(*store_, o);
+        return *server_;
+    }
+    ThreadSafeLog log_;
+    TestDatabase db_{"sqlite"};
+    std::unique_ptr<server::ServerStore> store_;
+    std::unique_ptr<RunningServer> server_;
+};
+
+TEST_F(ServerAttack, ClientsThatTrickleBytesDoNotHoldUpAnyoneElse) {
+    server::ServerOptions o = QuietTestOptions();
+    o.headerSeconds = 600;  // the trickling clients are never dropped during the test
+    o.connectionsPerAddress = 0;
+    RunningServer& s = Start(o);
+    // Many more slow clients than the server has threads of any kind.
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 300; ++i) {
+        slow.push_back(std::make_unique<Raw>(s.Port()));
+        ASSERT_TRUE(slow.back()->Ok()) << i;
+        ASSERT_TRUE(slow.back()->Send("POST /api/score HTTP/1.1\r\nHo"));
+    }
+    ASSERT_EQ(s.Text("/api/score", {{"table", "useKrandel"}, {"idUser", "normal"}, {"name", "N"}, {"avatar", "Null"},
+                                    {"score", "5"}, {"country", "US"}}),
+              "Done");
+    EXPECT_EQ(s.Text("/api/board/world", {{"table", "useKrandel"}, {"limit", "30"}}), "N;Null;5");
+    // ... answered while every slow client still holds its connection.
+    int open = 0;
+    for (auto& r : slow) open += r->StillOpen();
+    EXPECT_EQ(open, 300);
+}
+
+TEST_F(ServerAttack, ClientsOutOfTimeForTheirHeadersAreLetGo) {
+    server::ServerOptions o = QuietTestOptions();
+    o.headerSeconds = 0.2;
+    RunningServer& s = Start(o);
+    Raw r(s.Port());
+    ASSERT_TRUE(r.Send("POST /api/score HTTP/1.1\r\nHo"));
+    EXPECT_TRUE(r.ClosedByServer());
+    // A body that stops coming is let go the same way.
+    Raw b(s.Port());
+    ASSERT_TRUE(b.Send(FormPost("/api/score", "table=useKrandel&idUser=x").substr(0, 120)));
+    EXPECT_TRUE(b.ClosedByServer());
+}
+
+TEST_F(ServerAttack, NothingSentWithARefusedRequestIsTakenForARequest) {
+    server::ServerOptions o = QuietTestOptions();
+    o.perAddress = {0.0001, 1};  // one request, then 429 for the rest of the test
+    RunningServer& s = Start(o);
+    // A board request hidden as the body of a throttled score post.
+    const std::string hidden = FormPost("/api/board/world", "table=useKrandel&limit=30");
+    Raw r(s.Port());
+    ASSERT_TRUE(r.Send(FormPost("/api/board/world", "table=useKrandel&limit=30")));
+    ASSERT_NE(r.Read("null").find("200 OK"), std::string::npos);
+    ASSERT_TRUE(r.Send(FormPost("/api/score", hidden) + FormPost("/api/board/country", "table=useKrandel&country=US", true)));
+    std::string wire = r.Read();
+    EXPECT_EQ(CountReplies(wire), 2) << wire;  // the post and the last request, both 429
+    EXPECT_EQ(wire.find("200 OK"), std::string::npos) << wire;
+
+    // A request too large or malformed ends its connection: what follows it
+    // is never read as a request.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* status;
+    } cases[] = {
+        {"too large", FormPost("/api/score", std::string(5000, 'x')), "413"},
+        {"malformed", "NOT HTTP AT ALL\r\n\r\n", "400"},
+        {"headers too long", "GET /api/config HTTP/1.1\r\nX: " + std::string(9000, 'h') + "\r\n\r\n", "413"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raw x(s.Port());
+        ASSERT_TRUE(x.Send(c.bytes + "GET /api/config HTTP/1.1\r\nHost: t\r\n\r\n"));
+        std::string got = x.Read();
+        EXPECT_EQ(CountReplies(got), 1) << got;
+        EXPECT_EQ(got.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << got;
+    }
+}
+
+TEST_F(ServerAttack, BodiesUpToTheOperatorsLimitAreRead) {
+    server::ServerOptions o = QuietTestOptions();
+    o.maxBody = 20000;  // above the 8 KiB some HTTP libraries stop at
+    RunningServer& s = Start(o);
+    const std::string form = "table=useKrandel&idUser=big&name=Big&avatar=Null&score=9&country=US&pad=";
+    for (size_t size : {size_t(12000), size_t(19990)}) {
+        auto r = s.Post("/api/score", {{"table", "useKrandel"}, {"idUser", "big"}, {"name", "Big"}, {"avatar", "Null"},
+                                       {"score", "9"}, {"country", "US"}, {"pad", std::string(size - form.size(), 'p')}});
+        ASSERT_TRUE(r) << size;
+        EXPECT_EQ(r->status, 200) << size;
+        EXPECT_EQ(r->body, "Done") << size;
+    }
+    auto r = s.Post("/api/score", {{"table", "useKrandel"}, {"pad", std::string(20001, 'p')}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 413);
+}
+
+TEST_F(ServerAttack, OneAddressHoldsAtMostItsShareOfConnections) {
+    server::ServerOptions o = QuietTestOptions();
+    o.connectionsPerAddress = 4;
+    o.headerSeconds = 600;
+    RunningServer& s = Start(o);
+    std::vector<std::unique_ptr<Raw>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<Raw>(s.Port()));
+        ASSERT_TRUE(held.back()->Send("GET /api/config HTTP/1.1\r\nHost: t\r\n\r\n"));
+        ASSERT_NE(held.back()->Read("TimeShowGameOverAds=30").find("200 OK"), std::string::npos) << i;
+    }
+    Raw extra(s.Port());
+    extra.Send("GET /api/config HTTP/1.1\r\nHost: t\r\n\r\n");
+    EXPECT_TRUE(extra.ClosedByServer());
+    // A connection given up makes room for a new one.
+    held.pop_back();
+    bool served = false;
+    for (auto end = Clock::now() + kDeadline; !served && Clock::now() < end;) {
+        Raw again(s.Port());
+        again.Send("GET /api/config HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
+        served = again.Read().find("TimeShowGameOverAds=30") != std::string::npos;
+    }
+    EXPECT_TRUE(served);
+}
+
+TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {
+    using Outcome = server::ParsedHttpRequest::Outcome;
+    server::HttpLimits limits;
+    limits.maxBody = 16;
+    limits.maxHeader = 256;
+    const std::string post = "POST /api/score?x=1 HTTP/1.1\r\nHost: t\r\nContent-Type: a/b\r\nContent-Length: 5\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Outcome outcome;
+        std::string body;
+        size_t consumed;
+    } cases[] = {
+        {"complete", post + "hello", Outcome::Complete, "hello", post.size() + 5},
+        {"the next request is not taken", post + "helloGET / HTTP/1.1\r\n\r\n", Outcome::Complete, "hello",
+         post.size() + 5},
+        {"body still coming", post + "hel", Outcome::Incomplete, "", 0},
+        {"headers still coming", "POST /api/score HTTP/1.1\r\nHo", Outcome::Incomplete, "", 0},
+        {"body over the limit", "POST / HTTP/1.1\r\nContent-Length: 17\r\n\r\n", Outcome::TooLarge, "", 0},
+        {"chunked body over the limit", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" + std::string(17, 'c'),
+         Outcome::TooLarge, "", 0},
+        {"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", Outcome::Complete,
+         "abc", 0},
+        {"headers over the limit", "GET / HTTP/1.1\r\nX: " + std::string(300, 'h') + "\r\n\r\n", Outcome::TooLarge, "",
+         0},
+        {"endless headers", "GET / HTTP/1.1\r\nX: " + std::string(300, 'h'), Outcome::TooLarge, "", 0},
+        {"not HTTP", "HELLO\r\n\r\n", Outcome::Malformed, "", 0},
+        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", Outcome::Malformed, "", 0},
+        {"bad length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Outcome::Malformed, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = server::ParseHttpRequest(c.bytes, limits);
+        EXPECT_EQ(r.outcome, c.outcome);
+        if (c.outcome != Outcome::Complete) continue;
+        EXPECT_EQ(r.request.body, c.body);
+        if (c.consumed) EXPECT_EQ(r.consumed, c.consumed);
+    }
+    auto r = server::ParseHttpRequest(post + "hello", limits);
+    EXPECT_EQ(r.request.method, "POST");
+    EXPECT_EQ(r.request.path, "/api/score");
+    EXPECT_EQ(r.request.target, "/api/score?x=1");
+    EXPECT_EQ(r.request.contentType, "a/b");
+    EXPECT_TRUE(r.keepAlive);
+}
+
+}  // namespace
+}  // namespace td::test
