@@ -115,7 +115,12 @@ void Modules::UpdateValueChallenge() {
     constexpr Color kDark{0, 40.0f / 255, 70.0f / 255, 1};
     const size_t collected = listTextColect.size();
     for (size_t i = 0; i < listTextRequire.size(); ++i) {
-        GameObject* o = i == 0 ? first : content->world().Instantiate(first, &ct);
+        GameObject* o = first;
+        if (i > 0) {
+            o = content->world().Instantiate(first, &ct);
+            // Only the template keeps its name, so the next refresh clears the copies.
+            o->SetName("TextLetter");
+        }
         o->SetActive(true);
         if (Label* l = LabelOf(o)) {
             l->SetText(listTextRequire[i]);
