@@ -177,7 +177,8 @@ private:
         HttpRequest request = ToRequest(parser_->release(), address_);
         auto self = shared_from_this();
         server_->handler(std::move(request), [self](HttpReply reply) {
-            net::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+            // Inline when answered at once on this connection's strand.
+            net::dispatch(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
                 bool keep = self->keepAlive_ && self->served_ < self->server_->limits.requestsPerConnection;
                 self->Write(std::move(reply), keep);
             });

@@ -19,11 +19,14 @@ ScoreWriter::~ScoreWriter() {
 }
 
 void ScoreWriter::Post(ScorePost post, Done done) {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         queue_.emplace_back(std::move(post), std::move(done));
+        // Writers busy with a batch find the post when they come back.
+        wake = idle_ > 0;
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 long ScoreWriter::Batches() const {
@@ -41,7 +44,9 @@ void ScoreWriter::Run() {
         rows.clear();
         {
             std::unique_lock lock(mutex_);
+            ++idle_;
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            --idle_;
             if (queue_.empty()) return;  // stopping, and nothing left
             while (!queue_.empty() && posts.size() < maxBatch_) {
                 posts.push_back(std::move(queue_.front().first));

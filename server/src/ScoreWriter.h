@@ -45,6 +45,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<ScorePost, Done>> queue_;
     bool stopping_ = false;
+    int idle_ = 0;  // writers waiting for posts
     long batches_ = 0;
     std::vector<std::thread> threads_;
 };

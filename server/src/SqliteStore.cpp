@@ -30,10 +30,10 @@ CREATE TABLE IF NOT EXISTS td_scores (
   wins INTEGER NOT NULL DEFAULT 0,
   losses INTEGER NOT NULL DEFAULT 0,
   fails INTEGER NOT NULL DEFAULT 0,
-  updated_at INTEGER NOT NULL);
+  updated_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS td_scores_world ON td_scores (score DESC, score_at);
-CREATE INDEX IF NOT EXISTS td_scores_country ON td_scores (country, score DESC, score_at);
-CREATE INDEX IF NOT EXISTS td_scores_duel ON td_scores (wins DESC, score DESC, score_at);
+DROP INDEX IF EXISTS td_scores_country;
+DROP INDEX IF EXISTS td_scores_duel;
 CREATE TABLE IF NOT EXISTS td_missions (
   id INTEGER PRIMARY KEY,
   item_kind INTEGER NOT NULL,
@@ -131,6 +131,8 @@ public:
             if (!Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8000;", error))
                 return false;
             if (i == 0 && !CreateSchema(c->db, error)) return false;
+            // The writer keeps the table's pages at hand.
+            if (i == 0 && !Exec(c->db, "PRAGMA cache_size=-65536", error)) return false;
             // The writer never checkpoints: a checkpoint's syncs would hold
             // up every post of the batch. The checkpoint thread does it.
             if (i == 0 && !Exec(c->db, "PRAGMA wal_autocheckpoint=0", error)) return false;
@@ -146,6 +148,8 @@ public:
             return false;
         }
         sqlite3_busy_timeout(checkpointDb_, 100);
+        // A connection checkpoints only once it has seen the file in WAL mode.
+        if (!Exec(checkpointDb_, "PRAGMA journal_mode=WAL", error)) return false;
         checkpointer_ = std::thread([this] { Checkpoints(); });
         return true;
     }
@@ -279,7 +283,11 @@ private:
     static constexpr auto kCheckpointEvery = std::chrono::seconds(1);
 
     // Copies the write-ahead log back into the database file beside the
-    // writer (a passive checkpoint never waits for it, nor it for this).
+    // writer: first a checkpoint that never waits for the writer nor makes
+    // it wait, then a second one with the writer held, which copies only
+    // the pages written since; after it the writer starts the log over from
+    // its beginning. Without the second, a log that is always being written
+    // to would grow for ever, and every read with it.
     void Checkpoints() {
         std::unique_lock lock(checkpointMutex_);
         while (!stopping_) {
@@ -290,6 +298,12 @@ private:
             lock.unlock();
             int logged = 0, copied = 0;
             sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+            {
+                // The writer waits here for its turn rather than polling
+                // the file lock, which it would win every time.
+                std::lock_guard writer(writeMutex_);
+                sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+            }
             lock.lock();
         }
     }

@@ -252,7 +252,9 @@ TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {
         EXPECT_EQ(r.outcome, c.outcome);
         if (c.outcome != Outcome::Complete) continue;
         EXPECT_EQ(r.request.body, c.body);
-        if (c.consumed) EXPECT_EQ(r.consumed, c.consumed);
+        if (c.consumed) {
+            EXPECT_EQ(r.consumed, c.consumed);
+        }
     }
     auto r = server::ParseHttpRequest(post + "hello", limits);
     EXPECT_EQ(r.request.method, "POST");

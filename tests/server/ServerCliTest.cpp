@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "ServerTestSupport.h"
 #include "platform/TestSupport.h"
 
 extern char** environ;
@@ -58,6 +62,16 @@ int Wait(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int WaitForPort(const std::string& portFile) {
+    int port = 0;
+    for (int i = 0; i < 6000 && port == 0; ++i) {
+        std::ifstream f(portFile);
+        if (!(f >> port)) port = 0;
+        if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return port;
 }
 
 TEST(ServerProgram, HelpAndBadOptions) {
@@ -142,6 +156,76 @@ TEST(ServerProgram, ServesTheBrowserBuildBesideTheApi) {
     kill(child.pid, SIGTERM);
     EXPECT_EQ(Wait(child.pid), 0);
     close(child.outFd);
+}
+
+// The server killed outright in the middle of a burst of posts: every post
+// it answered "Done" is in the database afterwards, on either backend.
+TEST(ServerProgram, NoPostAnsweredDoneIsLostWhenTheServerIsKilled) {
+    for (const char* backend : {"sqlite", "postgresql"}) {
+        SCOPED_TRACE(backend);
+        TestDatabase db(backend);
+        if (!db.Available()) continue;  // PostgreSQL only with TD_PG_URL
+        TempDir dir;
+        std::string portFile = dir.File("port");
+        Child child = Spawn({"--listen", "127.0.0.1:0", "--db", db.Url(), "--port-file", portFile, "--rate-address",
+                             "0", "--rate-device", "0"});
+        ASSERT_GT(child.pid, 0);
+        int port = WaitForPort(portFile);
+        ASSERT_GT(port, 0);
+
+        std::mutex mutex;
+        std::vector<std::pair<std::string, int>> done;  // device and score answered "Done"
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> posters;
+        for (int t = 0; t < 8; ++t)
+            posters.emplace_back([&, t] {
+                httplib::Client c("127.0.0.1", port);
+                c.set_keep_alive(true);
+                for (int i = 0; !stop; ++i) {
+                    std::string id = "kill-" + std::to_string(t) + "-" + std::to_string(i);
+                    int score = 1000 + i;
+                    auto r = c.Post("/api/score",
+                                    "table=useKrandel&idUser=" + id + "&name=K&avatar=Null&score=" +
+                                        std::to_string(score) + "&country=US",
+                                    "application/x-www-form-urlencoded");
+                    if (!r) {
+                        if (stop) break;
+                        continue;
+                    }
+                    if (r->status == 200 && r->body == "Done") {
+                        std::lock_guard lock(mutex);
+                        done.emplace_back(id, score);
+                    }
+                }
+            });
+        auto enough = [&] {
+            std::lock_guard lock(mutex);
+            return done.size() >= 400;
+        };
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !enough() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Killed while the posters are still sending.
+        kill(child.pid, SIGKILL);
+        EXPECT_EQ(Wait(child.pid), 128 + SIGKILL);
+        stop = true;
+        for (auto& th : posters) th.join();
+        close(child.outFd);
+
+        ASSERT_GE(done.size(), 400u);
+        long long stored = QueryInt(db.Url(), "SELECT count(*) FROM td_scores");
+        EXPECT_GE(stored, static_cast<long long>(done.size()));
+        // Each one with its own score: the device key is the identifier's
+        // SHA-256, so look them up by it.
+        std::string in;
+        for (size_t i = 0; i < done.size(); ++i) {
+            if (i) in += ",";
+            in += "('" + server::DeviceKey(done[i].first) + "'," + std::to_string(done[i].second) + ")";
+        }
+        EXPECT_EQ(QueryInt(db.Url(), "SELECT count(*) FROM td_scores s JOIN (VALUES " + in +
+                                         ") AS d ON s.device_key = d.column1 AND s.score = d.column2"),
+                  static_cast<long long>(done.size()));
+    }
 }
 
 }  // namespace

@@ -516,6 +516,56 @@ TEST_P(ServerHttp, SeveralServersOnOneDatabaseSeedItOnce) {
     EXPECT_EQ(a.Text("/api/board/world", kWorld), "B;Null;20\nA;Null;10");
 }
 
+TEST_P(ServerHttp, APlayerWhoMovesCountryLeavesTheOldBoardAndTheNextOneMovesUp) {
+    RunningServer& s = Start();
+    // 31 players in the US: one more than a board shows.
+    for (int i = 1; i <= 31; ++i)
+        ASSERT_EQ(s.Text("/api/score", ScoreForm("us-" + std::to_string(i), "U" + std::to_string(i),
+                                                 std::to_string(i * 100))),
+                  "Done");
+    std::string before = s.Text("/api/board/country", kCountryUS);
+    ASSERT_EQ(Split(before, '\n').size(), 30u);
+    ASSERT_EQ(Split(before, '\n').front(), "U31;Null;3100");
+    ASSERT_EQ(Split(before, '\n').back(), "U2;Null;200");  // U1 is the 31st
+
+    // The best one moves to Germany, and later one from further down.
+    ASSERT_EQ(s.Text("/api/score", ScoreForm("us-31", "U31", "3200", "DE")), "Done");
+    std::vector<std::string> us = Split(s.Text("/api/board/country", kCountryUS), '\n');
+    ASSERT_EQ(us.size(), 30u);
+    EXPECT_EQ(us.front(), "U30;Null;3000");
+    EXPECT_EQ(us.back(), "U1;Null;100");
+    EXPECT_EQ(s.Text("/api/board/country", {{"table", "useKrandel"}, {"limit", "30"}, {"country", "DE"}}),
+              "U31;Null;3200");
+    ASSERT_EQ(s.Text("/api/score", ScoreForm("us-5", "U5", "10", "DE")), "Done");
+    us = Split(s.Text("/api/board/country", kCountryUS), '\n');
+    EXPECT_EQ(us.size(), 29u);
+    EXPECT_EQ(std::count(us.begin(), us.end(), "U5;Null;500"), 0);
+    EXPECT_EQ(s.Text("/api/board/country", {{"table", "useKrandel"}, {"limit", "30"}, {"country", "DE"}}),
+              "U31;Null;3200\nU5;Null;500");
+    // The world board holds everybody, wherever they play from.
+    EXPECT_EQ(Split(s.Text("/api/board/world", kWorld), '\n').front(), "U31;Null;3200");
+    EXPECT_EQ(Split(s.Text("/api/board/world", {{"table", "useKrandel"}, {"limit", "3"}}), '\n').size(), 3u);
+}
+
+TEST_P(ServerHttp, AnotherServerProcessesPostsShowWithinTheStalenessBound) {
+    if (GetParam() == "sqlite") GTEST_SKIP() << "one process per SQLite file";
+    std::string error;
+    auto mine = server::OpenStore(Url(), 2, &error);
+    auto theirs = server::OpenStore(Url(), 2, &error);
+    ASSERT_TRUE(mine && theirs) << error;
+    server::ServerOptions o = QuietTestOptions();
+    o.boardStaleSeconds = 0.05;
+    RunningServer a(*mine, o), b(*theirs, o);
+    ASSERT_EQ(a.Text("/api/score", ScoreForm("dev-a", "A", "10")), "Done");
+    ASSERT_EQ(a.Text("/api/board/world", kWorld), "A;Null;10");  // now held in a's memory
+    ASSERT_EQ(b.Text("/api/score", ScoreForm("dev-b", "B", "20")), "Done");
+    std::string seen;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         seen != "B;Null;20\nA;Null;10" && std::chrono::steady_clock::now() < end;)
+        seen = a.Text("/api/board/world", kWorld);
+    EXPECT_EQ(seen, "B;Null;20\nA;Null;10");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerHttp, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

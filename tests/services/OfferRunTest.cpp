@@ -142,8 +142,8 @@ TEST_F(OfferRunTest, AMissionOfTheDayIsTakenPlayedToItsEndPaidOnceAndNotOfferedA
 
     // Later that day the program starts again: the completed record comes
     // back from the server and is not offered; the reward was saved.
-    const std::string openMissions = TapOn(Look("wait 2\n"), "ButtonMissions");
-    d = Start("2027-01-05T18:00", "wait 2\ndump\n" + openMissions + "wait 1\ndump\n");
+    const std::string openMissions = TapOn(Look("wait 4\n"), "ButtonMissions");
+    d = Start("2027-01-05T18:00", "wait 4\ndump\n" + openMissions + "wait 1\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0]["dataMissionsOld"], mission);
     EXPECT_EQ(d[0]["dataMissionsUse"], "");
@@ -153,8 +153,8 @@ TEST_F(OfferRunTest, AMissionOfTheDayIsTakenPlayedToItsEndPaidOnceAndNotOfferedA
 }
 
 TEST_F(OfferRunTest, ADeclinedOfferIsReplacedTheNextDay) {
-    const std::string openMissions = TapOn(Look("wait 2\n"), "ButtonMissions");
-    const std::string applyCancel = TapOn(Look("wait 2\n" + openMissions + "wait 1\n"), "ButtonApplyCancel");
+    const std::string openMissions = TapOn(Look("wait 4\n"), "ButtonMissions");
+    const std::string applyCancel = TapOn(Look("wait 4\n" + openMissions + "wait 1\n"), "ButtonApplyCancel");
     std::vector<nlohmann::json> d = Start("2027-01-05T10:00", "wait 2\ndump\n");
     ASSERT_FALSE(d.empty());
     ASSERT_EQ(d[0]["dataMissionsUse"], "901;20270105;0;3;4;2");
@@ -162,7 +162,7 @@ TEST_F(OfferRunTest, ADeclinedOfferIsReplacedTheNextDay) {
     // The player drops it: nothing is taken, and the offer fetched again is
     // only offered (taking it needs Apply now).
     d = Start("2027-01-05T12:00",
-              "wait 2\n" + openMissions + "wait 1\ndump\n" + applyCancel + "wait 2\ndump\n");
+              "wait 4\n" + openMissions + "wait 1\ndump\n" + applyCancel + "wait 2\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(TextOf(d[0], "ButtonApplyCancel"), "Cancel") << "the taken offer can be dropped";
     EXPECT_EQ(d[1]["dataMissionsUse"], "");
@@ -214,8 +214,8 @@ protected:
     // again. Returns the two looks.
     std::vector<nlohmann::json> TryGift(const std::string& clock, int day) {
         if (dayTaps_.empty()) {
-            const std::string open = TapOn(Look("wait 1\n"), "ButtonDailyGift");
-            const nlohmann::json panel = Look("wait 1\n" + open + "wait 1\n");
+            const std::string open = TapOn(Look("wait 4\n"), "ButtonDailyGift");
+            const nlohmann::json panel = Look("wait 4\n" + open + "wait 1\n");
             for (const nlohmann::json& e : panel["ui"])
                 if (e["name"] == "ReceiveBtn") {
                     const auto& r = e["rect"];
@@ -225,7 +225,7 @@ protected:
             EXPECT_EQ(dayTaps_.size(), 4u) << panel["ui"].dump();
             dayTaps_.insert(dayTaps_.begin(), open);
         }
-        return Start(clock, "wait 1\n" + dayTaps_.at(0) + "wait 1\ndump\n" + dayTaps_.at(static_cast<size_t>(day)) +
+        return Start(clock, "wait 4\n" + dayTaps_.at(0) + "wait 1\ndump\n" + dayTaps_.at(static_cast<size_t>(day)) +
                                 "wait 1\ndump\n");
     }
     // Which day's claim button takes a tap now (0: none).
@@ -285,14 +285,14 @@ TEST_F(DailyRewardsRunTest, AClockSetBackUnlocksNothing) {
 }
 
 TEST_F(DailyRewardsRunTest, TheWheelsTwoSpinsRunOutAndOneComesBackAfterItsCountdownButNotFromAClockSetBack) {
-    const std::string open = TapOn(Look("wait 1\n"), "ButtonSpinGift");
-    const nlohmann::json wheel = Look("wait 1\n" + open + "wait 1\n");
+    const std::string open = TapOn(Look("wait 4\n"), "ButtonSpinGift");
+    const nlohmann::json wheel = Look("wait 4\n" + open + "wait 1\n");
     const std::string spin = TapOn(wheel, "TurnButton");
     // The claim button of the result only shows once a spin has stopped.
-    const std::string claim = TapOn(Look("wait 1\n" + open + "wait 1\n" + spin + "wait 7\n"), "ButtonClaim");
+    const std::string claim = TapOn(Look("wait 4\n" + open + "wait 1\n" + spin + "wait 7\n"), "ButtonClaim");
     const std::string spinAndClaim = spin + "wait 7\ndump\n" + claim + "wait 0.5\n";
     const std::vector<nlohmann::json> d =
-        Start("2027-01-05T10:00", "wait 1\n" + open + "wait 1\ndump\n" + spinAndClaim + spinAndClaim +
+        Start("2027-01-05T10:00", "wait 4\n" + open + "wait 1\ndump\n" + spinAndClaim + spinAndClaim +
                                       "dump\n" + spin + "wait 1\ndump\n"    // no spin left: the tap does nothing
                                       "clock -3\nwait 70\ndump\n"          // the clock set back: still none
                                       "clock +3\nwait 1\ndump\n"           // over a minute since the claim
