@@ -93,6 +93,9 @@ public:
         shown = index;
         ApplySceneryLook(looks[static_cast<size_t>(index)], sun.Get(), bend.Get());
         ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
+        // A new set's look high in a flight: the fog stays closed, not open
+        // for a frame until the flight's next step.
+        if (ChangeHeightFog* f = fog.Get(); f && f->enabled()) f->Apply();
     }
 };
 

@@ -44,7 +44,7 @@ constexpr Rgb kWhite = Hex(0xfffbf0);
 Sdf Circle(P c, float r) {
     return [=](P p) { return Len(p - c) - r; };
 }
-Sdf Ring(P c, float r, float half) {
+[[maybe_unused]] Sdf Ring(P c, float r, float half) {
     return [=](P p) { return std::fabs(Len(p - c) - r) - half; };
 }
 // A box of half size h centred at c, turned by `degrees`, corners rounded by rad.

@@ -121,8 +121,9 @@ TEST(AssetFilesTest, ASegmentWithAWrongFieldIsLeftOutAndNamed) {
         EXPECT_NE(d.loadFaults.front().find("city.json"), std::string::npos) << d.loadFaults.front();
         EXPECT_NE(d.loadFaults.front().find("\"" + std::string(c.field) + "\""), std::string::npos)
             << d.loadFaults.front();
-        if (std::string(c.field) != "code")
+        if (std::string(c.field) != "code") {
             EXPECT_NE(d.loadFaults.front().find(code), std::string::npos) << "names the segment";
+        }
         EXPECT_TRUE(warnings.Has({"city.json", "skipped"})) << warnings.All();
         // The data check still finishes, and the game can still start.
         (void)d.Problems(tuning::kMaxShowFront);
