@@ -127,7 +127,12 @@ SkyParts BuildSky(World& w, GameObject* rig, GameObject* camera, GameObject* cur
 
 void ApplySkyLook(const SkyParts& sky, const SceneryLook& look) {
     if (sky.curve) sky.curve->SetLimits(look.bend, kBendSpread);
-    if (sky.fog) sky.fog->fogOrigin = {look.fogStart, look.fogEnd};
+    if (sky.fog) {
+        sky.fog->fogOrigin = {look.fogStart, look.fogEnd};
+        // The set changes at the top of a flight: the closed-in fog stays
+        // closed in this very frame, so the new set never shows through.
+        if (sky.fog->IsActiveAndEnabled()) sky.fog->FixedUpdate();
+    }
 }
 
 }  // namespace td

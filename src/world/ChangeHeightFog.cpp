@@ -8,7 +8,7 @@
 
 namespace td {
 
-void ChangeHeightFog::Apply() {
+void ChangeHeightFog::FixedUpdate() {
     GameObject* runner = Modules::mainCharacter.Get();
     if (!runner || Modules::statusGame != StatusGame::flyScene) return;
     const float ratio = maxHeight > 0 ? runner->transform().position().y / maxHeight : 0.0f;

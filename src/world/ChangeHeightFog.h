@@ -19,9 +19,7 @@ public:
     MaterialPtr matBGFakeCity;
     Color colorOrigin{1, 1, 1, 1};
 
-    void FixedUpdate() override { Apply(); }
-    // The fog and the backdrop's fade for the runner's height now.
-    void Apply();
+    void FixedUpdate() override;
     void ResetValue();
 };
 

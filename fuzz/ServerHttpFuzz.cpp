@@ -1,0 +1,120 @@
+// The server as a whole, from the wire: each input is sent as raw bytes to a
+// tarvelo-server on loopback (SQLite in a scratch file, limits off), and
+// whatever comes back, the server keeps answering: a well-formed request
+// after it gets its reply.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "GameServer.h"
+#include "ServerStore.h"
+#include "engine/core/Log.h"
+
+using namespace td::server;
+
+namespace {
+
+struct Served {
+    std::unique_ptr<ServerStore> store;
+    std::unique_ptr<GameServer> server;
+    std::thread thread;
+    int port = -1;
+    Served() = default;
+    Served(Served&&) = default;
+    ~Served() {
+        if (server) server->Stop();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Served& Server() {
+    static Served s = [] {
+        Served out;
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("td_fuzz_server_" + std::to_string(getpid()) + ".db")).string();
+        std::filesystem::remove(path);
+        std::string error;
+        out.store = OpenStore("sqlite:" + path, 2, &error);
+        if (!out.store) __builtin_trap();
+        ServerOptions o;
+        o.host = "127.0.0.1";
+        o.port = 0;
+        o.threads = 4;
+        o.dbConnections = 2;
+        o.perAddress = {};
+        o.perDevice = {};
+        out.server = std::make_unique<GameServer>(o, *out.store);
+        out.port = out.server->Bind();
+        if (out.port <= 0) __builtin_trap();
+        out.thread = std::thread([srv = out.server.get()] { srv->Run(); });
+        for (int i = 0; i < 10000 && !out.server->IsRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return out;
+    }();
+    return s;
+}
+
+// Sends the bytes and reads the reply until the server closes or stays
+// quiet for timeoutMs. Returns what came back.
+std::string Exchange(const std::string& bytes, int timeoutMs) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return {};
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(Server().port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        // The writing side stays open (the server drops a request whose
+        // client has half-closed); the reply ends when the server closes or
+        // goes quiet for timeoutMs.
+        char buf[4096];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) break;
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            reply.append(buf, static_cast<size_t>(n));
+            if (reply.size() > (1 << 20)) break;
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+const std::string kProbe = "GET /api/config HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (td::SetLogLevel(td::LogLevel::Off), true);
+    (void)quiet;
+    (void)Server();
+    (void)Exchange(std::string(reinterpret_cast<const char*>(data), size), 100);
+    // Still serving: the remote configuration answers.
+    const std::string probe = Exchange(kProbe, 10000);
+    if (probe.rfind("HTTP/1.1 200", 0) != 0) {
+        fprintf(stderr, "the server stopped answering: [%s]\n", probe.c_str());
+        __builtin_trap();
+    }
+    return 0;
+}
