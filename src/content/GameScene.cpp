@@ -12,13 +12,13 @@
 #include "content/ItemIcons.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
-#include "content/ShopBuild.h"
-#include "content/Sounds.h"
+#include "content/ResultScreens.h"
 #include "content/RunDialogsBuild.h"
 #include "content/RunEffectsBuild.h"
-#include "content/ResultScreens.h"
 #include "content/SceneParts.h"
+#include "content/ShopBuild.h"
 #include "content/SkyBuild.h"
+#include "content/Sounds.h"
 #include "content/Tuning.h"
 #include "content/UiKit.h"
 #include "content/UiPalette.h"
@@ -167,8 +167,8 @@ void BuildBuyKeys(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.KeyIcon(ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0}));
     page.textTotalKeySave = ui.Text(ui.Element("TextTotalKeySave", owned, {0.5f, 0.5f}, {60, 40}, {16, 0}), "0", 30,
                                     ink::kText, FontRole::A, TextAnchor::MiddleLeft);
-    Button* apply =
-        ui.TextButton("ButtonApply", card, {-84, -80}, {150, 56}, ink::kBuy, "menuApply", on(&MessageBuyKeys::ButtonApply));
+    Button* apply = ui.TextButton("ButtonApply", card, {-84, -80}, {150, 56}, ink::kBuy, "menuApply",
+                                  on(&MessageBuyKeys::ButtonApply));
     Button* cancel = ui.TextButton("ButtonCancel", card, {84, -80}, {150, 56}, ink::kCancel, "menuCancel",
                                    on(&MessageBuyKeys::ButtonCancel));
     // The page relabels them when the language changes.
@@ -182,18 +182,20 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* box = Dialog(ui, "BonusFirstBox", canvas, {380, 330}, card);
     box->AddComponent<MessageBonusFirst>();
     const ObjectHandle self = box;
-    page.textTitleBonusFirst = ui.Lang(ui.Element("TextTitleBonusFirst", card, {0.5f, 1}, {350, 50}, {0, -18}, {0.5f, 1}),
-                                       "playBonusTitle", 36, false, ink::kTitle);
+    page.textTitleBonusFirst =
+        ui.Lang(ui.Element("TextTitleBonusFirst", card, {0.5f, 1}, {350, 50}, {0, -18}, {0.5f, 1}), "playBonusTitle",
+                36, false, ink::kTitle);
     Label* content = ui.Lang(ui.Element("TextContentBonusFirst", card, {0.5f, 0.5f}, {330, 130}, {0, 20}),
                              "playBonusContent", 24, true);
     content->wrap = true;
     page.textContentBonusFirst = content;
     GameObject* coins = ui.Element("Coins", card, {0.5f, 0.5f}, {40, 40}, {0, -60});
     ui.CoinIcon(coins);
-    Button* collect = ui.TextButton("ButtonBonusFirst", card, {0, -120}, {220, 58}, ink::kBuy, "playBonusButton", [self] {
-        if (GameObject* o = self.Get())
-            if (auto* m = o->GetComponent<MessageBonusFirst>()) m->ButtonCloseBox();
-    });
+    Button* collect =
+        ui.TextButton("ButtonBonusFirst", card, {0, -120}, {220, 58}, ink::kBuy, "playBonusButton", [self] {
+            if (GameObject* o = self.Get())
+                if (auto* m = o->GetComponent<MessageBonusFirst>()) m->ButtonCloseBox();
+        });
     page.textButtonBonusFirst = CaptionOf(collect);
     Modules::bonusFirstBox = box;
 }

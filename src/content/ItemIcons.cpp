@@ -296,18 +296,30 @@ std::vector<Layer> MysteryBox() {
 
 std::vector<Layer> LayersOf(IconKind kind) {
     switch (kind) {
-        case IconKind::hoverboard: return Hoverboard();
-        case IconKind::sneakers: return Sneakers();
-        case IconKind::magnet: return Magnet();
-        case IconKind::jetpack: return Jetpack();
-        case IconKind::multiplier: return Multiplier();
-        case IconKind::cable: return Cable();
-        case IconKind::trampoline: return Trampoline();
-        case IconKind::coins: return Coins();
-        case IconKind::keys: return Keys();
-        case IconKind::headStart: return HeadStart();
-        case IconKind::scoreBooster: return ScoreBooster();
-        case IconKind::mysteryBox: return MysteryBox();
+        case IconKind::hoverboard:
+            return Hoverboard();
+        case IconKind::sneakers:
+            return Sneakers();
+        case IconKind::magnet:
+            return Magnet();
+        case IconKind::jetpack:
+            return Jetpack();
+        case IconKind::multiplier:
+            return Multiplier();
+        case IconKind::cable:
+            return Cable();
+        case IconKind::trampoline:
+            return Trampoline();
+        case IconKind::coins:
+            return Coins();
+        case IconKind::keys:
+            return Keys();
+        case IconKind::headStart:
+            return HeadStart();
+        case IconKind::scoreBooster:
+            return ScoreBooster();
+        case IconKind::mysteryBox:
+            return MysteryBox();
     }
     return {};
 }
@@ -316,7 +328,7 @@ std::vector<Layer> LayersOf(IconKind kind) {
 
 std::string_view IconName(IconKind kind) {
     static constexpr std::array<std::string_view, kIconKindCount> kNames = {
-        "IconHoverboard", "IconSneakers", "IconMagnet", "IconJetpack",      "IconMultiplier", "IconCable",
+        "IconHoverboard", "IconSneakers", "IconMagnet", "IconJetpack",   "IconMultiplier",   "IconCable",
         "IconTrampoline", "IconCoins",    "IconKeys",   "IconHeadStart", "IconScoreBooster", "IconMysteryBox"};
     return kNames[static_cast<size_t>(kind)];
 }
@@ -345,8 +357,8 @@ std::vector<ImageRef> ItemIconList() {
 
 std::vector<ImageRef> RewardIconList() {
     std::vector<ImageRef> out;
-    for (IconKind k : {IconKind::coins, IconKind::keys, IconKind::hoverboard, IconKind::headStart,
-                       IconKind::scoreBooster})
+    for (IconKind k :
+         {IconKind::coins, IconKind::keys, IconKind::hoverboard, IconKind::headStart, IconKind::scoreBooster})
         out.push_back(MakeIcon(k));
     return out;
 }

@@ -150,14 +150,16 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // Leaving.
     GameObject* foot = ui.Element("Footer", root, {0.5f, 0}, {456, 80}, {0, 24}, {0.5f, 0});
     // Home is a house drawn from bars (the menu has no caption for it).
-    GameObject* home = ui.Element("ButtonGoHome", foot, {0.5f, 0.5f}, {120, 64}, {-150, 0});
+    GameObject* home = ui.Element("ButtonGoHome", foot, {0.5f, 0.5f}, {110, 64}, {-173, 0});
     ui.Panel(home, ink::kButton, 18);
     ui.Clickable(home, [p] { p->ButtonGoHomeClick(); });
     ui.Panel(ui.Element("Body", home, {0.5f, 0.5f}, {26, 20}, {0, -8}), ink::kText, 3, false);
     ui.Panel(ui.Element("Door", home, {0.5f, 0.5f}, {8, 12}, {0, -12}), ink::kButton, 2, false);
     ui.Bar("RoofL", home, {-9, 9}, {28, 7}, ink::kText, 38);
     ui.Bar("RoofR", home, {9, 9}, {28, 7}, ink::kText, -38);
-    CaptionedButton(ui, *p, "ButtonPlay", foot, {70, 0}, {280, 64}, ink::kGold, "menuPlay",
+    CaptionedButton(ui, *p, "ButtonShop", foot, {-53, 0}, {110, 64}, ink::kButton, "menuShop",
+                    [p] { p->ButtonShopClick(); });
+    CaptionedButton(ui, *p, "ButtonPlay", foot, {120, 0}, {216, 64}, ink::kGold, "menuPlay",
                     [p] { p->ButtonPlayClick(); });
 
     root->SetActive(false);

@@ -28,9 +28,9 @@ namespace td {
 
 namespace {
 
-constexpr int kSparkles = 10;      // coins revealed at once, at most
-constexpr int kCoinBursts = 6;     // coin pick-ups under way at once
-constexpr int kItemBursts = 3;     // other pick-ups under way at once
+constexpr int kSparkles = 10;   // coins revealed at once, at most
+constexpr int kCoinBursts = 6;  // coin pick-ups under way at once
+constexpr int kItemBursts = 3;  // other pick-ups under way at once
 const Color kCoinGold{1.0f, 0.84f, 0.25f, 1};
 const Color kCoinWhite{1.0f, 0.98f, 0.8f, 1};
 
@@ -40,7 +40,8 @@ class StayWithRunner : public Component {
 public:
     Vec3 offset{0, 0.6f, 0};
     void LateUpdate() override {
-        if (GameObject* hero = Modules::mainCharacter.Get()) transform().SetPosition(hero->transform().position() + offset);
+        if (GameObject* hero = Modules::mainCharacter.Get())
+            transform().SetPosition(hero->transform().position() + offset);
     }
 };
 
@@ -232,7 +233,8 @@ GameObject* FakeCity(World& w, GameObject* rig, const WorldContent& world) {
     for (float x = -170; x <= 170; x += 14 + rnd() * 10) {
         const float height = 30 + rnd() * 70, width = 10 + rnd() * 10;
         const float shade = 0.42f + rnd() * 0.12f;
-        b.Box({x, height / 2 - 10, 260 + rnd() * 30}, {width, height, 10}, Color{shade, shade + 0.04f, shade + 0.12f, 1});
+        b.Box({x, height / 2 - 10, 260 + rnd() * 30}, {width, height, 10},
+              Color{shade, shade + 0.04f, shade + 0.12f, 1});
     }
     BatchAndPrune(city);
     city->SetActive(false);
@@ -254,8 +256,8 @@ void BuildPickupEffects(World& w, HighItemsController& pool) {
         pool.listParEatCoins.push_back(
             PickupEffect(w, root, "ParEatCoin", "EatCoin", MinMaxColor(kCoinGold, kCoinWhite), 0.3f));
     for (int i = 0; i < kItemBursts; ++i)
-        pool.listParEatItems.push_back(PickupEffect(
-            w, root, "ParEatItem", "EatItem", MinMaxColor(Color{0.4f, 0.9f, 1, 1}, Color{1, 0.5f, 1, 1}), 0.45f));
+        pool.listParEatItems.push_back(PickupEffect(w, root, "ParEatItem", "EatItem",
+                                                    MinMaxColor(Color{0.4f, 0.9f, 1, 1}, Color{1, 0.5f, 1, 1}), 0.45f));
 }
 
 void BuildRunEffects(Ui& ui, GameObject* canvas, GameObject* camera, GameObject* rig, const WorldContent& world,

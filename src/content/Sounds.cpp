@@ -983,8 +983,8 @@ std::vector<float> BonusRoadMusic() {
     // kick on every beat and a shaker between.
     Bed b(150, 16);
     const int chords[4][3] = {{60, 64, 67}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}};
-    const std::vector<float> kick = Render(
-        Tone{.dur = 0.16, .freq = 130, .freqEnd = 50, .amp = 0.55f, .attack = 0.001f, .decay = 0.07f, .release = 0.02f});
+    const std::vector<float> kick = Render(Tone{
+        .dur = 0.16, .freq = 130, .freqEnd = 50, .amp = 0.55f, .attack = 0.001f, .decay = 0.07f, .release = 0.02f});
     const std::vector<float> shaker = Render(Hiss{.dur = 0.05,
                                                   .amp = 0.08f,
                                                   .attack = 0.002f,
@@ -994,21 +994,20 @@ std::vector<float> BonusRoadMusic() {
                                                   .seed = 500});
     for (int bar = 0; bar < 4; ++bar) {
         const int(&ch)[3] = chords[bar];
-        const std::vector<float> bass[2] = {
-            Render(Tone{.dur = b.beat * 0.45,
-                        .freq = Note(ch[0] - 24),
-                        .amp = 0.22f,
-                        .attack = 0.003f,
-                        .decay = 0.1f,
-                        .release = 0.03f,
-                        .wave = Wave::Triangle}),
-            Render(Tone{.dur = b.beat * 0.45,
-                        .freq = Note(ch[2] - 24),
-                        .amp = 0.18f,
-                        .attack = 0.003f,
-                        .decay = 0.1f,
-                        .release = 0.03f,
-                        .wave = Wave::Triangle})};
+        const std::vector<float> bass[2] = {Render(Tone{.dur = b.beat * 0.45,
+                                                        .freq = Note(ch[0] - 24),
+                                                        .amp = 0.22f,
+                                                        .attack = 0.003f,
+                                                        .decay = 0.1f,
+                                                        .release = 0.03f,
+                                                        .wave = Wave::Triangle}),
+                                            Render(Tone{.dur = b.beat * 0.45,
+                                                        .freq = Note(ch[2] - 24),
+                                                        .amp = 0.18f,
+                                                        .attack = 0.003f,
+                                                        .decay = 0.1f,
+                                                        .release = 0.03f,
+                                                        .wave = Wave::Triangle})};
         // Up the chord and back, an octave and two above.
         const int bells[8] = {ch[0] + 12, ch[1] + 12, ch[2] + 12, ch[0] + 24,
                               ch[2] + 12, ch[1] + 12, ch[0] + 24, ch[1] + 24};

@@ -193,18 +193,22 @@ void BuildGateArch(PropBuilder& b) {
 }
 
 void BuildTunnel(const SetStyle& s, PropBuilder& b, float length) {
+    // A covered way of walls and roof ribs, open between the ribs: from a
+    // flight overhead the track still shows through, and the runner coming
+    // down between them lands on the road, not on a roof.
     const Color wall = s.C("tunnel", 0x6d597a), inner = Shade(wall, 0.55f), rim = s.C("tunnelRim", 0xffc43d);
-    const float h = 9.0f, L = length;
+    const float h = 12.5f, L = length;  // room for the camera over a runner on a train roof
     for (float side : {-1.0f, 1.0f}) {
         b.Box({side * 8.6f, h * 0.5f, L * 0.5f}, {0.8f, h, L}, wall);
         b.Box({side * 8.15f, h * 0.5f, L * 0.5f}, {0.1f, h, L}, inner);
     }
-    b.Box({0, h + 0.4f, L * 0.5f}, {18.0f, 0.8f, L}, wall);
-    b.Box({0, h - 0.05f, L * 0.5f}, {16.2f, 0.1f, L}, inner);
+    for (float z = 2.5f; z < L - 1; z += 5.0f) {
+        b.Box({0, h + 0.3f, z}, {18.0f, 0.6f, 0.9f}, wall);
+        b.With(s.glow, true).Box({0, h - 0.1f, z}, {2.4f, 0.12f, 0.5f}, kLampGlow);
+    }
     // The mouth, framed so it reads from far down the track.
     b.Box({0, h + 1.4f, -0.3f}, {19.4f, 1.2f, 0.7f}, rim);
     for (float side : {-1.0f, 1.0f}) b.Box({side * 9.2f, h * 0.5f + 0.3f, -0.3f}, {1.0f, h + 1.8f, 0.7f}, rim);
-    for (float z = 3; z < L; z += 6) b.With(s.glow, true).Box({0, h - 0.15f, z}, {2.4f, 0.1f, 0.6f}, kLampGlow);
 }
 
 void BuildDrivingTrainLook(PropBuilder& b, float length) {

@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "content/MeshKit.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "runner/HoverboardLook.h"
 #include "runner/ItemAddHero.h"
 #include "runner/SkisController.h"
 #include "world/MagnetController.h"
@@ -104,6 +106,39 @@ Blocks Board(Color deck, Color stripe, Color glow, const BoardShape& s) {
 
 }  // namespace
 
+namespace {
+
+// Sparks off either edge of the board while it scrapes along a wall: a
+// short burst of hot orange bits thrown back and out, falling as they go.
+void AddBoardSparks(World& w, GameObject* board) {
+    auto* sparks = board->AddComponent<PlaySparksSkis>();
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* o = w.CreateObject(side < 0 ? "SparksLeft" : "SparksRight", &board->transform());
+        o->transform().SetLocalPosition({side * 0.45f, 0.08f, -0.4f});
+        o->transform().SetLocalEulerAngles({-20, side * 60, 0});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = false;
+        ps->duration = 0.35f;
+        ps->rateOverTime = 60;
+        ps->bursts.push_back({0, 14, 1, 0.01f});
+        ps->startLifetime = {0.2f, 0.45f};
+        ps->startSpeed = {4, 9};
+        ps->startSize = {0.08f, 0.18f};
+        ps->startColor = {Color::Hex(0xffd166), Color::Hex(0xff7b00)};
+        ps->gravityModifier = 0.6f;
+        ps->simulationSpace = ParticleSimulationSpace::World;
+        ps->maxParticles = 64;
+        ps->shape.type = ParticleShapeType::Cone;
+        ps->shape.angle = 30;
+        ps->shape.radius = 0.05f;
+        ps->sizeOverLifetime = true;
+        (side < 0 ? sparks->parLeft : sparks->parRight) = o;
+    }
+}
+
+}  // namespace
+
 std::string BoardCodeOf(const GameObject& board) {
     const std::string& name = board.name();
     const std::string prefix = kBoardPrefix;
@@ -162,6 +197,7 @@ WornModelTemplates BuildWornModels(World& w, const std::vector<CharacterData>& b
         entry->noteSkis = static_cast<int>(i);
         // Picks up the coins the board glides over in its lane.
         board->AddComponent<MagnetController>()->typeMagnet = TypeMagnet::hoverboard;
+        AddBoardSparks(w, board);
         out.boards.push_back(board);
     }
 

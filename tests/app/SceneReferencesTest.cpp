@@ -64,8 +64,8 @@ bool Empty(const json& v) {
 // profile through the splash and loading scenes.
 json LastDump(const std::string& options) {
     const std::string out = ::testing::TempDir() + "td_scene_refs_" + std::to_string(getpid()) + ".jsonl";
-    const std::string cmd =
-        std::string(TD_DASH_BINARY) + " --headless --full-start " + options + " --dump-state " + out + " >/dev/null 2>&1";
+    const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --full-start " + options + " --dump-state " +
+                            out + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(out);
     std::string line, last;

@@ -110,11 +110,17 @@ public:
         return Run(script, Path("again.sqlite"), false);
     }
 
+    // The element of that name a tap reaches, else the first of that name
+    // (one covered by a page).
     static const json* Find(const json& state, const std::string& name) {
         if (!state.contains("ui")) return nullptr;
-        for (const json& e : state["ui"])
-            if (e["name"] == name) return &e;
-        return nullptr;
+        const json* first = nullptr;
+        for (const json& e : state["ui"]) {
+            if (e["name"] != name) continue;
+            if (e["interactable"] == true) return &e;
+            if (!first) first = &e;
+        }
+        return first;
     }
     static std::string Text(const json& state, const std::string& name) {
         const json* e = Find(state, name);
@@ -366,6 +372,21 @@ TEST(ShopScriptTest, AChestBoxIsPaidThenOpenedAndTheBoxPageReturnsToTheShop) {
     const json* again = Session::Find(back, "ButtonBuy_3");
     ASSERT_NE(again, nullptr) << "back in the shop";
     EXPECT_TRUE((*again)["interactable"]);
+}
+
+// The rankings page's shop button opens the shop, filled as from the menu.
+TEST(ShopScriptTest, TheRankingsPageLeadsToTheShop) {
+    Session s("rankings", [] {
+        Modules::totalCoin = 4321;
+        Modules::SaveCoin();
+    });
+    ASSERT_TRUE(s.Tap("ButtonRanking"));
+    ASSERT_TRUE(s.Tap("ButtonShop", 0.8));
+    const json shop = s.Now();
+    const json* buy = Session::Find(shop, "ButtonBuy_2");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE((*buy)["interactable"]);
+    EXPECT_EQ(ShopRow(shop, "Item_2")["line"], "Total: 5") << "the rows are filled";
 }
 
 // An upgrade's price doubles with each level bought and stops at the cap;

@@ -89,8 +89,7 @@ TEST_F(IconsInTheGame, ItemButtonsAndTimedPanelsShowTheirOwnKinds) {
     ExpectAllDistinct(IconsUnder(Modules::containButtonBuy.Get()), 2);
 
     HeroController* hero = Hero();
-    for (TypeItems k : {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint})
-        hero->RunFunctionItem(k, 0, false);
+    for (TypeItems k : {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint}) hero->RunFunctionItem(k, 0, false);
     Frames(2);
     ExpectAllDistinct(IconsUnder(Modules::containMesItems.Get()), 3);
 }

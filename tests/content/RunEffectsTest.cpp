@@ -88,7 +88,7 @@ struct ParticleCase {
     const char* name;
     std::function<void(HeroController&)> happen;
     ObjectHandle* field;  // the record's reference
-    const char* sound;  // the clip that goes with it, or nullptr
+    const char* sound;    // the clip that goes with it, or nullptr
 };
 
 class RunParticles : public RunEffectsTest, public ::testing::WithParamInterface<ParticleCase> {};
@@ -113,20 +113,21 @@ TEST_P(RunParticles, PlayWhenTheirMomentComes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, RunParticles,
-    ::testing::Values(
-        ParticleCase{"SecondChance",
-                     [](HeroController&) {
-                         Modules::totalKey = 10;
-                         ASSERT_TRUE(Modules::HandleReborn());
-                     },
-                     &Modules::parReborn, "ParReborn"},
-        ParticleCase{"BoardBreaks", [](HeroController& h) { h.RebornSkis(); }, &Modules::parSkisCollider,
-                     "ParColSkis"},
-        ParticleCase{"JetPack", [](HeroController& h) { h.RunFunctionItem(TypeItems::jetpack, 0, false); },
-                     &Modules::parSpeedFly, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, RunParticles,
+                         ::testing::Values(ParticleCase{"SecondChance",
+                                                        [](HeroController&) {
+                                                            Modules::totalKey = 10;
+                                                            ASSERT_TRUE(Modules::HandleReborn());
+                                                        },
+                                                        &Modules::parReborn, "ParReborn"},
+                                           ParticleCase{"BoardBreaks", [](HeroController& h) { h.RebornSkis(); },
+                                                        &Modules::parSkisCollider, "ParColSkis"},
+                                           ParticleCase{"JetPack",
+                                                        [](HeroController& h) {
+                                                            h.RunFunctionItem(TypeItems::jetpack, 0, false);
+                                                        },
+                                                        &Modules::parSpeedFly, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunEffectsTest, TheStreaksStopWhenTheFlightEnds) {
     Play(10);

@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopClip,
 
 TEST(GameSounds, LoopsAreExactlyTheLoopingClips) {
     for (auto n : GameSounds::Names()) {
-        const bool named = n == "Rocket" || n == "Magnet" || n == "MusicMenu" || n == "MusicRun" ||
-                           n == "RoadBonus";
+        const bool named = n == "Rocket" || n == "Magnet" || n == "MusicMenu" || n == "MusicRun" || n == "RoadBonus";
         EXPECT_EQ(GameSounds::IsLoop(n), named) << n;
     }
     EXPECT_FALSE(GameSounds::IsLoop("NoSuchSound"));

@@ -11,9 +11,11 @@
 #include "content/CharacterContent.h"
 #include "content/WornModels.h"
 #include "core/Modules.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "runner/HeroController.h"
+#include "runner/HoverboardLook.h"
 #include "world/MagnetController.h"
 
 namespace td::test {
@@ -122,6 +124,39 @@ TEST_F(WornModelsTest, TheBoardOfTheChosenCodeIsRiddenUnderTheFeetAndPutAway) {
         hero->RemoveSkisItem(false);
         world().FlushDestroyed();
         EXPECT_EQ(WornOn(runner, "Skis"), "");
+        world().Destroy(runner);
+        world().FlushDestroyed();
+    }
+}
+
+TEST_F(WornModelsTest, EveryRiddenBoardThrowsSparksOffTheSideThatScrapes) {
+    const CharacterData& body = content.data().characters.front();
+    for (ObjectHandle b : worn.boards) {
+        SCOPED_TRACE(b.Get()->name());
+        GameObject* runner = content.BuildRunner(world(), body.id);
+        auto* hero = runner->GetComponent<HeroController>();
+        Modules::mainCharacter = runner;
+        hero->mySkis = b;
+        Modules::totalSkis = 3;
+        Modules::gameGuide = "NO";
+        Modules::statusGame = StatusGame::play;
+        hero->UseSkisNow();
+        GameObject* ridden = hero->skisNow.Get();
+        ASSERT_NE(ridden, nullptr);
+        auto* sparks = ridden->GetComponentInChildren<PlaySparksSkis>(true);
+        ASSERT_NE(sparks, nullptr);
+        GameObject* left = sparks->parLeft.Get();
+        GameObject* right = sparks->parRight.Get();
+        ASSERT_TRUE(left && right);
+        EXPECT_TRUE(left->transform().IsChildOf(&ridden->transform())) << "the ridden board's own sparks";
+        ConnectPowerUps();  // as the runner does when it starts
+        ASSERT_TRUE(HeroController::links.playSparksSkis);
+        HeroController::links.playSparksSkis(*ridden, true);
+        EXPECT_TRUE(left->GetComponent<ParticleSystem>()->isPlaying());
+        EXPECT_FALSE(right->GetComponent<ParticleSystem>()->isPlaying()) << "only the side on the wall";
+        HeroController::links.playSparksSkis(*ridden, false);
+        EXPECT_TRUE(right->GetComponent<ParticleSystem>()->isPlaying());
+        hero->RemoveSkisItem(false);
         world().Destroy(runner);
         world().FlushDestroyed();
     }

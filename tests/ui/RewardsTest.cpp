@@ -96,17 +96,17 @@ TEST_P(RewardPays, ChangesOnlyItsCounterSavesItAndShowsTheAmount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RewardPays,
-    ::testing::Values(
-        PayCase{"CoinsBelowAHundredBecomeAHundred", 0, {500, 0, 0, 0, 0}, 40, {600, 0, 0, 0, 0}, "x100"},
-        PayCase{"CoinsRoundDown", 0, {0, 0, 0, 0, 0}, 149, {100, 0, 0, 0, 0}, "x100"},
-        PayCase{"CoinsHalfToEvenUp", 0, {0, 0, 0, 0, 0}, 150, {200, 0, 0, 0, 0}, "x200"},
-        PayCase{"CoinsHalfToEvenDown", 0, {0, 0, 0, 0, 0}, 250, {200, 0, 0, 0, 0}, "x200"},
-        PayCase{"CoinsRoundUp", 0, {0, 0, 0, 0, 0}, 260, {300, 0, 0, 0, 0}, "x300"},
-        PayCase{"KeysHaveNoCap", 1, {0, 99990, 0, 0, 0}, 15, {0, 100005, 0, 0, 0}, "x15"},
-        PayCase{"HoverboardsStopAtTheirCap", 2, {0, 0, 9990, 0, 0}, 15, {0, 0, 9999, 0, 0}, "x15"},
-        PayCase{"HeadStarts", 3, {0, 0, 0, 2, 1}, 3, {0, 0, 0, 5, 1}, "x3"},
-        PayCase{"ScoreBoostersStopAtSevenHeadStartsUntouched", 4, {0, 0, 0, 4, 5}, 7, {0, 0, 0, 4, 7}, "x7"},
-        PayCase{"AnUnknownKindPaysNothing", 9, {10, 10, 10, 5, 5}, 15, {10, 10, 10, 5, 5}, "x15"}),
+    ::testing::Values(PayCase{"CoinsBelowAHundredBecomeAHundred", 0, {500, 0, 0, 0, 0}, 40, {600, 0, 0, 0, 0}, "x100"},
+                      PayCase{"CoinsRoundDown", 0, {0, 0, 0, 0, 0}, 149, {100, 0, 0, 0, 0}, "x100"},
+                      PayCase{"CoinsHalfToEvenUp", 0, {0, 0, 0, 0, 0}, 150, {200, 0, 0, 0, 0}, "x200"},
+                      PayCase{"CoinsHalfToEvenDown", 0, {0, 0, 0, 0, 0}, 250, {200, 0, 0, 0, 0}, "x200"},
+                      PayCase{"CoinsRoundUp", 0, {0, 0, 0, 0, 0}, 260, {300, 0, 0, 0, 0}, "x300"},
+                      PayCase{"KeysHaveNoCap", 1, {0, 99990, 0, 0, 0}, 15, {0, 100005, 0, 0, 0}, "x15"},
+                      PayCase{"HoverboardsStopAtTheirCap", 2, {0, 0, 9990, 0, 0}, 15, {0, 0, 9999, 0, 0}, "x15"},
+                      PayCase{"HeadStarts", 3, {0, 0, 0, 2, 1}, 3, {0, 0, 0, 5, 1}, "x3"},
+                      PayCase{
+                          "ScoreBoostersStopAtSevenHeadStartsUntouched", 4, {0, 0, 0, 4, 5}, 7, {0, 0, 0, 4, 7}, "x7"},
+                      PayCase{"AnUnknownKindPaysNothing", 9, {10, 10, 10, 5, 5}, 15, {10, 10, 10, 5, 5}, "x15"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardsTest, TitleShowsInTheLanguagesTitleFaceAndAnEmptyOneHides) {
