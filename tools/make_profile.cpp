@@ -12,6 +12,9 @@
 // Stock and place, for pictures of one moment of a run:
 //   --keys N       keys owned (the second chance costs them)
 //   --boards N     hoverboards owned
+//   --headstarts N head starts owned (the run's first item button)
+//   --boosters N   score boosters owned (the second)
+//   --coins N      coins to spend
 //   --position N   the run starts at segment N of the set's order
 //                  instead of its first
 //   --best N       the best score so far (a short run can beat a low one)
@@ -42,7 +45,7 @@ long Count(const char* text, long limit) {
 
 int main(int argc, char** argv) {
     bool browser = false;
-    long keys = -1, boards = -1, position = -1, best = -1;
+    long keys = -1, boards = -1, position = -1, best = -1, headStarts = -1, boosters = -1, coins = -1;
     // Options first, then the positional arguments.
     while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         const char* name = argv[1];
@@ -54,14 +57,17 @@ int main(int argc, char** argv) {
         }
         long* target = std::strcmp(name, "--keys") == 0       ? &keys
                        : std::strcmp(name, "--boards") == 0   ? &boards
+                       : std::strcmp(name, "--coins") == 0    ? &coins
                        : std::strcmp(name, "--position") == 0 ? &position
                        : std::strcmp(name, "--best") == 0     ? &best
+                       : std::strcmp(name, "--headstarts") == 0 ? &headStarts
+                       : std::strcmp(name, "--boosters") == 0   ? &boosters
                                                               : nullptr;
         if (!target) {
             std::fprintf(stderr, "td-make-profile: unknown option '%s'\n", name);
             return 2;
         }
-        if (argc < 3 || (*target = Count(argv[2], target == &best ? 999999999 : 99999)) < 0) {
+        if (argc < 3 || (*target = Count(argv[2], (target == &best || target == &coins) ? 999999999 : 99999)) < 0) {
             std::fprintf(stderr, "td-make-profile: %s needs a whole number (0 or more)\n", name);
             return 2;
         }
@@ -70,7 +76,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: td-make-profile [--browser] [--keys N] [--boards N] [--position N] [--best N]\n"
+                     "usage: td-make-profile [--browser] [--keys N] [--boards N] [--coins N] [--position N]\n"
+                     "       [--best N] [--headstarts N] [--boosters N]\n"
                      "       PREFS SET [LANG]\n");
         return 2;
     }
@@ -122,9 +129,21 @@ int main(int argc, char** argv) {
         td::Modules::totalKey = static_cast<int>(keys);
         td::Modules::SaveKey();
     }
+    if (coins >= 0) {
+        td::Modules::totalCoin = static_cast<int>(coins);
+        td::Modules::SaveCoin();
+    }
     if (boards >= 0) {
         td::Modules::totalSkis = static_cast<int>(boards);
         td::Modules::SaveSkis();
+    }
+    if (headStarts >= 0) {
+        td::Modules::totalHeadStart = static_cast<int>(headStarts);
+        td::Modules::SaveHeadStart();
+    }
+    if (boosters >= 0) {
+        td::Modules::totalScoreBooster = static_cast<int>(boosters);
+        td::Modules::SaveScoreBooster();
     }
     if (best >= 0) {
         td::Modules::totalScore = static_cast<float>(best);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/ui/Graphemes.h"
+
 namespace td::server {
 
 namespace {
@@ -97,22 +99,20 @@ bool IsPublicHostName(std::string_view host) {
 }  // namespace
 
 std::string CleanName(std::string_view raw) {
-    std::string out;
-    size_t chars = 0;
-    size_t i = 0;
-    while (i < raw.size() && chars < kMaxNameChars) {
+    std::string kept;
+    for (size_t i = 0; i < raw.size();) {
         long cp = NextCodePoint(raw, i);
         if (cp < 0 || IsDroppedFromName(cp)) continue;
-        std::string one;
-        AppendUtf8(one, cp);
-        if (out.size() + one.size() > kMaxNameBytes) break;
-        out += one;
-        ++chars;
+        AppendUtf8(kept, cp);
     }
-    size_t b = out.find_first_not_of(' ');
+    size_t b = kept.find_first_not_of(' ');
     if (b == std::string::npos) return "";
+    kept = kept.substr(b, kept.find_last_not_of(' ') - b + 1);
+    // What a reader counts as characters: an emoji sequence or a letter
+    // with its marks is kept whole or left out whole.
+    std::string out = TruncateGraphemes(kept, kMaxNameChars, kMaxNameBytes);
     size_t e = out.find_last_not_of(' ');
-    return out.substr(b, e - b + 1);
+    return e == std::string::npos ? std::string() : out.substr(0, e + 1);
 }
 
 std::string CleanAvatar(std::string_view raw, const AvatarPolicy& policy) {

@@ -19,7 +19,8 @@ constexpr size_t kMaxDeviceIdBytes = 128;
 // Valid UTF-8 only (bad bytes dropped), without ";", line breaks, control
 // characters and the invisible direction and separator marks that would let
 // a name disguise itself on the board; outer spaces trimmed; cut to
-// kMaxNameChars characters and kMaxNameBytes bytes on a character boundary.
+// kMaxNameChars grapheme clusters (what a reader counts as characters) and
+// kMaxNameBytes bytes, only between clusters.
 std::string CleanName(std::string_view raw);
 
 struct AvatarPolicy {

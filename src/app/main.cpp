@@ -3,13 +3,14 @@
 // --headless runs on the virtual clock; without it the desktop window opens
 // where the build has one, and the headless run is the fallback.
 #include <iostream>
+#include <string>
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "content/StartupScenes.h"
 
 #if TD_DESKTOP_DOOR
 #include "app/DesktopMain.h"
-#include "content/StartupScenes.h"
 #include "engine/loop/Engine.h"
 #endif
 
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << td::OptionsUsage();
         return 0;
+    }
+    // The track and the runners come from the data files: without them
+    // there is no game to show.
+    if (const std::string why = td::StartDataProblem(); !why.empty()) {
+        std::cerr << "tarvelo-dash: cannot start: " << why << "\n";
+        return 1;
     }
 #if TD_DESKTOP_DOOR
     if (!options.headless) {

@@ -1,5 +1,6 @@
 #include "content/CharacterContent.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "content/WorldContent.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/JsonField.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,8 +25,19 @@ namespace {
 
 using nlohmann::json;
 
+// Data files are small; a larger one is a mistake, not a character.
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+// Body measures, in metres: a giant or a needle is a typo.
+constexpr double kMaxMeasure = 10;
+
 bool ReadJson(const std::string& path, json& out) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        TD_LOG_WARN("characters", "cannot use %s (missing, not a regular file, or over %ju bytes)", path.c_str(),
+                    kMaxFileBytes);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         TD_LOG_WARN("characters", "cannot open %s", path.c_str());
         return false;
@@ -37,39 +50,72 @@ bool ReadJson(const std::string& path, json& out) {
     return true;
 }
 
-Color ParseColor(const json& j, Color fallback) {
-    if (!j.is_string()) return fallback;
+Color ParseColor(const json& j, Color fallback, const char* key, JsonFaults* faults) {
+    if (!j.is_string()) {
+        if (faults) faults->Add(key, std::string("must be a colour text, is a ") + j.type_name());
+        return fallback;
+    }
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
-    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return fallback;
+    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        if (faults) faults->Add(key, "is not a colour \"#rrggbb\"");
+        return fallback;
+    }
     return Color::Hex(static_cast<uint32_t>(std::stoul(s, nullptr, 16)));
 }
 
-std::vector<std::string> Names(const json& j) {
+// One name or a list of names.
+std::vector<std::string> Names(const json& j, const char* key, JsonFaults* faults) {
     std::vector<std::string> out;
-    if (j.is_string()) out.push_back(j.get<std::string>());
-    if (j.is_array())
-        for (const json& e : j)
-            if (e.is_string()) out.push_back(e.get<std::string>());
+    if (j.is_null()) return out;
+    if (j.is_string()) {
+        out.push_back(j.get<std::string>());
+    } else if (j.is_array() && j.size() <= 1000) {
+        for (const json& e : j) {
+            if (e.is_string())
+                out.push_back(e.get<std::string>());
+            else if (faults)
+                faults->Add(key, std::string("holds a ") + e.type_name() + " where a name belongs");
+        }
+    } else if (faults) {
+        faults->Add(key, "must be a name or a list of at most 1000 names");
+    }
     return out;
 }
 
-BodyLook ParseLook(const json& j) {
+const json& Member(const json& j, const char* key) {
+    static const json none;
+    if (!j.is_object()) return none;
+    auto it = j.find(key);
+    return it == j.end() ? none : *it;
+}
+
+BodyLook ParseLook(const json& j, JsonFaults* faults) {
     BodyLook l;
     if (auto b = j.find("body"); b != j.end() && b->is_object()) {
         BodyShape& s = l.shape;
-        s.legLength = b->value("legLength", s.legLength);
-        s.legWidth = b->value("legWidth", s.legWidth);
-        if (auto t = b->find("torso"); t != b->end() && t->is_array() && t->size() == 3)
-            s.torso = {(*t)[0].get<float>(), (*t)[1].get<float>(), (*t)[2].get<float>()};
-        s.head = b->value("head", s.head);
-        s.armLength = b->value("armLength", s.armLength);
-        s.armWidth = b->value("armWidth", s.armWidth);
+        s.legLength = JsonField(*b, "legLength", s.legLength, faults, 0, kMaxMeasure);
+        s.legWidth = JsonField(*b, "legWidth", s.legWidth, faults, 0, kMaxMeasure);
+        if (auto t = b->find("torso"); t != b->end()) {
+            bool good = t->is_array() && t->size() == 3;
+            for (size_t i = 0; good && i < 3; ++i)
+                good = (*t)[i].is_number() && (*t)[i].get<double>() >= 0 && (*t)[i].get<double>() <= kMaxMeasure;
+            if (good)
+                s.torso = {(*t)[0].get<float>(), (*t)[1].get<float>(), (*t)[2].get<float>()};
+            else if (faults)
+                faults->Add("torso", "must be a list of three measures within 0..10");
+        }
+        s.head = JsonField(*b, "head", s.head, faults, 0, kMaxMeasure);
+        s.armLength = JsonField(*b, "armLength", s.armLength, faults, 0, kMaxMeasure);
+        s.armWidth = JsonField(*b, "armWidth", s.armWidth, faults, 0, kMaxMeasure);
+    } else if (b != j.end() && faults) {
+        faults->Add("body", std::string("must be an object, is a ") + b->type_name());
     }
     if (auto c = j.find("colors"); c != j.end() && c->is_object())
-        for (auto it = c->begin(); it != c->end(); ++it) l.colors[it.key()] = ParseColor(*it, Color{});
-    l.accessories = Names(j.value("accessories", json()));
-    l.menuProps = Names(j.value("menuProps", json()));
+        for (auto it = c->begin(); it != c->end(); ++it)
+            l.colors[it.key()] = ParseColor(*it, Color{}, it.key().c_str(), faults);
+    l.accessories = Names(Member(j, "accessories"), "accessories", faults);
+    l.menuProps = Names(Member(j, "menuProps"), "menuProps", faults);
     return l;
 }
 
@@ -108,25 +154,40 @@ bool CharacterLibrary::Load(const std::string& assetsDir) {
     bool ok = true;
     json runners;
     if (ReadJson(chars + "runners.json", runners)) {
-        const std::string clipFile = runners.value("clips", std::string("runner.json"));
-        if (LoadClips(runnerClips, anim + clipFile) == 0) ok = false;
+        JsonFaults top{chars + "runners.json", "", {}, "characters"};
+        const std::string clipFile = JsonField(runners, "clips", "runner.json", &top);
+        // Clip files are plain names inside the animation folder.
+        if (clipFile.empty() || clipFile.find('/') != std::string::npos || clipFile.find("..") != std::string::npos)
+            top.Add("clips", "must name a file in the animation folder");
+        else if (LoadClips(runnerClips, anim + clipFile) == 0)
+            ok = false;
         std::map<std::string, std::vector<std::string>> shared;
         if (auto f = runners.find("clipFields"); f != runners.end() && f->is_object())
-            for (auto it = f->begin(); it != f->end(); ++it) shared[it.key()] = Names(*it);
-        for (const json& c : runners.value("characters", json::array())) {
-            if (!c.is_object()) continue;
+            for (auto it = f->begin(); it != f->end(); ++it) shared[it.key()] = Names(*it, it.key().c_str(), &top);
+        const json& list = Member(runners, "characters");
+        if (!list.is_null() && !list.is_array()) top.Add("characters", "must be a list of characters");
+        for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+            const json& c = list[i];
+            JsonFaults faults{chars + "runners.json", "character " + std::to_string(i + 1), {}, "characters"};
+            if (!c.is_object()) {
+                faults.Add("characters", std::string("holds a ") + c.type_name() + " where a character belongs");
+                continue;
+            }
             CharacterData d;
-            d.id = c.value("id", std::string());
-            d.name = c.value("name", d.id);
-            d.codeBody = c.value("codeBody", std::string("N01"));
-            d.cost = c.value("cost", 0.0f);
-            d.note = c.value("note", 0);
-            d.look = ParseLook(c);
+            d.id = JsonField(c, "id", std::string(), &faults);
+            if (!d.id.empty()) faults.entry = "character \"" + d.id + "\"";
+            d.name = JsonField(c, "name", d.id, &faults);
+            d.codeBody = JsonField(c, "codeBody", "N01", &faults);
+            d.cost = JsonField(c, "cost", 0.0f, &faults, 0, 1e7);
+            d.note = JsonField(c, "note", 0, &faults, 0, 1000);
+            d.look = ParseLook(c, &faults);
             d.clipFields = shared;
             if (auto f = c.find("clipFields"); f != c.end() && f->is_object())
-                for (auto it = f->begin(); it != f->end(); ++it) d.clipFields[it.key()] = Names(*it);
-            if (d.id.empty()) {
-                TD_LOG_WARN("characters", "a character without an id is skipped");
+                for (auto it = f->begin(); it != f->end(); ++it)
+                    d.clipFields[it.key()] = Names(*it, it.key().c_str(), &faults);
+            if (d.id.empty()) faults.Add("id", "is missing");
+            if (!faults.Empty()) {
+                TD_LOG_WARN("characters", "%s: %s skipped", faults.file.c_str(), faults.entry.c_str());
                 continue;
             }
             characters.push_back(std::move(d));
@@ -136,9 +197,14 @@ bool CharacterLibrary::Load(const std::string& assetsDir) {
     }
     json chaserJson;
     if (ReadJson(chars + "chaser.json", chaserJson)) {
-        if (LoadClips(chaserClips, anim + chaserJson.value("clips", std::string("chaser.json"))) == 0) ok = false;
-        chaser.name = chaserJson.value("name", std::string("Chaser"));
-        chaser.look = ParseLook(chaserJson);
+        JsonFaults faults{chars + "chaser.json", "chaser", {}, "characters"};
+        const std::string clipFile = JsonField(chaserJson, "clips", "chaser.json", &faults);
+        if (clipFile.empty() || clipFile.find('/') != std::string::npos || clipFile.find("..") != std::string::npos)
+            faults.Add("clips", "must name a file in the animation folder");
+        else if (LoadClips(chaserClips, anim + clipFile) == 0)
+            ok = false;
+        chaser.name = JsonField(chaserJson, "name", "Chaser", &faults);
+        chaser.look = ParseLook(chaserJson, &faults);
         if (auto f = chaserJson.find("clipNames"); f != chaserJson.end() && f->is_object())
             for (auto it = f->begin(); it != f->end(); ++it)
                 if (it->is_string()) chaser.clipNames[it.key()] = it->get<std::string>();

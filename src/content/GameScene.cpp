@@ -9,11 +9,13 @@
 
 #include "content/CharacterContent.h"
 #include "content/HighItemsBuild.h"
+#include "content/ItemIcons.h"
 #include "content/LanguageDialog.h"
 #include "content/RankingsBuild.h"
 #include "content/ShopBuild.h"
 #include "content/Sounds.h"
 #include "content/RunDialogsBuild.h"
+#include "content/RunEffectsBuild.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/SkyBuild.h"
@@ -115,16 +117,16 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     dialog->textSaveMe = ui.Lang(ui.Element("TextSaveMe", card, {0.5f, 1}, {330, 50}, {0, -16}, {0.5f, 1}),
                                  "playSaveMe", 36, false, ink::kTitle);
     // The radial count-down around the key price.
-    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {150, 150}, {0, 10});
-    ui.Panel(ring, ink::kPanel, 75, false);
-    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {150, 150});
-    Image* cooldown = ui.Panel(fill, ink::kKey, 75, false);
+    GameObject* ring = ui.Element("Cooldown", card, {0.5f, 0.5f}, {132, 132}, {0, 20});
+    ui.Panel(ring, ink::kPanel, 66, false);
+    GameObject* fill = ui.Element("IconCooldown", ring, {0.5f, 0.5f}, {132, 132});
+    Image* cooldown = ui.Panel(fill, ink::kKey, 66, false);
     cooldown->type = ImageType::Filled;
     cooldown->fillMethod = FillMethod::Radial360;
     cooldown->fillOrigin = kRadialTop;
     cooldown->fillClockwise = false;
     dialog->iconCooldown = cooldown;
-    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {120, 120}), ink::kCard, 60, false);
+    ui.Panel(ui.Element("Inner", ring, {0.5f, 0.5f}, {108, 108}), ink::kCard, 54, false);
     GameObject* keyIcon = ui.Element("KeyIcon", ring, {0.5f, 0.5f}, {30, 30}, {-24, 0});
     ui.KeyIcon(keyIcon);
     dialog->textKey = ui.Text(ui.Element("TextKey", ring, {0.5f, 0.5f}, {60, 50}, {20, 0}), "1", 40);
@@ -137,9 +139,15 @@ void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* owned = ui.Element("Owned", card, {0.5f, 0}, {200, 30}, {0, 16}, {0.5f, 0});
     GameObject* ownedIcon = ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0});
     ui.KeyIcon(ownedIcon);
-    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 24,
+    dialog->totalTextKey = ui.Text(ui.Element("TotalTextKey", owned, {0.5f, 0.5f}, {60, 30}, {16, 0}), "0", 28,
                                    ink::kText, FontRole::A, TextAnchor::MiddleLeft);
     Modules::mesSaveMeBox = box;
+}
+
+// The caption inside a text button.
+Label* CaptionOf(Button* button) {
+    Transform* t = button ? button->transform().Find("Caption") : nullptr;
+    return t ? t->gameObject()->GetComponent<Label>() : nullptr;
 }
 
 void BuildBuyKeys(Ui& ui, GameObject* canvas, PageMainGame& page) {
@@ -159,28 +167,34 @@ void BuildBuyKeys(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.KeyIcon(ui.Element("KeyIcon", owned, {0.5f, 0.5f}, {30, 30}, {-30, 0}));
     page.textTotalKeySave = ui.Text(ui.Element("TextTotalKeySave", owned, {0.5f, 0.5f}, {60, 40}, {16, 0}), "0", 30,
                                     ink::kText, FontRole::A, TextAnchor::MiddleLeft);
-    ui.TextButton("ButtonApply", card, {-84, -80}, {150, 56}, ink::kBuy, "menuApply", on(&MessageBuyKeys::ButtonApply));
-    ui.TextButton("ButtonCancel", card, {84, -80}, {150, 56}, ink::kCancel, "menuCancel",
-                  on(&MessageBuyKeys::ButtonCancel));
+    Button* apply =
+        ui.TextButton("ButtonApply", card, {-84, -80}, {150, 56}, ink::kBuy, "menuApply", on(&MessageBuyKeys::ButtonApply));
+    Button* cancel = ui.TextButton("ButtonCancel", card, {84, -80}, {150, 56}, ink::kCancel, "menuCancel",
+                                   on(&MessageBuyKeys::ButtonCancel));
+    // The page relabels them when the language changes.
+    page.textButApply = CaptionOf(apply);
+    page.textButCancel = CaptionOf(cancel);
     Modules::mesNotEnoughKey = box;
 }
 
-void BuildBonusFirst(Ui& ui, GameObject* canvas) {
+void BuildBonusFirst(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* card = nullptr;
     GameObject* box = Dialog(ui, "BonusFirstBox", canvas, {380, 330}, card);
     box->AddComponent<MessageBonusFirst>();
     const ObjectHandle self = box;
-    ui.Lang(ui.Element("TextTitleBonusFirst", card, {0.5f, 1}, {350, 50}, {0, -18}, {0.5f, 1}), "playBonusTitle", 36,
-            false, ink::kTitle);
+    page.textTitleBonusFirst = ui.Lang(ui.Element("TextTitleBonusFirst", card, {0.5f, 1}, {350, 50}, {0, -18}, {0.5f, 1}),
+                                       "playBonusTitle", 36, false, ink::kTitle);
     Label* content = ui.Lang(ui.Element("TextContentBonusFirst", card, {0.5f, 0.5f}, {330, 130}, {0, 20}),
                              "playBonusContent", 24, true);
     content->wrap = true;
+    page.textContentBonusFirst = content;
     GameObject* coins = ui.Element("Coins", card, {0.5f, 0.5f}, {40, 40}, {0, -60});
     ui.CoinIcon(coins);
-    ui.TextButton("ButtonBonusFirst", card, {0, -120}, {220, 58}, ink::kBuy, "playBonusButton", [self] {
+    Button* collect = ui.TextButton("ButtonBonusFirst", card, {0, -120}, {220, 58}, ink::kBuy, "playBonusButton", [self] {
         if (GameObject* o = self.Get())
             if (auto* m = o->GetComponent<MessageBonusFirst>()) m->ButtonCloseBox();
     });
+    page.textButtonBonusFirst = CaptionOf(collect);
     Modules::bonusFirstBox = box;
 }
 
@@ -277,6 +291,7 @@ void BuildGameScene(Engine& engine) {
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
     RegisterSounds(w);
+    RegisterItemIcons();
 
     // Templates: the runners (unless the loading scene left them), the chaser.
     WorldContent world;
@@ -304,6 +319,9 @@ void BuildGameScene(Engine& engine) {
     if (!pool->mesStart) pool->CallStart();
     // The high coin line and the power-ups beside it, for the flights.
     if (!Modules::poolOthers.Get()) BuildHighItemsPool(w, world);
+    if (GameObject* others = Modules::poolOthers.Get())
+        if (auto* effects = others->GetComponent<HighItemsController>(); effects && effects->listParEatCoins.empty())
+            BuildPickupEffects(w, *effects);
     for (int guard = 0; pool->GetPercent() < 1.0f && guard < 100000; ++guard) pool->FixedUpdate();
 
     // Light, bend and the scenery's sky.
@@ -356,9 +374,10 @@ void BuildGameScene(Engine& engine) {
     BuildHud(ui, canvasObject, *page);
     BuildRankings(ui, canvasObject, *page);
     BuildRunBanners(ui, canvasObject);
+    BuildRunEffects(ui, canvasObject, cam, rig, world, *page);
     BuildSaveMe(ui, canvasObject);
     BuildBuyKeys(ui, canvasObject, *page);
-    BuildBonusFirst(ui, canvasObject);
+    BuildBonusFirst(ui, canvasObject, *page);
     BuildPauseDialogs(ui, canvasObject, *page);
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
@@ -366,6 +385,7 @@ void BuildGameScene(Engine& engine) {
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
+    BuildShopPage(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
@@ -379,6 +399,7 @@ void BuildGameScene(Engine& engine) {
     ConnectItemPanels();
     ConnectHighItems();
     ConnectHeroPage();
+    ConnectShopPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.

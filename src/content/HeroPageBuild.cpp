@@ -195,7 +195,9 @@ void BuildHeroPage(World& w) {
     GameObject* backdrop = ui.Stretch("Backdrop", canvas);
     ui.Panel(backdrop, ink::kClear, 0, false)->raycastTarget = true;
     // Dragging over the preview turns it.
-    GameObject* turn = ui.Element("PreviewTurn", canvas, {0.5f, 0.5f}, {260, 320}, {100, 60});
+    // Between the tabs and the strip, right of the description.
+    GameObject* turn = ui.Stretch("PreviewTurn", canvas);
+    turn->GetComponent<UIRect>()->SetStretch({0, 0}, {1, 1}, 214, 332, 8, 134);
     ui.Panel(turn, ink::kClear, 0, false)->raycastTarget = true;
     turn->AddComponent<PreviewDrag>();
 

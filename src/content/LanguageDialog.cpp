@@ -27,6 +27,12 @@ void BuildRow(Ui& ui, GameObject* content) {
     ui.Panel(row, ink::kCardLight, 14, false);
     ui.Clickable(row, [] {});  // the press look; the tap itself goes to ButtonLanguage
     row->AddComponent<ButtonLanguage>();
+    // The language in use: the row lit in the accent with a gold dot at its
+    // end, shown by the list on that row only.
+    GameObject* current = ui.Element("Current", row, {0.5f, 0.5f}, {kListWidth, kRowHeight});
+    ui.Panel(current, ink::kButton, 14, false)->raycastTarget = false;
+    ui.Disc("Dot", current, {kListWidth * 0.5f - 26, 0}, 16, ink::kGold);
+    current->SetActive(false);
     GameObject* avatar = ui.Element("Avatar", row, {0, 0.5f}, {54, 36}, {16, 0}, {0, 0.5f});
     avatar->AddComponent<Image>()->raycastTarget = false;
     ui.Text(ui.Element("Name", row, {0, 0.5f}, {270, 44}, {86, 0}, {0, 0.5f}), "", 28, ink::kText, FontRole::A,

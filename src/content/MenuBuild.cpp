@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "core/Modules.h"
+#include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvents.h"
@@ -18,6 +20,7 @@
 #include "ui/ButtonPress.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
+#include "world/TriggerSwitches.h"
 
 namespace td {
 
@@ -192,6 +195,12 @@ void BuildTitle(Ui& ui, GameObject* menu) {
     ui.Panel(face, ink::kGold, 13, false);
     ui.Text(ui.Element("TitleBottom", face, {0.5f, 0.5f}, {200, 48}), "DASH", 44, ink::kOutline, FontRole::A,
             TextAnchor::MiddleCenter, 0);
+    // Now and then the ribbon gives a little hop, so the menu never stands dead still.
+    ribbon->AddComponent<Animator>()->runtimeAnimatorController =
+        ScaleMotion("TitleRibbon", {{"Rest", 1, true, {{0, 1}, {1, 1}}},
+                                    {"TriPlay", 0.45f, false, {{0, 1}, {0.12f, 1.06f}, {0.26f, 0.98f}, {0.45f, 1}}, true}});
+    auto* hop = ribbon->AddComponent<CallAniRandom>();
+    hop->timeRandom = {2, 6};
 }
 
 }  // namespace

@@ -63,10 +63,18 @@ GameObject* BoardTemplate(Ui& ui, GameObject* parent, const char* name) {
     return board;
 }
 
-GameObject* LoadingNotice(Ui& ui, GameObject* parent, const char* name) {
+GameObject* LoadingNotice(Ui& ui, GameObject* parent, const char* name, PageAchievement& page) {
     GameObject* notice = ui.Element(name, parent, {0.5f, 1}, {300, 60}, {0, -200}, {0.5f, 1});
-    ui.Lang(notice, "topLoading", 26);
+    page.languageTexts.push_back({ui.Lang(notice, "topLoading", 26), "topLoading"});
     return notice;
+}
+
+// A text button whose caption the page writes in the player's language.
+Button* CaptionedButton(Ui& ui, PageAchievement& page, const char* name, GameObject* parent, Vec2 pos, Vec2 size,
+                        Color c, const char* key, std::function<void()> onClick) {
+    Button* b = ui.TextButton(name, parent, pos, size, c, key, std::move(onClick));
+    if (Transform* t = b->transform().Find("Caption")) page.languageTexts.push_back({t->gameObject()->GetComponent<Label>(), key});
+    return b;
 }
 
 void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
@@ -80,7 +88,10 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // Header: the numbers of the run (or the best and the total).
     GameObject* head = ui.Element("Header", root, {0.5f, 1}, {456, 170}, {0, -16}, {0.5f, 1});
     ui.Panel(head, ink::kPanel, 18);
-    ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {300, 34}, {0, -10}, {0.5f, 1}), "topScore", 24, false, ink::kTextDim);
+    p->languageTexts.push_back(
+        {ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {300, 34}, {0, -10}, {0.5f, 1}), "topScore", 24, false,
+                 ink::kTextDim),
+         "topScore"});
     GameObject* score = ui.Element("TextHighScore", head, {0.5f, 1}, {400, 60}, {0, -42}, {0.5f, 1});
     p->textHighScore = ui.Text(score, "0", 50, ink::kTitle);
     score->AddComponent<EffectUpScore>()->myText = p->textHighScore;
@@ -107,8 +118,8 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // The double-coins offer: hidden until the rewarded videos exist.
     GameObject* offer = ui.Element("ObjectDoubleCoin", root, {0.5f, 1}, {220, 56}, {0, -196}, {0.5f, 1});
     p->ObjectDoubleCoin = offer;
-    p->doubleCoin = ui.TextButton("DoubleCoin", offer, {0, 0}, {220, 56}, ink::kBuy, "topDoubleCoin",
-                                  [p] { p->DoubleCoins(); });
+    p->doubleCoin = CaptionedButton(ui, *p, "DoubleCoin", offer, {0, 0}, {220, 56}, ink::kBuy, "topDoubleCoin",
+                                    [p] { p->DoubleCoins(); });
     offer->SetActive(false);
 
     // Tabs and their containers.
@@ -121,10 +132,10 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
         tab->GetComponent<UIRect>()->SetStretch({0.5f, 0}, {0.5f, 1}, -228, 0, -228, 56);
     p->parentListCountry = country;
     p->parentListMultiplayer = multi;
-    ui.TextButton("ButtonTopCountry", lists, {-114, -22}, {220, 48}, ink::kButton, "topTopCountry",
-                  [p] { p->ButtonTopCountryClick(); });
-    ui.TextButton("ButtonTopMultiplayer", lists, {114, -22}, {220, 48}, ink::kButton, "topTopMultiplayer",
-                  [p] { p->ButtonTopMultiplayerClick(); });
+    CaptionedButton(ui, *p, "ButtonTopCountry", lists, {-114, -22}, {220, 48}, ink::kButton, "topTopCountry",
+                    [p] { p->ButtonTopCountryClick(); });
+    CaptionedButton(ui, *p, "ButtonTopMultiplayer", lists, {114, -22}, {220, 48}, ink::kButton, "topTopMultiplayer",
+                    [p] { p->ButtonTopMultiplayerClick(); });
     for (const char* n : {"ButtonTopCountry", "ButtonTopMultiplayer"})
         if (Transform* t = lists->transform().Find(n)) {
             auto* r = t->gameObject()->GetComponent<UIRect>();
@@ -132,8 +143,8 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
         }
     p->listTempCountry = BoardTemplate(ui, country, "ListTempCountry");
     p->listTempMultiplayer = BoardTemplate(ui, multi, "ListTempMultiplayer");
-    p->panelLoadingC = LoadingNotice(ui, country, "PanelLoadingC");
-    p->panelLoadingD = LoadingNotice(ui, multi, "PanelLoadingD");
+    p->panelLoadingC = LoadingNotice(ui, country, "PanelLoadingC", *p);
+    p->panelLoadingD = LoadingNotice(ui, multi, "PanelLoadingD", *p);
     multi->SetActive(false);
 
     // Leaving.
@@ -146,7 +157,8 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.Panel(ui.Element("Door", home, {0.5f, 0.5f}, {8, 12}, {0, -12}), ink::kButton, 2, false);
     ui.Bar("RoofL", home, {-9, 9}, {28, 7}, ink::kText, 38);
     ui.Bar("RoofR", home, {9, 9}, {28, 7}, ink::kText, -38);
-    ui.TextButton("ButtonPlay", foot, {70, 0}, {280, 64}, ink::kGold, "menuPlay", [p] { p->ButtonPlayClick(); });
+    CaptionedButton(ui, *p, "ButtonPlay", foot, {70, 0}, {280, 64}, ink::kGold, "menuPlay",
+                    [p] { p->ButtonPlayClick(); });
 
     root->SetActive(false);
     page.containAchievement = root;

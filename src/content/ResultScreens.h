@@ -35,8 +35,9 @@ struct MotionState {
     std::vector<std::pair<float, float>> scaleKeys;
     bool byTrigger = false;
 };
+// endEvent, when given, is sent at the end of every state that does not loop.
 AnimatorControllerRef ScaleMotion(const char* controllerName, const std::vector<MotionState>& states,
-                                  const char* path = "");
+                                  const char* path = "", const char* endEvent = nullptr);
 
 // The canvas of a page, drawn over the main interface: sortingOrder above it.
 GameObject* PageCanvas(World& w, const char* name, GameObject* container);

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "world/TriggerSwitches.h"
 
 namespace td {
 
@@ -27,7 +28,10 @@ GameObject* Banner(Ui& ui, GameObject* canvas, const char* name, const char* sta
     texts = ui.Stretch("Texts", panel);
     panel->AddComponent<Animator>()->runtimeAnimatorController =
         ScaleMotion(name, {{"Hidden", 1, true, {{0, 0}, {1, 0}}},
-                           {state, 2.6f, false, {{0, 0}, {0.18f, 1.12f}, {0.3f, 1}, {2.3f, 1}, {2.6f, 0}}}});
+                           {state, 2.6f, false, {{0, 0}, {0.18f, 1.12f}, {0.3f, 1}, {2.3f, 1}, {2.6f, 0}}}},
+                    "", "DisableObjects");
+    // Shrunk away at the end of its move, the banner hides.
+    panel->AddComponent<DisableMe>();
     panel->SetActive(false);
     return panel;
 }
@@ -44,7 +48,7 @@ Label* GradientText(Ui& ui, GameObject* parent, const char* name, Vec2 pos, Vec2
 }  // namespace
 
 AnimatorControllerRef ScaleMotion(const char* controllerName, const std::vector<MotionState>& states,
-                                  const char* path) {
+                                  const char* path, const char* endEvent) {
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->name = controllerName;
     for (const MotionState& s : states) {
@@ -61,6 +65,7 @@ AnimatorControllerRef ScaleMotion(const char* controllerName, const std::vector<
             t.curve.SmoothTangents();
             clip->tracks.push_back(std::move(t));
         }
+        if (endEvent && !s.loop) clip->events.push_back(AnimationEvent{s.length, endEvent, "", 0, 0});
         clip->Finish();
         ctrl->AddState(s.name, AnimationClipRef(clip));
         if (s.byTrigger) {
@@ -95,6 +100,8 @@ void BuildRunBanners(Ui& ui, GameObject* canvas) {
     GameObject* road = Banner(ui, canvas, "PanelTextEffectBonus", "TextEffectBonusRoadRun", 140, 170, texts);
     GradientText(ui, texts, "TextTop", {0, 36}, {420, 74}, 62);
     GradientText(ui, texts, "TextBottom", {0, -38}, {420, 74}, 62);
+    // The fanfare of the bonus road, each time its banner comes up.
+    road->AddComponent<PlayAudioOnEnable>();
     Modules::panelTextEffectBonus = road;
 
     // The reward: its picture, "x" and the amount, and a title when there is one.

@@ -5,6 +5,8 @@
 #include "content/MeshKit.h"
 #include "core/RunLinks.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -105,6 +107,21 @@ SkyParts BuildSky(World& w, GameObject* rig, GameObject* camera, GameObject* cur
                 f->SetEnabled(false);
             }
     };
+
+    // What the player sees of the sky, for scripts and tests: the fog, the
+    // bend, the backdrop's fade and the clouds' turn.
+    StateDump::AddSection("sky", [cam, city, sky] {
+        const RenderSettings& rs = RenderSettings::Current();
+        const GameObject* c = cam.Get();
+        const auto* f = c ? c->GetComponent<ChangeHeightFog>() : nullptr;
+        return nlohmann::json{{"sky",
+                               {{"fogStart", rs.fogStartDistance},
+                                {"fogEnd", rs.fogEndDistance},
+                                {"bend", {rs.bend.xBend, rs.bend.yBend, rs.bend.xBias, rs.bend.yBias}},
+                                {"fakeCityAlpha", city->color.a},
+                                {"skyRotation", sky->GetFloat("_Rotation")},
+                                {"heightFog", f && f->enabled()}}}};
+    });
     return out;
 }
 

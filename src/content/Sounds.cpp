@@ -977,6 +977,72 @@ std::vector<float> RunMusic() {
     return b.t.s;
 }
 
+std::vector<float> BonusRoadMusic() {
+    // Bright and bouncy for the road in the sky: C F G C in a major key at a
+    // quicker tempo, glockenspiel sixteenths over a skipping bass, a light
+    // kick on every beat and a shaker between.
+    Bed b(150, 16);
+    const int chords[4][3] = {{60, 64, 67}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}};
+    const std::vector<float> kick = Render(
+        Tone{.dur = 0.16, .freq = 130, .freqEnd = 50, .amp = 0.55f, .attack = 0.001f, .decay = 0.07f, .release = 0.02f});
+    const std::vector<float> shaker = Render(Hiss{.dur = 0.05,
+                                                  .amp = 0.08f,
+                                                  .attack = 0.002f,
+                                                  .decay = 0.015f,
+                                                  .filter = Filter::High,
+                                                  .cutoff = 6500,
+                                                  .seed = 500});
+    for (int bar = 0; bar < 4; ++bar) {
+        const int(&ch)[3] = chords[bar];
+        const std::vector<float> bass[2] = {
+            Render(Tone{.dur = b.beat * 0.45,
+                        .freq = Note(ch[0] - 24),
+                        .amp = 0.22f,
+                        .attack = 0.003f,
+                        .decay = 0.1f,
+                        .release = 0.03f,
+                        .wave = Wave::Triangle}),
+            Render(Tone{.dur = b.beat * 0.45,
+                        .freq = Note(ch[2] - 24),
+                        .amp = 0.18f,
+                        .attack = 0.003f,
+                        .decay = 0.1f,
+                        .release = 0.03f,
+                        .wave = Wave::Triangle})};
+        // Up the chord and back, an octave and two above.
+        const int bells[8] = {ch[0] + 12, ch[1] + 12, ch[2] + 12, ch[0] + 24,
+                              ch[2] + 12, ch[1] + 12, ch[0] + 24, ch[1] + 24};
+        for (int n : ch)
+            AddTone(b.t, {.at = bar * 4 * b.beat,
+                          .dur = 4 * b.beat + 0.1,
+                          .freq = Note(n),
+                          .amp = 0.045f,
+                          .attack = 0.06f,
+                          .release = 0.2f,
+                          .wave = Wave::Triangle,
+                          .detune = 0.005f});
+        for (int q = 0; q < 4; ++q) {
+            const int beat = bar * 4 + q;
+            const double at = beat * b.beat;
+            b.Stamp(at, kick);
+            b.Stamp(at + b.beat / 2, shaker);
+            b.Stamp(at, bass[0]);
+            b.Stamp(at + b.beat / 2, bass[1]);
+            for (int k = 0; k < 2; ++k)
+                AddTone(b.t, {.at = at + k * b.beat / 2,
+                              .dur = 0.3,
+                              .freq = Note(bells[(q * 2 + k) % 8]),
+                              .amp = 0.09f,
+                              .attack = 0.002f,
+                              .decay = 0.12f,
+                              .release = 0.08f,
+                              .wave = Wave::Triangle});
+        }
+    }
+    RemoveMean(b.t.s);
+    return b.t.s;
+}
+
 // ------------------------------------------------------------ the registry
 
 enum class Kind { Effect, Loop, Music };
@@ -1020,6 +1086,7 @@ const Recipe kRecipes[] = {
     {"Magnet", MagnetLoop, Kind::Loop},
     {"MusicMenu", MenuMusic, Kind::Music},
     {"MusicRun", RunMusic, Kind::Music},
+    {"RoadBonus", BonusRoadMusic, Kind::Music},
 };
 constexpr size_t kCount = std::size(kRecipes);
 

@@ -8,6 +8,7 @@
 #include "content/LanguageFlags.h"
 #include "content/Sounds.h"
 #include "content/WorldContent.h"
+#include "content/WorldData.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/DumpValue.h"
@@ -253,6 +254,19 @@ void RegisterStartupScenes(Engine& engine) {
     engine.RegisterScene(kLoadDataScene, [](Engine& e) { BuildLoadData(e); });
     RegisterGameScene(engine);
 }
+
+std::string StartDataProblem(const std::string& assetsDir) {
+    WorldData world;
+    world.Load(assetsDir + "/world");
+    if (std::string why = world.StartProblem(); !why.empty()) return why;
+    CharacterLibrary characters;
+    if (!characters.Load(assetsDir))
+        return "the character data in " + assetsDir +
+               " cannot make a runner and the chaser (the lines above name the file and the field)";
+    return {};
+}
+
+std::string StartDataProblem() { return StartDataProblem(TD_ASSETS_DIR); }
 
 void StartGame(Engine& engine) {
     RegisterStartupScenes(engine);

@@ -7,6 +7,8 @@
 // change of scene.
 #pragma once
 
+#include <string>
+
 namespace td {
 
 class Engine;
@@ -30,6 +32,14 @@ void RegisterStartupScenes(Engine& engine);
 // Registers the scenes and opens the splash now: how every front door
 // starts the game. Call after Modules::ResetToDefaults() and with the
 // session's preference store and device in place.
+// Why the game cannot start on the data files in `assetsDir` ("" when it
+// can): it needs a track (a normal and a bonus scenery set, each with a
+// usable segment) and the runners, the chaser and their clips. The log
+// names every file, entry and field found wrong on the way.
+std::string StartDataProblem(const std::string& assetsDir);
+// The same for the game's own data folder.
+std::string StartDataProblem();
+
 void StartGame(Engine& engine);
 
 }  // namespace td

@@ -266,10 +266,11 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         PropBuilder ab(w, &arch->transform(), scenery_);
         BuildGateArch(ab);
         BatchAndPrune(arch);
-        // Running through it swings the camera out to the side for a look back.
+        // Running through it swings the camera up and out to the side for a
+        // moment, for a wide look at the street ahead.
         ItemInformation* gate = makeMarker(TypeItems::nextGate, seg.gateZ, "Item_nextGate");
         GameObject* point = w.CreateObject("PointFollow", &gate->transform());
-        point->transform().SetLocalPosition({-7.0f, 1.5f, 6.0f});
+        point->transform().SetLocalPosition({-4.0f, 3.0f, -5.0f});
         gate->pointFllow = point;
     }
     if (seg.tunnelLength > 0) {

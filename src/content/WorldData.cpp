@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 
 #include "content/Tuning.h"
@@ -16,12 +18,43 @@ namespace {
 
 using nlohmann::json;
 
-Color ParseColor(const json& j, Color fallback) {
-    if (!j.is_string()) return fallback;
+// Largest size of a data file read, and the bounds of what a segment may
+// hold: far past anything authored, small enough that a wrong number can
+// never make the world take the memory or the time of a million coins.
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr double kMaxMagnitude = 10000;  // any position, length or height
+constexpr int kMaxCoinsInRow = 200;
+constexpr size_t kMaxEntriesInList = 1000;
+constexpr float kMinSegmentLength = 30, kMaxSegmentLength = 60;
+
+// Where a value is being read from, for the messages of a wrong one: the
+// file, the entry (a segment, the set's look), and every fault found.
+struct Check {
+    std::string file;
+    std::string entry;
+    std::vector<std::string> faults;
+};
+thread_local Check* gCheck = nullptr;
+
+void Fault(const char* key, const std::string& what) {
+    std::string line = gCheck ? gCheck->file + ": " + gCheck->entry + ": " : std::string();
+    line += std::string("\"") + key + "\" " + what;
+    TD_LOG_WARN("world", "%s", line.c_str());
+    if (gCheck) gCheck->faults.push_back(std::move(line));
+}
+
+const char* TypeName(const json& j) { return j.type_name(); }
+
+Color ParseColor(const json& j, Color fallback, const char* key = "colour") {
+    if (j.is_null()) return fallback;
+    if (!j.is_string()) {
+        Fault(key, std::string("must be a colour text, is a ") + TypeName(j));
+        return fallback;
+    }
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s.erase(0, 1);
     if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        TD_LOG_WARN("world", "bad colour \"%s\"", j.get<std::string>().c_str());
+        Fault(key, "is not a colour \"#rrggbb\"");
         return fallback;
     }
     return Color::Hex(static_cast<uint32_t>(std::stoul(s, nullptr, 16)));
@@ -29,44 +62,106 @@ Color ParseColor(const json& j, Color fallback) {
 
 float Num(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == j.end()) return fallback;
+    if (!it->is_number()) {
+        Fault(key, std::string("must be a number, is a ") + TypeName(*it));
+        return fallback;
+    }
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) {
+        Fault(key, "is out of range (-" + std::to_string(int(kMaxMagnitude)) + ".." +
+                       std::to_string(int(kMaxMagnitude)) + ")");
+        return fallback;
+    }
+    return static_cast<float>(v);
 }
 
 int Int(const json& j, const char* key, int fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? static_cast<int>(std::lround(it->get<double>())) : fallback;
+    if (it == j.end()) return fallback;
+    if (!it->is_number()) {
+        Fault(key, std::string("must be a whole number, is a ") + TypeName(*it));
+        return fallback;
+    }
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude || v != std::floor(v)) {
+        Fault(key, "must be a whole number within -" + std::to_string(int(kMaxMagnitude)) + ".." +
+                       std::to_string(int(kMaxMagnitude)));
+        return fallback;
+    }
+    return static_cast<int>(v);
+}
+
+bool Bool(const json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) {
+        Fault(key, std::string("must be true or false, is a ") + TypeName(*it));
+        return fallback;
+    }
+    return it->get<bool>();
 }
 
 std::string Str(const json& j, const char* key, const std::string& fallback = {}) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    if (it == j.end()) return fallback;
+    if (!it->is_string()) {
+        Fault(key, std::string("must be a text, is a ") + TypeName(*it));
+        return fallback;
+    }
+    return it->get<std::string>();
 }
 
 std::vector<std::string> StrList(const json& j, const char* key) {
     std::vector<std::string> out;
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return out;
-    for (const json& e : *it)
-        if (e.is_string()) out.push_back(e.get<std::string>());
+    if (it == j.end()) return out;
+    if (!it->is_array()) {
+        Fault(key, std::string("must be a list of texts, is a ") + TypeName(*it));
+        return out;
+    }
+    if (it->size() > kMaxEntriesInList) {
+        Fault(key, "has more than " + std::to_string(kMaxEntriesInList) + " entries");
+        return out;
+    }
+    for (const json& e : *it) {
+        if (e.is_string())
+            out.push_back(e.get<std::string>());
+        else
+            Fault(key, std::string("holds a ") + TypeName(e) + " where a text belongs");
+    }
     return out;
 }
 
-Vec3 ParseVec3(const json& j, Vec3 fallback) {
-    if (!j.is_array() || j.size() != 3) return fallback;
+Vec3 ParseVec3(const json& j, Vec3 fallback, const char* key) {
+    if (j.is_null()) return fallback;
+    if (!j.is_array() || j.size() != 3) {
+        Fault(key, "must be a list of three numbers");
+        return fallback;
+    }
     for (const json& e : j)
-        if (!e.is_number()) return fallback;
+        if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > kMaxMagnitude) {
+            Fault(key, "must be a list of three numbers in range");
+            return fallback;
+        }
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+const json& Member(const json& j, const char* key) {
+    static const json none;
+    auto it = j.find(key);
+    return it == j.end() ? none : *it;
 }
 
 SceneryLook ParseLook(const json& j) {
     SceneryLook l;
     if (!j.is_object()) return l;
-    l.skyTop = ParseColor(j.value("skyTop", json()), l.skyTop);
-    l.skyHorizon = ParseColor(j.value("skyHorizon", json()), l.skyHorizon);
-    l.ambient = ParseColor(j.value("ambient", json()), l.ambient);
-    l.light = ParseColor(j.value("light", json()), l.light);
+    l.skyTop = ParseColor(Member(j, "skyTop"), l.skyTop, "skyTop");
+    l.skyHorizon = ParseColor(Member(j, "skyHorizon"), l.skyHorizon, "skyHorizon");
+    l.ambient = ParseColor(Member(j, "ambient"), l.ambient, "ambient");
+    l.light = ParseColor(Member(j, "light"), l.light, "light");
     l.lightIntensity = Num(j, "lightIntensity", l.lightIntensity);
-    l.lightAngles = ParseVec3(j.value("lightAngles", json()), l.lightAngles);
+    l.lightAngles = ParseVec3(Member(j, "lightAngles"), l.lightAngles, "lightAngles");
     l.fogStart = Num(j, "fogStart", l.fogStart);
     l.fogEnd = Num(j, "fogEnd", l.fogEnd);
     if (auto b = j.find("bend"); b != j.end() && b->is_object()) {
@@ -84,6 +179,10 @@ CoinRowData ParseCoins(const json& j) {
     c.lane = Int(j, "lane", 0);
     c.z = Num(j, "z", 0);
     c.count = Int(j, "count", c.count);
+    if (c.count < 1 || c.count > kMaxCoinsInRow) {
+        Fault("count", "must lie within 1.." + std::to_string(kMaxCoinsInRow));
+        c.count = 1;
+    }
     c.spacing = Num(j, "spacing", c.spacing);
     c.y = Num(j, "y", c.y);
     c.y2 = Num(j, "y2", -1);
@@ -119,10 +218,18 @@ template <class T, class F>
 std::vector<T> ParseList(const json& j, const char* key, F parse) {
     std::vector<T> out;
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return out;
+    if (it == j.end()) return out;
+    if (!it->is_array()) {
+        Fault(key, std::string("must be a list, is a ") + TypeName(*it));
+        return out;
+    }
+    if (it->size() > kMaxEntriesInList) {
+        Fault(key, "has more than " + std::to_string(kMaxEntriesInList) + " entries");
+        return out;
+    }
     for (const json& e : *it) {
         if (!e.is_object()) {
-            TD_LOG_WARN("world", "entry of \"%s\" is not an object", key);
+            Fault(key, std::string("holds a ") + TypeName(e) + " where an object belongs");
             continue;
         }
         out.push_back(parse(e));
@@ -133,8 +240,12 @@ std::vector<T> ParseList(const json& j, const char* key, F parse) {
 SegmentData ParseSegment(const json& j) {
     SegmentData s;
     s.code = Str(j, "code");
+    if (gCheck) gCheck->entry = "segment \"" + s.code + "\"";
     s.length = Num(j, "length", s.length);
-    s.supportMenu = j.value("supportMenu", true);
+    if (s.length < kMinSegmentLength || s.length > kMaxSegmentLength)
+        Fault("length", "must lie within " + std::to_string(int(kMinSegmentLength)) + ".." +
+                            std::to_string(int(kMaxSegmentLength)));
+    s.supportMenu = Bool(j, "supportMenu", true);
     s.percentRan = Int(j, "percentRan", 0);
     s.alternatives = StrList(j, "alternatives");
     s.props = StrList(j, "props");
@@ -153,6 +264,36 @@ SegmentData ParseSegment(const json& j) {
     s.gateZ = Num(j, "gate", -1);
     s.traps = ParseList<TrapData>(j, "traps", ParseTrap);
     return s;
+}
+
+// The segments of a set: one with a wrong field is left out, with the
+// messages that say which field.
+std::vector<SegmentData> ParseSegments(const json& j) {
+    std::vector<SegmentData> out;
+    auto it = j.find("segments");
+    if (it == j.end()) return out;
+    if (!it->is_array() || it->size() > kMaxEntriesInList) {
+        Fault("segments", "must be a list of at most " + std::to_string(kMaxEntriesInList) + " segments");
+        return out;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+        const json& e = (*it)[i];
+        Check mine{gCheck ? gCheck->file : std::string(), "segment " + std::to_string(i + 1), {}};
+        Check* outer = gCheck;
+        gCheck = &mine;
+        if (!e.is_object()) {
+            Fault("segments", std::string("holds a ") + TypeName(e) + " where a segment belongs");
+        } else {
+            SegmentData seg = ParseSegment(e);
+            if (mine.faults.empty()) out.push_back(std::move(seg));
+        }
+        gCheck = outer;
+        if (!mine.faults.empty()) {
+            TD_LOG_WARN("world", "%s: %s skipped", mine.file.c_str(), mine.entry.c_str());
+            if (outer) outer->faults.insert(outer->faults.end(), mine.faults.begin(), mine.faults.end());
+        }
+    }
+    return out;
 }
 
 // The z range an object covers.
@@ -194,50 +335,81 @@ ScenerySetData WorldData::ParseSet(const json& j) {
     s.bonus = Str(j, "kind", "normal") == "bonus";
     s.track = Str(j, "track", "road");
     s.side = Str(j, "side", "houses");
-    s.look = ParseLook(j.value("look", json()));
+    if (gCheck) gCheck->entry = "set \"" + s.name + "\" look";
+    s.look = ParseLook(Member(j, "look"));
+    if (gCheck) gCheck->entry = "set \"" + s.name + "\"";
     if (auto p = j.find("palette"); p != j.end() && p->is_object()) {
         for (auto it = p->begin(); it != p->end(); ++it) {
             if (it.key() == "buildings" && it->is_array()) {
-                for (const json& c : *it) s.buildings.push_back(ParseColor(c, Color::Hex(0xf4d35e)));
+                for (const json& c : *it) s.buildings.push_back(ParseColor(c, Color::Hex(0xf4d35e), "buildings"));
             } else if (it->is_string()) {
-                s.colors[it.key()] = ParseColor(*it, Color{});
+                s.colors[it.key()] = ParseColor(*it, Color{}, it.key().c_str());
+            } else {
+                Fault(it.key().c_str(), std::string("must be a colour text, is a ") + TypeName(*it));
             }
         }
     }
     if (s.buildings.empty()) s.buildings.push_back(Color::Hex(0xf4d35e));
     s.codes = StrList(j, "codes");
-    s.segments = ParseList<SegmentData>(j, "segments", ParseSegment);
+    s.segments = ParseSegments(j);
     return s;
 }
 
 bool WorldData::Load(const std::string& dir) {
     sets.clear();
-    auto readJson = [](const std::string& path, json& out) {
-        std::ifstream in(path);
-        if (!in) {
-            TD_LOG_WARN("world", "cannot open %s", path.c_str());
-            return false;
+    loadFaults.clear();
+    auto readJson = [this](const std::string& path, json& out) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            loadFaults.push_back(path + ": cannot open (missing, or not a regular file)");
+        } else if (fs::file_size(path, ec) > kMaxFileBytes) {
+            loadFaults.push_back(path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        } else if (std::ifstream in(path, std::ios::binary); !in) {
+            loadFaults.push_back(path + ": cannot open");
+        } else {
+            out = json::parse(in, nullptr, false);
+            if (!out.is_discarded() && out.is_object()) return true;
+            loadFaults.push_back(path + (out.is_discarded() ? ": not valid JSON" : ": not a JSON object"));
         }
-        out = json::parse(in, nullptr, false);
-        if (out.is_discarded()) {
-            TD_LOG_WARN("world", "%s is not valid JSON", path.c_str());
-            return false;
-        }
-        return true;
+        TD_LOG_WARN("world", "%s", loadFaults.back().c_str());
+        return false;
     };
     json index;
     if (!readJson(dir + "/sets.json", index)) return false;
-    for (const std::string& file : StrList(index, "sets")) {
+    Check indexCheck{dir + "/sets.json", "index", {}};
+    gCheck = &indexCheck;
+    const std::vector<std::string> files = StrList(index, "sets");
+    gCheck = nullptr;
+    loadFaults.insert(loadFaults.end(), indexCheck.faults.begin(), indexCheck.faults.end());
+    for (const std::string& file : files) {
         // Set files are plain names inside the world folder.
-        if (file.find('/') != std::string::npos || file.find("..") != std::string::npos) {
-            TD_LOG_WARN("world", "skipping set file \"%s\"", file.c_str());
+        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos) {
+            loadFaults.push_back(dir + "/sets.json: skipping set file \"" + file + "\"");
+            TD_LOG_WARN("world", "%s", loadFaults.back().c_str());
             continue;
         }
         json j;
-        if (!readJson(dir + "/" + file, j) || !j.is_object()) continue;
-        sets.push_back(ParseSet(j));
+        if (!readJson(dir + "/" + file, j)) continue;
+        Check check{dir + "/" + file, "set", {}};
+        gCheck = &check;
+        ScenerySetData set = ParseSet(j);
+        gCheck = nullptr;
+        loadFaults.insert(loadFaults.end(), check.faults.begin(), check.faults.end());
+        sets.push_back(std::move(set));
     }
     return !sets.empty();
+}
+
+std::string WorldData::StartProblem() const {
+    int normal = 0, bonus = 0;
+    for (const ScenerySetData& set : sets)
+        if (!set.segments.empty()) (set.bonus ? bonus : normal) += 1;
+    if (normal >= 1 && bonus >= 1) return {};
+    std::string why = "the world data cannot make a track: ";
+    why += normal < 1 ? "no normal scenery set with a usable segment" : "no bonus scenery set with a usable segment";
+    if (!loadFaults.empty()) why += " (" + loadFaults.front() + ")";
+    return why;
 }
 
 const SegmentData* WorldData::Find(const std::string& code) const {

@@ -149,6 +149,12 @@ struct WorldData {
     // data: each problem as one line ("" none). showFront is the number of
     // segments on the track at once (one more for a bonus set).
     std::vector<std::string> Problems(int showFront) const;
+    // What Load found wrong, a line each: the file, the entry and the
+    // field. A segment with a wrong field is left out of its set.
+    std::vector<std::string> loadFaults;
+    // Why the game cannot start on what was loaded ("" when it can): it
+    // needs a normal and a bonus set, each with a segment.
+    std::string StartProblem() const;
 
     static std::string DefaultDir();
 };

@@ -208,11 +208,14 @@ void BuildTunnel(const SetStyle& s, PropBuilder& b, float length) {
 }
 
 void BuildDrivingTrainLook(PropBuilder& b, float length) {
-    // Always on: the front end of a driving train reads from far away.
+    // Always on: a yellow-and-black nose, so a train that drives at the
+    // runner reads as one from far away, whatever the set's colours.
     const float front = -length * 0.5f - 0.06f;
-    b.Box({0, 3.25f, front}, {3.0f, 0.22f, 0.05f}, kRed);
-    b.Box({0, 0.45f, front}, {3.2f, 0.22f, 0.05f}, kRed);
-    for (float x : {-1.45f, 1.45f}) b.Box({x, 1.9f, front}, {0.2f, 2.9f, 0.05f}, kRed);
+    b.Box({0, 3.25f, front}, {3.3f, 0.3f, 0.05f}, kYellow);
+    b.Box({0, 0.5f, front}, {3.3f, 0.5f, 0.05f}, kYellow);
+    for (int i = 0; i < 5; ++i)
+        b.Box({-1.3f + 0.65f * static_cast<float>(i), 0.5f, front - 0.02f}, {0.25f, 0.5f, 0.03f}, kDark, {0, 0, 35});
+    for (float x : {-1.5f, 1.5f}) b.Box({x, 1.9f, front}, {0.3f, 2.9f, 0.05f}, kYellow);
 }
 
 void BuildTrainLights(PropBuilder& b, float length) {
@@ -321,8 +324,19 @@ void BuildItemModel(const std::string& item, PropBuilder& b) {
             b.Cylinder({0, 0, -0.05f}, 0.7f - 0.12f * static_cast<float>(i), 0.1f + 0.03f * static_cast<float>(i), 12,
                        bands[i], {90, 0, 0});
     } else if (item == "balloon") {
-        b.Cylinder({0, -0.3f, 0}, 0.5f, 0.9f, 8, Color::Hex(0xe63946));
-        b.Box({0, -0.6f, 0}, {0.35f, 0.3f, 0.35f}, Color::Hex(0x8d5524));
+        // A hot-air balloon: striped envelope high over a basket, so that
+        // when the runner takes it the envelope floats above its head.
+        const Color red = Color::Hex(0xe63946), gold = Color::Hex(0xffc43d);
+        const struct {
+            float y, r, h;
+        } rings[] = {{2.6f, 0.45f, 0.3f}, {2.9f, 0.9f, 0.35f}, {3.25f, 1.2f, 0.5f}, {3.75f, 1.3f, 0.6f},
+                     {4.35f, 1.2f, 0.45f}, {4.8f, 0.9f, 0.3f}, {5.1f, 0.5f, 0.2f}};
+        int i = 0;
+        for (const auto& r : rings) b.Cylinder({0, r.y, 0}, r.r, r.h, 10, i++ % 2 ? gold : red);
+        for (float x : {-0.35f, 0.35f})
+            for (float z : {-0.35f, 0.35f}) b.Box({x, 1.05f, z}, {0.04f, 3.1f, 0.04f}, kDark);
+        b.Box({0, -0.75f, 0}, {0.9f, 0.5f, 0.9f}, Color::Hex(0x8d5524));
+        b.Box({0, -0.48f, 0}, {0.96f, 0.08f, 0.96f}, Color::Hex(0x5a3416));
     }
     // Track markers (gates, tunnel ends, mission and challenge tokens) get
     // their models elsewhere or have none.

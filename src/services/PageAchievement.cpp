@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Modules.h"
+#include "core/RunLinks.h"
+#include "ui/AllLanguages.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -60,6 +62,17 @@ void PageAchievement::VisitReferences(ReferenceVisitor& v) {
                             &parentListMultiplayer, &parentListFriend, &panelTopCountry, &panelTopMultiplayer,
                             &panelLoadingB, &panelLoadingC, &panelLoadingD})
         v(*h);
+    for (Caption& c : languageTexts) v(c.label.object);
+}
+
+void PageAchievement::SetLanguageTexts() {
+    const int i = Modules::indexLanguage;
+    const auto& fonts = AllLanguages::listFontLangA;
+    for (const Caption& c : languageTexts)
+        if (Label* l = c.label.Get()) {
+            l->SetText(AllLanguages::Text(c.key, i));
+            if (i >= 0 && i < static_cast<int>(fonts.size())) l->font = fonts[static_cast<size_t>(i)];
+        }
 }
 
 bool PageAchievement::Shown() const {
@@ -76,6 +89,7 @@ void PageAchievement::OnDisable() { CancelInvoke(); }
 
 void PageAchievement::CallStart() {
     if (!instance) instance = this;
+    SetLanguageTexts();
     CancelInvoke("Blink");
     Show(ObjectDoubleCoin, doubleCoinOffered && Modules::coinPlayer > 0);
     const bool afterRun = Modules::showScorePlay;
@@ -254,8 +268,10 @@ void PageAchievement::ButtonGoHomeClick() {
 
 void PageAchievement::ButtonShopClick() {
     Click();
+    if (!Modules::containShopItem.Get()) return;
     Show(Modules::containShopItem, true);
     Show(Modules::containAchievement, false);
+    if (RunLinks::startShopPage) RunLinks::startShopPage();
 }
 
 }  // namespace td

@@ -43,6 +43,13 @@ public:
     std::vector<std::shared_ptr<const Sprite>> listAvatarCountry, listAvatarMultiPlayer;
     Color colorBlinkCoinA{1, 1, 1, 1}, colorBlinkCoinB{0, 1, 0, 1};
     Color colorBlinkTextA{0, 0, 0, 1}, colorBlinkTextB{1, 1, 1, 1};
+    // The page's captions by their language-table keys, written in the
+    // player's language (its first face) each time the page opens.
+    struct Caption {
+        ComponentRef<Label> label;
+        std::string key;
+    };
+    std::vector<Caption> languageTexts;
     bool statusPost = false;
     bool postSettled = false;  // the score post was accepted or given up on
     // Whether the rewarded videos exist yet; without them the offer is not shown.
@@ -53,6 +60,7 @@ public:
     void OnDisable() override;
 
     void CallStart();
+    void SetLanguageTexts();
     void RewardVideoDoubleCoin();
     void DoubleCoins();
     void ButtonTopCountryClick();

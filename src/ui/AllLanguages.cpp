@@ -421,6 +421,7 @@ void AllLanguages::RegisterFonts() {
             FontDesc desc;
             desc.name = std::string(kLanguages[i].code) + "-" + roleName;
             desc.language = kLanguages[i].tag;
+            desc.role = role;  // the weight of the faces names in other scripts fall back to
             for (const LanguageFontFace& f : FontFaces(i, role)) {
                 std::string path = FontLibrary::FindFile(f.file);
                 if (path.empty()) {

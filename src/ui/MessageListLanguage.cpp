@@ -28,7 +28,8 @@ bool Offered(int i) {
            AllLanguages::listSupport[static_cast<size_t>(i)];
 }
 
-// Writes language i's flag, name and index into a row.
+// Writes language i's flag, name and index into a row, and marks the row
+// of the language in use.
 void FillRow(GameObject& row, int i, ObjectHandle box) {
     if (Transform* avatar = row.transform().Find("Avatar"))
         if (auto* image = avatar->gameObject()->GetComponent<Image>())
@@ -42,6 +43,8 @@ void FillRow(GameObject& row, int i, ObjectHandle box) {
             if (i < static_cast<int>(AllLanguages::listFontLangA.size()))
                 label->font = AllLanguages::listFontLangA[static_cast<size_t>(i)];
         }
+    if (Transform* current = row.transform().Find("Current"))
+        current->gameObject()->SetActive(i == Modules::indexLanguage);
     auto* button = row.GetComponent<ButtonLanguage>();
     if (!button) button = row.AddComponent<ButtonLanguage>();
     button->indexLang = i;

@@ -319,6 +319,8 @@ void PageConstructHero::CallStart() {
         if (auto* effect = l->gameObject()->GetComponent<EffectUpScore>()) effect->StartEffect(Modules::totalScore);
     yawPreview = 0;
     spinPreview = 0;
+    // No pet to choose: no pet tab.
+    run::SetActive(tabPet, !Modules::listPetFlyUse.empty());
     ButtonBuyHeroClick(0);
 }
 

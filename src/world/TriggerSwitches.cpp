@@ -32,6 +32,10 @@ void AutoDisableMe::FixedUpdate() {
 
 void DisableMe::DisableObjects() { gameObject()->SetActive(false); }
 
+void DisableMe::OnAnimationEvent(const AnimationEvent& e) {
+    if (e.functionName == "DisableObjects") DisableObjects();
+}
+
 void PlayAudioOnEnable::OnEnable() { Modules::PlayAudioClipFree(Modules::audioBonusText, false); }
 
 }  // namespace td

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -41,10 +42,12 @@ public:
     void FixedUpdate() override;
 };
 
-class DisableMe : public Component {
+class DisableMe : public Component, public AnimationEventReceiver {
     TD_COMPONENT(DisableMe)
 public:
     void DisableObjects();
+    // Clip events by operation name: "DisableObjects".
+    void OnAnimationEvent(const AnimationEvent& e) override;
 };
 
 class PlayAudioOnEnable : public Component {

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -146,13 +148,13 @@ struct Played {
 // collected with Finish(), so that runs can play side by side.
 class DashRun {
 public:
-    DashRun(const std::string& args, const std::string& name, double seconds) {
+    DashRun(const std::string& args, const std::string& name, double seconds, double every = 5) {
         const std::string dir = TempDir(name);
         const std::string script = dir + "/dumps.txt";
         dumps_ = dir + "/dumps.jsonl";
         {
             std::ofstream f(script);
-            for (int i = 0; i < static_cast<int>(seconds / 5); ++i) f << "wait 5\ndump\n";
+            for (int i = 0; i < static_cast<int>(seconds / every); ++i) f << "wait " << every << "\ndump\n";
         }
         const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --autoplay " + args + " --seconds " +
                                 std::to_string(seconds) + " --script " + script + " --dump-state " + dumps_ + " 2>" +
@@ -187,8 +189,8 @@ private:
     std::string dumps_;
 };
 
-Played Play(const std::string& args, const std::string& name, double seconds) {
-    return DashRun(args, name, seconds).Finish();
+Played Play(const std::string& args, const std::string& name, double seconds, double every = 5) {
+    return DashRun(args, name, seconds, every).Finish();
 }
 
 // FNV-1a over the text of a dump.
@@ -298,6 +300,73 @@ TEST(AutoplayRunTest, AFreshPlayerIsTakenThroughTheGuide) {
     EXPECT_EQ(last["gameGuide"], "NO");
     EXPECT_EQ(last["totalHeadStart"].get<int>(), 2) << "the guide's head start is spent from the stock";
     EXPECT_GE(last["autoplay"]["gestures"]["board"].get<int>(), 1);
+}
+
+TEST(AutoplayRunTest, ANewPlayersLongRunMeetsTheWholeWorld) {
+    // Ten minutes from a new profile, the state looked at twice a second.
+    const Played p = Play("--seed 1", "world", 600, 0.5);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_GT(p.dumps.size(), 1000u);
+
+    std::set<int> normalSeen;
+    bool flewHigh = false, trainLit = false, trainDrove = false;
+    std::set<double> bendsSeen;
+    int flights = 0;
+    for (size_t i = 0; i < p.dumps.size(); ++i) {
+        const json& d = p.dumps[i];
+        const json& t = d["terrain"];
+        const json& sky = d["sky"];
+        ASSERT_TRUE(t.is_object() && sky.is_object());
+        const int status = d["statusGame"].get<int>();
+        const int set = t["indexScenesNow"].get<int>();
+        const json& normal = t["listIndexScenesNormal"];
+        if (status == 2 && std::find(normal.begin(), normal.end(), set) != normal.end()) normalSeen.insert(set);
+        if (status == 2) bendsSeen.insert(sky["bend"][0].get<double>());
+        // High in the balloon the fog has closed in and the far city faded.
+        const double y = d["hero"].is_object() ? d["hero"]["position"][1].get<double>() : 0;
+        if (status == 4 && y > 40) {
+            EXPECT_TRUE(sky["heightFog"].get<bool>());
+            EXPECT_LT(sky["fogEnd"].get<double>(), 90);
+            EXPECT_LT(sky["fakeCityAlpha"].get<double>(), 0.25);
+            flewHigh = true;
+        }
+        if (i > 0 && p.dumps[i - 1]["statusGame"] == 4 && status == 2) {
+            ++flights;
+            const bool fogBack = !sky["heightFog"].get<bool>() && sky["fakeCityAlpha"].get<double>() == 1 &&
+                                 sky["fogEnd"].get<double>() > 150;
+            EXPECT_TRUE(fogBack) << "fog and backdrop back after the landing at " << d["time"];
+        }
+        // A train that drives at the runner: it closes faster than what
+        // stands on its segment, and lights up when it finds the runner.
+        if (i == 0 || status != 2 || p.dumps[i - 1]["statusGame"] != 2) continue;
+        for (const json& b : d["barriers"]) {
+            if (b["speedMove"].get<double>() >= 0) continue;
+            trainLit |= b["lightsOn"] == true;
+            for (const json& was : p.dumps[i - 1]["barriers"]) {
+                if (was["segment"] != b["segment"] || was["name"] != b["name"] ||
+                    was["position"][0] != b["position"][0])
+                    continue;
+                const double own = was["position"][2].get<double>() - b["position"][2].get<double>();
+                for (const json& still : d["barriers"]) {
+                    if (still["segment"] != b["segment"] || still["speedMove"].get<double>() != 0) continue;
+                    for (const json& stillWas : p.dumps[i - 1]["barriers"])
+                        if (stillWas["segment"] == still["segment"] && stillWas["position"] != still["position"] &&
+                            stillWas["name"] == still["name"] && stillWas["position"][0] == still["position"][0]) {
+                            const double track =
+                                stillWas["position"][2].get<double>() - still["position"][2].get<double>();
+                            if (track > 0 && own > track * 1.1) trainDrove = true;
+                        }
+                }
+            }
+        }
+    }
+    EXPECT_GE(normalSeen.size(), 2u) << "normal scenery sets the runner ran on";
+    EXPECT_GE(flights, 1) << "balloon flights that landed";
+    EXPECT_TRUE(flewHigh);
+    EXPECT_TRUE(trainDrove) << "a train moved toward the runner faster than the track";
+    EXPECT_TRUE(trainLit);
+    EXPECT_GE(p.dumps.back()["sounds"].value("Horn", 0), 1);
+    EXPECT_GT(bendsSeen.size(), 20u) << "the bend wanders while running";
 }
 
 }  // namespace

@@ -68,4 +68,15 @@ TEST_F(RunPlayedTest, TheChaserIsThereInEveryDumpAndMoves) {
     EXPECT_GT(moved, static_cast<int>(playing.size()) / 2) << "the chaser follows the runner about";
 }
 
+TEST_F(RunPlayedTest, CoinsAreHeardAndTheirPitchClimbs) {
+    ASSERT_FALSE(dumps.empty());
+    const json& last = dumps.back();
+    ASSERT_TRUE(last["sounds"].contains("EatCoin")) << last["sounds"];
+    EXPECT_GE(last["sounds"]["EatCoin"].get<int>(), 20) << "a minute of running takes many coins";
+    const double start = dumps.front()["pitchCoin"].get<double>();
+    bool moved = false;
+    for (const json& d : dumps) moved |= d["pitchCoin"].get<double>() != start;
+    EXPECT_TRUE(moved) << "the coin pitch never left " << start;
+}
+
 }  // namespace

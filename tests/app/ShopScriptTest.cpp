@@ -77,11 +77,32 @@ public:
         if (!e) return false;
         EXPECT_TRUE((*e)["interactable"]) << name;
         const json& r = (*e)["rect"];
-        script_ += Wait(settle) + "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
+        lastTap_ = "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
                    std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "\n";
+        script_ += Wait(settle) + lastTap_;
         return true;
     }
+    // The last tap again, `times` more times, `gap` seconds apart.
+    void TapAgain(int times, double gap) {
+        for (int i = 0; i < times; ++i) script_ += Wait(gap) + lastTap_;
+    }
     void Then(const std::string& lines) { script_ += lines; }
+    // A finger drags the middle of the named element up by dy pixels.
+    bool DragUp(const std::string& name, double dy) {
+        const json state = Now();
+        const json* e = Find(state, name);
+        EXPECT_NE(e, nullptr) << name;
+        if (!e) return false;
+        const json& r = (*e)["rect"];
+        const std::string x = std::to_string(r[0].get<double>() + r[2].get<double>() / 2);
+        const double y = r[1].get<double>() + r[3].get<double>() / 2 - dy / 2;
+        script_ += "wait 0.4\ndown " + x + " " + std::to_string(y) + "\n";
+        for (int i = 1; i <= 8; ++i) script_ += "move " + x + " " + std::to_string(y + dy * i / 8) + "\n";
+        script_ += "wait 0.3\nup " + x + " " + std::to_string(y + dy) + "\n";
+        return true;
+    }
+    // Every dump of the taps so far and what followed them.
+    std::vector<json> All() { return RunAll(script_, Path("start.sqlite")); }
 
     // The program started again on the profile the session left.
     json Restart(const std::string& script = "wait 0.3\ndump\n") {
@@ -105,6 +126,13 @@ private:
     std::string Path(const std::string& f) const { return (dir_ / f).string(); }
 
     json Run(const std::string& script, const std::string& from, bool fresh = true) {
+        std::vector<json> dumps = RunAll(script, from, fresh);
+        // The first dump: the one the script asked for (the run's own last
+        // one follows it).
+        return dumps.empty() ? json::object() : dumps.front();
+    }
+
+    std::vector<json> RunAll(const std::string& script, const std::string& from, bool fresh = true) {
         std::string prefs = from;
         if (fresh) {
             prefs = Path("now.sqlite");
@@ -117,26 +145,33 @@ private:
         }
         const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --prefs " + prefs + " --script " +
                                 Path("script.txt") + " --dump-state - 2>" + Path("stderr.txt");
+        std::vector<json> dumps;
         FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return json::object();
+        if (!p) return dumps;
         std::string out;
         char buf[4096];
         for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
         const int st = pclose(p);
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd << "\n" << ReadFile(Path("stderr.txt"));
-        // The first dump: the one the script asked for (the run's own last
-        // one follows it).
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);) {
             json j = json::parse(line, nullptr, false);
-            if (j.is_object()) return j;
+            if (j.is_object()) dumps.push_back(std::move(j));
         }
-        return json::object();
+        return dumps;
     }
 
     fs::path dir_;
-    std::string script_;
+    std::string script_, lastTap_;
 };
+
+// A row of the dump's "shop" section, by name (an empty object when absent).
+json ShopRow(const json& state, const std::string& name) {
+    if (state.contains("shop"))
+        for (const json& r : state["shop"])
+            if (r["name"] == name) return r;
+    return json::object();
+}
 
 bool Has(const json& list, const std::string& code) {
     return std::find(list.begin(), list.end(), code) != list.end();
@@ -251,6 +286,144 @@ TEST(ShopScriptTest, ABoardIsBoughtOnTheBoardTab) {
     EXPECT_EQ(bought["codeSkisUse"], "002");
     EXPECT_TRUE(Has(bought["listSkisUnlock"], "002"));
     EXPECT_EQ(s.Restart()["codeSkisUse"], "002");
+}
+
+// The single-use rows: a purchase adds one to the stock and charges the
+// shown price; at the limit the row says so and charges nothing, and with
+// too few coins it says that first, even at the limit.
+TEST(ShopScriptTest, SingleUseItemsStopAtTheirStockLimits) {
+    struct Case {
+        const char* row;
+        const char* button;
+        const char* stock;  // the record's field
+        int have, limit;
+    };
+    for (const Case c : {Case{"Item_4", "ButtonBuy_4", "totalHeadStart", 9, 10},
+                         Case{"Item_5", "ButtonBuy_5", "totalScoreBooster", 6, 7}}) {
+        SCOPED_TRACE(c.row);
+        Session s(c.row, [&] {
+            Modules::totalCoin = 100000;
+            Modules::SaveCoin();
+            Modules::totalHeadStart = c.stock == std::string("totalHeadStart") ? c.have : 0;
+            Modules::SaveHeadStart();
+            Modules::totalScoreBooster = c.stock == std::string("totalScoreBooster") ? c.have : 0;
+            Modules::SaveScoreBooster();
+        });
+        ASSERT_TRUE(s.Tap("ButtonShop"));
+        const json open = s.Now();
+        EXPECT_EQ(ShopRow(open, c.row)["line"], "Total: " + std::to_string(c.have));
+        ASSERT_TRUE(s.Tap(c.button));
+        const json bought = s.Now(0.2);
+        EXPECT_EQ(bought[c.stock], c.limit);
+        const int price = 100000 - bought["totalCoin"].get<int>();
+        EXPECT_GT(price, 0);
+        EXPECT_EQ(price, std::stoi(ShopRow(open, c.row)["price"].get<std::string>())) << "the shown price";
+        EXPECT_EQ(ShopRow(bought, c.row)["line"], "Total: " + std::to_string(c.limit));
+        // One more: refused, nothing charged; the line comes back after a second.
+        ASSERT_TRUE(s.Tap(c.button, 1.2));
+        const json refused = s.Now(0.2);
+        EXPECT_EQ(refused[c.stock], c.limit);
+        EXPECT_EQ(refused["totalCoin"], 100000 - price);
+        EXPECT_EQ(ShopRow(refused, c.row)["line"], "Maximum number");
+        EXPECT_TRUE(ShopRow(refused, c.row)["lineRed"]);
+        const json later = s.Now(1.3);
+        EXPECT_EQ(ShopRow(later, c.row)["line"], "Total: " + std::to_string(c.limit));
+        EXPECT_FALSE(ShopRow(later, c.row)["lineRed"]);
+        EXPECT_EQ(s.Restart()[c.stock], c.limit) << "saved";
+    }
+    // At the limit with too few coins: the coins are what the row names.
+    Session poor("poor", [] {
+        Modules::totalCoin = 10;
+        Modules::SaveCoin();
+        Modules::totalHeadStart = 10;
+        Modules::SaveHeadStart();
+    });
+    ASSERT_TRUE(poor.Tap("ButtonShop"));
+    ASSERT_TRUE(poor.Tap("ButtonBuy_4"));
+    const json said = poor.Now(0.2);
+    EXPECT_EQ(ShopRow(said, "Item_4")["line"], "Not enough coin");
+    EXPECT_TRUE(ShopRow(said, "Item_4")["lineRed"]);
+    EXPECT_EQ(said["totalCoin"], 10);
+}
+
+// A chest box is paid for first, then opened on the box page, which comes
+// back to the shop.
+TEST(ShopScriptTest, AChestBoxIsPaidThenOpenedAndTheBoxPageReturnsToTheShop) {
+    Session s("box", [] {
+        Modules::totalCoin = 1000;
+        Modules::SaveCoin();
+    });
+    ASSERT_TRUE(s.Tap("ButtonShop"));
+    const int price = std::stoi(ShopRow(s.Now(), "Item_3")["price"].get<std::string>());
+    ASSERT_EQ(price, 1000) << "the test's purse holds exactly one box";
+    ASSERT_TRUE(s.Tap("ButtonBuy_3"));
+    const json box = s.Now();
+    EXPECT_EQ(box["totalCoin"], 0);
+    EXPECT_EQ(Session::Find(box, "ButtonBuy_3"), nullptr) << "the shop made way for the box";
+    ASSERT_TRUE(s.Tap("Backdrop"));      // the box opens
+    ASSERT_TRUE(s.Tap("Backdrop", 2.5));  // the reward is seen
+    const json back = s.Now(0.6);
+    const json* again = Session::Find(back, "ButtonBuy_3");
+    ASSERT_NE(again, nullptr) << "back in the shop";
+    EXPECT_TRUE((*again)["interactable"]);
+}
+
+// An upgrade's price doubles with each level bought and stops at the cap;
+// past the top level the row refuses and charges nothing. The next run's
+// hoverbike (what a head start rides) lasts the longer time.
+TEST(ShopScriptTest, UpgradesDoubleInPriceUpToTheTopLevelAndLengthenTheRun) {
+    Session s("upgrade", [] {
+        Modules::totalCoin = 700000;
+        Modules::SaveCoin();
+        Modules::levelUpgradeCable = 8;
+        Modules::SaveLevelCable();
+        Modules::totalHeadStart = 3;
+        Modules::SaveHeadStart();
+    });
+    ASSERT_TRUE(s.Tap("ButtonShop"));
+    ASSERT_TRUE(s.Tap("TabUpgrades"));
+    // The hoverbike's row is below the fold: the list is pushed up.
+    ASSERT_TRUE(s.DragUp("ListUpgrades", 300));
+    int coins = 700000;
+    struct Step {
+        int price, levelAfter;
+    };
+    for (const Step step : {Step{128000, 9}, Step{256000, 10}}) {
+        SCOPED_TRACE(step.levelAfter);
+        const json before = s.Now();
+        EXPECT_EQ(ShopRow(before, "Upgrade_4")["price"], std::to_string(step.price));
+        ASSERT_TRUE(s.Tap("ButtonUpgrade_4"));
+        const json after = s.Now();
+        coins -= step.price;
+        EXPECT_EQ(after["levelUpgradeCable"], step.levelAfter);
+        EXPECT_EQ(after["totalCoin"], coins);
+        EXPECT_FLOAT_EQ(ShopRow(after, "Upgrade_4")["fill"].get<float>(), step.levelAfter / 10.0f);
+    }
+    const json top = s.Now();
+    EXPECT_EQ(ShopRow(top, "Upgrade_4")["price"], "256000") << "the cap";
+    ASSERT_TRUE(s.Tap("ButtonUpgrade_4"));
+    const json refused = s.Now(0.2);
+    EXPECT_EQ(refused["levelUpgradeCable"], 10);
+    EXPECT_EQ(refused["totalCoin"], coins);
+    EXPECT_EQ(ShopRow(refused, "Upgrade_4")["line"], "Maximum level");
+    EXPECT_EQ(ShopRow(s.Now(1.3), "Upgrade_4")["line"], "") << "the bar is back";
+
+    // Play, take the head start at once, and time the ride.
+    ASSERT_TRUE(s.Tap("ButtonPlay", 1.3));
+    // The button takes the tap once the run is under way: a few taps over
+    // its first second.
+    ASSERT_TRUE(s.Tap("ItemButton", 2.6));
+    s.TapAgain(4, 0.25);
+    std::string watch;
+    for (int i = 0; i < 40; ++i) watch += "wait 1\ndump\n";
+    s.Then(watch);
+    int riding = 0;
+    const std::vector<json> dumps = s.All();
+    for (const json& d : dumps) riding += d.value("useCable", false) ? 1 : 0;
+    ASSERT_FALSE(dumps.empty());
+    EXPECT_LT(dumps.back()["totalHeadStart"].get<int>(), 3) << "a head start was taken";
+    // The ride lasts 5 to 10 seconds at level 0, 3 more per level.
+    EXPECT_GE(riding, 34) << "level 10 rides at least 35 s";
 }
 
 }  // namespace

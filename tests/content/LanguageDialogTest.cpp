@@ -128,6 +128,7 @@ TEST_F(LanguageDialogTest, TappingARowSwitchesStoresRelabelsAndCloses) {
 
     OpenAndSettle();
     EXPECT_EQ(List()->textTitle->text, AllLanguages::Text("menuLanguage", 0));
+    EXPECT_TRUE(RowOf(0)->transform().Find("Current")->gameObject()->activeInHierarchy()) << "English in use";
     const int ja = AllLanguages::IndexOfCode("JP");
     GameObject* row = RowOf(ja);
     ASSERT_NE(row, nullptr);
@@ -141,9 +142,14 @@ TEST_F(LanguageDialogTest, TappingARowSwitchesStoresRelabelsAndCloses) {
     Seconds(0.5);
     EXPECT_FALSE(box->activeSelf());
 
-    // Opened again, the list speaks the new language.
+    // Opened again, the list speaks the new language, and only its row is
+    // marked as the one in use (it was English's before).
     OpenAndSettle();
     EXPECT_EQ(List()->textTitle->text, AllLanguages::Text("menuLanguage", ja));
+    for (GameObject* r : Rows()) {
+        const int i = r->GetComponent<ButtonLanguage>()->indexLang;
+        EXPECT_EQ(r->transform().Find("Current")->gameObject()->activeInHierarchy(), i == ja) << i;
+    }
     EXPECT_EQ(List()->textTitle->font, AllLanguages::listFontLangA[static_cast<size_t>(ja)]);
 
     // And the next start comes up in it.

@@ -157,6 +157,47 @@ TEST_P(MenuLayoutTest, HudBlocksStayOnScreenAndApartInBothKindsOfRun) {
     }
 }
 
+// The characters page on each panel and the shop on each panel, opened
+// from the menu's buttons: every block (wallet, tabs, description, strip,
+// price button, lists, leaving buttons) on the screen and clear of the others.
+TEST_P(MenuLayoutTest, CharactersAndShopPagesStayOnScreenAndApart) {
+    const ScreenCase& c = GetParam();
+    Build(c.width, c.height);
+    struct Panel {
+        ObjectHandle container;
+        void (PageMainGame::*open)();
+        const char* canvas;
+        const char* panel;
+        const char* tab;  // tapped first, unless empty
+    };
+    const Panel panels[] = {
+        {Modules::containHeroConstruct, &PageMainGame::ButtonHeroClick, "CanvasHeroConstruct", "PanelBuyHero", ""},
+        {Modules::containHeroConstruct, &PageMainGame::ButtonHeroClick, "CanvasHeroConstruct", "PanelBuySkis",
+         "TabSkis"},
+        {Modules::containShopItem, &PageMainGame::ButtonShopClick, "CanvasShopItem", "PanelBuyItem", ""},
+        {Modules::containShopItem, &PageMainGame::ButtonShopClick, "CanvasShopItem", "PanelUpgrades", "TabUpgrades"},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.panel);
+        ASSERT_NE(p.container.Get(), nullptr);
+        (Page()->*p.open)();
+        Frames(2);
+        GameObject* canvas = Find(p.canvas);
+        ASSERT_NE(canvas, nullptr);
+        if (*p.tab) TapObject(Find(p.tab, canvas));
+        Frames(3);
+        GameObject* panel = Find(p.panel);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->activeInHierarchy());
+        const std::vector<Block> blocks = Blocks(canvas, {p.panel});
+        EXPECT_GE(blocks.size(), 8u);
+        ExpectOnScreenAndApart(blocks, p.panel);
+        // Home again for the next panel.
+        TapObject(Find("ButtonGoHome", canvas));
+        Frames(2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayoutTest,
                          ::testing::Values(ScreenCase{"Phone480x800", 480, 800}, ScreenCase{"Phone540x960", 540, 960},
                                            ScreenCase{"Phone1080x2400", 1080, 2400},

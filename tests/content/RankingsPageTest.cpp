@@ -9,6 +9,9 @@
 #include "engine/ui/ScrollView.h"
 #include "services/PageAchievement.h"
 #include "services/ServerRequests.h"
+#include "engine/ui/Label.h"
+#include "ui/AllLanguages.h"
+#include "ui/MessageListLanguage.h"
 #include "ui/RunSupport.h"
 
 namespace td::test {
@@ -59,6 +62,31 @@ TEST_F(RankingsPageTest, MenuButtonOpensThePageWithoutPlaying) {
     Seconds(3);
     EXPECT_TRUE(PageShown());
     EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "a touch went through the page to the menu";
+}
+
+TEST_F(RankingsPageTest, OpeningThePageWritesItsCaptionsInTheChosenLanguage) {
+    const int ja = AllLanguages::IndexOfCode("JP");
+    ASSERT_GT(ja, 0);
+    GameObject* list = Find("ListLanguageBox");
+    ASSERT_NE(list, nullptr);
+    list->GetComponent<MessageListLanguage>()->ChangeLanguage(ja);
+    Frames(30);
+    OpenFromMenu();
+    struct Caption {
+        const char* path;  // under the page
+        const char* key;
+    };
+    for (const Caption& c : {Caption{"TextScore", "topScore"}, Caption{"ButtonTopCountry", "topTopCountry"},
+                             Caption{"ButtonTopMultiplayer", "topTopMultiplayer"}, Caption{"ButtonPlay", "menuPlay"},
+                             Caption{"DoubleCoin", "topDoubleCoin"}}) {
+        Transform* t = PageRoot()->transform().FindDeep(c.path);
+        ASSERT_NE(t, nullptr) << c.path;
+        if (Transform* caption = t->FindDeep("Caption")) t = caption;
+        Label* l = t->gameObject()->GetComponent<Label>();
+        ASSERT_NE(l, nullptr) << c.path;
+        EXPECT_EQ(l->text, AllLanguages::Text(c.key, ja)) << c.path;
+        EXPECT_EQ(l->font, AllLanguages::listFontLangA[static_cast<size_t>(ja)]) << c.path;
+    }
 }
 
 TEST_F(RankingsPageTest, TabsSwitchBetweenTheCountryAndMultiplayerBoards) {

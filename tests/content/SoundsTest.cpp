@@ -121,19 +121,21 @@ TEST_P(LoopClip, RunsOnFromItsEndIntoItsStart) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, LoopClip,
                          ::testing::Values(LoopCase{"Rocket", true}, LoopCase{"Magnet", true},
-                                           LoopCase{"MusicMenu", false}, LoopCase{"MusicRun", false}),
+                                           LoopCase{"MusicMenu", false}, LoopCase{"MusicRun", false},
+                                           LoopCase{"RoadBonus", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSounds, LoopsAreExactlyTheLoopingClips) {
     for (auto n : GameSounds::Names()) {
-        const bool named = n == "Rocket" || n == "Magnet" || n == "MusicMenu" || n == "MusicRun";
+        const bool named = n == "Rocket" || n == "Magnet" || n == "MusicMenu" || n == "MusicRun" ||
+                           n == "RoadBonus";
         EXPECT_EQ(GameSounds::IsLoop(n), named) << n;
     }
     EXPECT_FALSE(GameSounds::IsLoop("NoSuchSound"));
 }
 
 TEST(GameSounds, MusicSitsUnderTheEffects) {
-    for (const char* n : {"MusicMenu", "MusicRun"}) {
+    for (const char* n : {"MusicMenu", "MusicRun", "RoadBonus"}) {
         AudioClipRef clip = GameSounds::Get(n);
         ASSERT_NE(clip, nullptr);
         EXPECT_LE(Peak(clip->samples), GameSounds::kMusicPeak + 1e-4f) << n;

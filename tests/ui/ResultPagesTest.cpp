@@ -4,6 +4,8 @@
 // key on each, and the two banners over the HUD.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -375,6 +377,25 @@ TEST_F(ResultPagesTest, BonusRoadBannerComesFromTheTrackAndRestartsWhenRepeated)
     // The next menu reset hides it again.
     PageMainGame::Main()->ResetGame();
     EXPECT_FALSE(Shown(Modules::panelTextEffectBonus));
+}
+
+TEST_F(ResultPagesTest, BannersSoundTheirFanfareAndHideWhenTheirMoveEnds) {
+    auto fanfare = [] {
+        for (const auto& ref : Modules::audioSource)
+            if (AudioSource* s = ref.Get(); s && s->isPlaying() && s->clip && s->clip->name == "BonusText") return true;
+        return false;
+    };
+    EXPECT_FALSE(fanfare());
+    TerrainController::showMessageBonusRoad(2);
+    Frames(1);
+    EXPECT_TRUE(fanfare()) << "the bonus road's banner comes up with its fanfare";
+    Frames(120);
+    EXPECT_TRUE(Shown(Modules::panelTextEffectBonus)) << "still on at two seconds";
+    Frames(60);
+    EXPECT_FALSE(Shown(Modules::panelTextEffectBonus)) << "gone once shrunk away";
+    Modules::ShowMessageWinLose(0, "", 0);
+    Frames(180);
+    EXPECT_FALSE(Shown(Modules::panelTextEffectWinLose));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // and shows the reward panel with the kind's picture, "x" and the amount.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "content/MainSceneFixture.h"
@@ -134,11 +136,14 @@ TEST_F(RewardsTest, ABoxOnTheBonusRoadPaysOneOfItsFourRewards) {
     const std::array<int, 5> after = Stock();
 
     constexpr int kAmount[5] = {0, 15, 15, 10, 7};
+    // Each stock stops at its cap (keys have none).
+    const int cap[5] = {0, std::numeric_limits<int>::max(), Modules::maxHoverboard, Modules::maxHeadstart,
+                        Modules::maxScorebooster};
     int changed = 0;
     for (int k = 1; k < 5; ++k)
         if (after[k] != before[k]) {
             ++changed;
-            EXPECT_EQ(after[k] - before[k], kAmount[k]) << "kind " << k;
+            EXPECT_EQ(after[k], std::min(before[k] + kAmount[k], cap[k])) << "kind " << k;
             EXPECT_EQ(Amount(), "x" + std::to_string(kAmount[k]));
         }
     EXPECT_EQ(changed, 1) << "one reward per box";

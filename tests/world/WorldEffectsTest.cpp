@@ -11,10 +11,20 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/CurvedWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "world/ChangeHeightFog.h"
+#include "world/ChangeLightFence.h"
+#include "world/CurvedController.h"
 #include "world/DestroyParticle.h"
+#include "world/TriggerSwitches.h"
 #include "world/RotateModels.h"
 #include "world/ShadowFixed.h"
 
@@ -199,6 +209,178 @@ TEST_F(WorldEffectsTest, OneShotEffectPlaysItsSoundAndGoesAfterItsParticlesPlusE
         for (AudioSource* s : sources) s->Stop();
         if (h.Get()) world.Destroy(h);
     }
+}
+
+// ---------------------------------------------------------------- the bend
+
+struct CurvedTest : WorldEffectsTest {
+    GameObject* bendObject = nullptr;
+    CurvedWorld* bend = nullptr;
+    CurvedController* curve = nullptr;
+
+    void Make() {
+        bendObject = world.CreateObject("CurvedWorld");
+        bend = bendObject->AddComponent<CurvedWorld>();
+        curve = bendObject->AddComponent<CurvedController>();
+        curve->SetLimits({0.5f, -0.8f, 20, 12}, {0.3f, 0.2f, 4, 2});
+        bend->xBend = 0.5f;
+        bend->yBend = -0.8f;
+        bend->xBias = 20;
+        bend->yBias = 12;
+        curve->speedXBias = curve->speedYBias = {-0.5f, 0.5f};
+    }
+};
+
+TEST_F(CurvedTest, WandersWithinItsLimitsOnlyWhileRunningAndWaitsAtEachLimit) {
+    Modules::statusGame = StatusGame::menu;
+    Make();
+    Frames(50);
+    EXPECT_EQ(bend->xBend, 0.5f) << "the bend holds still in the menu";
+    Modules::statusGame = StatusGame::play;
+    float minX = 10, maxX = -10;
+    int waits = 0;
+    float last = bend->xBend;
+    for (int i = 0; i < 3000; ++i) {
+        Frames(1);
+        ASSERT_GE(bend->xBend, 0.2f - 1e-5f);
+        ASSERT_LE(bend->xBend, 0.8f + 1e-5f);
+        ASSERT_GE(bend->yBend, -1.0f - 1e-5f);
+        ASSERT_LE(bend->yBend, -0.6f + 1e-5f);
+        ASSERT_GE(bend->xBias, 16 - 1e-4f);
+        ASSERT_LE(bend->xBias, 24 + 1e-4f);
+        // One step never moves it more than the speed range allows.
+        ASSERT_LE(std::fabs(bend->xBend - last), 0.01f * Modules::speedGame + 1e-6f);
+        const bool atLimit = std::fabs(bend->xBend - 0.8f) < 1e-6f || std::fabs(bend->xBend - 0.2f) < 1e-6f;
+        if (atLimit && bend->xBend == last) ++waits;
+        last = bend->xBend;
+        minX = std::min(minX, bend->xBend);
+        maxX = std::max(maxX, bend->xBend);
+    }
+    EXPECT_NEAR(maxX, 0.8f, 1e-5f) << "reaches its maximum";
+    EXPECT_NEAR(minX, 0.2f, 1e-5f) << "and its minimum";
+    EXPECT_GT(waits, 0) << "a value at a limit waits a step for a new draw";
+}
+
+TEST_F(CurvedTest, WithTheSettingOffTheBendIsHiddenAndNeverChanges) {
+    Modules::curvedWorld = 0;
+    Modules::statusGame = StatusGame::play;
+    Make();
+    Frames(200);
+    EXPECT_FALSE(bendObject->activeSelf());
+    EXPECT_EQ(bend->xBend, 0.5f);
+    EXPECT_EQ(bend->yBias, 12);
+    EXPECT_TRUE(RenderSettings::Current().bend.IsFlat());
+}
+
+// ---------------------------------------------------------------- the balloon's fog
+
+TEST_F(WorldEffectsTest, BalloonFogClosesInAndTheCityFadesAsTheRunnerRises) {
+    GameObject* runner = world.CreateObject("Runner");
+    Modules::mainCharacter = runner;
+    GameObject* cam = world.CreateObject("Camera");
+    auto* fog = cam->AddComponent<ChangeHeightFog>();
+    fog->matBGFakeCity = std::make_shared<Material>();
+    RenderSettings& rs = RenderSettings::Current();
+    struct Case {
+        float height;
+        StatusGame status;
+        float start, end, alpha;
+    };
+    const Case cases[] = {
+        {0, StatusGame::flyScene, 70, 130, 1},        {25, StatusGame::flyScene, 35, 65, 0.5f},
+        {50, StatusGame::flyScene, 0, 30, 0},         {100, StatusGame::flyScene, 0, 30, 0},
+        {25, StatusGame::play, 11, 22, 0.3f},  // not flying: left as it was
+    };
+    for (const Case& c : cases) {
+        rs.fogStartDistance = 11;
+        rs.fogEndDistance = 22;
+        fog->matBGFakeCity->color.a = 0.3f;
+        Modules::statusGame = c.status;
+        runner->transform().SetPosition({0, c.height, 0});
+        Frames(1);
+        EXPECT_NEAR(rs.fogStartDistance, c.start, 1e-4f) << c.height;
+        EXPECT_NEAR(rs.fogEndDistance, c.end, 1e-4f) << c.height;
+        EXPECT_NEAR(fog->matBGFakeCity->color.a, c.alpha, 1e-5f) << c.height;
+    }
+    fog->ResetValue();
+    EXPECT_EQ(rs.fogStartDistance, 70);
+    EXPECT_EQ(rs.fogEndDistance, 130);
+    EXPECT_EQ(fog->matBGFakeCity->color.a, 1);
+    RenderSettings::Reset();
+}
+
+// ---------------------------------------------------------------- sky, signals, switches
+
+TEST_F(WorldEffectsTest, TheSkyTurnsWithGameTimeExceptAtTheLowEffectLevel) {
+    for (int level : {0, 1, 2}) {
+        Modules::reducedEffect = level;
+        GameObject* o = world.CreateObject("Sky");
+        auto* sky = o->AddComponent<RotateSkyBox>();
+        sky->myMatSky = std::make_shared<Material>();
+        sky->speed = 2;
+        Frames(50);
+        if (level <= 1)
+            EXPECT_NEAR(sky->myMatSky->GetFloat("_Rotation"), Time::time() * 2, 1e-3f) << level;
+        else
+            EXPECT_FALSE(sky->myMatSky->HasFloat("_Rotation")) << "low effects: the sky stands";
+        world.Destroy(o);
+    }
+}
+
+TEST(RotateParticleSpeedTest, LeansByTheScreensShape) {
+    struct Case {
+        float w, h, yaw;
+    };
+    const Case cases[] = {{480, 800, -135}, {1080, 2400, -135}, {800, 480, -110}, {800, 800, -110}, {2400, 1080, -110}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(RotateParticleSpeed::YawFor(c.w, c.h, 15), c.yaw) << c.w << "x" << c.h;
+    // A smaller change leans less: k = 1 gives -120 - 6 + 10.
+    EXPECT_NEAR(RotateParticleSpeed::YawFor(800, 480, 6), -116, 1e-4f);
+}
+
+TEST_F(WorldEffectsTest, SignalLampsCycleRedGreenYellowOrRedGreenWithoutYellow) {
+    auto lamp = [](const char* n) {
+        auto m = std::make_shared<Material>();
+        m->name = n;
+        return m;
+    };
+    for (bool yellow : {true, false}) {
+        GameObject* o = world.CreateObject("Signal");
+        auto* mesh = o->AddComponent<MeshRenderer>();
+        auto* fence = o->AddComponent<ChangeLightFence>();
+        fence->lightRed = lamp("red");
+        fence->lightGreen = lamp("green");
+        if (yellow) fence->lightYellow = lamp("yellow");
+        fence->timeChange = {1, 1};
+        std::string seen;
+        Frames(25);  // half way through each light
+        for (int i = 0; i < 6; ++i) {
+            seen += (mesh->material ? mesh->material->name : "none") + " ";
+            Frames(50);  // one second: the next light
+        }
+        EXPECT_EQ(seen, yellow ? "red green yellow red green yellow " : "red green red green red green ");
+        world.Destroy(o);
+    }
+}
+
+TEST_F(WorldEffectsTest, SwitchesHideThemselvesWhenTheirMomentComes) {
+    // The spinner over an avatar waits for the picture.
+    GameObject* avatar = world.CreateObject("Avatar");
+    auto* image = avatar->AddComponent<Image>();
+    GameObject* spinner = world.CreateObject("Spinner");
+    spinner->AddComponent<AutoDisableMe>()->imageCheck = image;
+    Frames(10);
+    EXPECT_TRUE(spinner->activeSelf()) << "no picture yet";
+    image->sprite = std::make_shared<Sprite>();
+    Frames(1);
+    EXPECT_FALSE(spinner->activeSelf());
+
+    // An animation's end event hides its object; other events do not.
+    GameObject* banner = world.CreateObject("Banner");
+    auto* off = banner->AddComponent<DisableMe>();
+    off->OnAnimationEvent(AnimationEvent{0, "PlayAudioShow", "", 0, 0});
+    EXPECT_TRUE(banner->activeSelf());
+    off->OnAnimationEvent(AnimationEvent{1, "DisableObjects", "", 0, 0});
+    EXPECT_FALSE(banner->activeSelf());
 }
 
 }  // namespace

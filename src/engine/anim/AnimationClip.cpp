@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonField.h"
 #include "engine/core/Log.h"
 
 namespace td {
@@ -193,10 +194,15 @@ void ParseCurve(const json& c, const std::string& clipName, AnimationClip& clip)
         TD_LOG_WARN("anim", "clip '%s': a curve is not an object, skipped", clipName.c_str());
         return;
     }
-    std::string path = c.value("path", std::string());
-    std::string property = c.value("property", std::string());
+    JsonFaults faults{"", "clip '" + clipName + "' curve", {}, "anim"};
+    std::string path = JsonField(c, "path", "", &faults);
+    std::string property = JsonField(c, "property", "", &faults);
     Interpolation interp = Interpolation::Linear;
-    std::string interpName = c.value("interpolation", std::string("linear"));
+    std::string interpName = JsonField(c, "interpolation", "linear", &faults);
+    if (!faults.Empty()) {
+        TD_LOG_WARN("anim", "clip '%s': a curve with a wrong field is skipped", clipName.c_str());
+        return;
+    }
     if (interpName == "hermite" || interpName == "smooth")
         interp = Interpolation::Hermite;
     else if (interpName == "step" || interpName == "constant")
@@ -249,7 +255,7 @@ void ParseCurve(const json& c, const std::string& clipName, AnimationClip& clip)
     track.curve.interpolation = interp;
     if (property == "float") {
         track.property = AnimatedProperty::Float;
-        track.floatName = c.value("name", std::string());
+        track.floatName = JsonField(c, "name", "", nullptr);
         if (track.floatName.empty()) {
             TD_LOG_WARN("anim", "clip '%s': float curve at '%s' has no name, skipped", clipName.c_str(), path.c_str());
             return;
@@ -287,7 +293,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j) 
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = j.value("name", std::string());
+    JsonFaults faults{"", "clip", {}, "anim"};
+    clip->name = JsonField(j, "name", "", &faults);
+    if (!faults.Empty()) return nullptr;
     if (clip->name.empty()) TD_LOG_WARN("anim", "a clip has no name");
     if (auto it = j.find("length"); it != j.end()) {
         float len = Number(*it, 0);

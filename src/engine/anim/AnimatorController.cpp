@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonField.h"
 #include "engine/core/Log.h"
 
 namespace td {
@@ -185,14 +186,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    c->name = j.value("name", std::string());
-    c->defaultState = j.value("defaultState", std::string());
+    c->name = JsonField(j, "name", "", nullptr);
+    c->defaultState = JsonField(j, "defaultState", "", nullptr);
 
     if (auto it = j.find("parameters"); it != j.end() && it->is_array())
         for (const json& p : *it) {
             AnimatorParameterType type;
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
-                !ParseType(p.value("type", std::string("trigger")), type)) {
+                !ParseType(JsonField(p, "type", "trigger", nullptr), type)) {
                 TD_LOG_WARN("anim", "controller '%s': bad parameter, skipped", c->name.c_str());
                 continue;
             }
@@ -215,7 +216,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             AnimatorStateDef def;
             def.name = s["name"].get<std::string>();
             def.speed = NumberOr(s, "speed", 1);
-            def.speedParameter = s.value("speedParameter", std::string());
+            def.speedParameter = JsonField(s, "speedParameter", "", nullptr);
             if (auto cl = s.find("clip"); cl != s.end()) {
                 if (cl->is_string()) {
                     def.clip = clips ? clips->Find(cl->get<std::string>()) : nullptr;
@@ -236,7 +237,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 continue;
             }
             AnimatorTransition tr;
-            tr.from = t.value("from", std::string());
+            JsonFaults faults{"", "controller '" + c->name + "' transition", {}, "anim"};
+            tr.from = JsonField(t, "from", "", &faults);
+            tr.canTransitionToSelf = JsonField(t, "canTransitionToSelf", false, &faults);
+            if (!faults.Empty()) continue;  // "from" of the wrong type must not read as any state
             tr.to = t["to"].get<std::string>();
             if (auto e = t.find("exitTime"); e != t.end() && e->is_number()) {
                 tr.hasExitTime = true;
@@ -244,13 +248,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
             tr.duration = NumberOr(t, "duration", 0);
             tr.offset = NumberOr(t, "offset", 0);
-            tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
             bool bad = false;
             if (auto cs = t.find("conditions"); cs != t.end() && cs->is_array())
                 for (const json& cj : *cs) {
                     AnimatorCondition cond;
                     if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string() ||
-                        !ParseMode(cj.value("mode", std::string("if")), cond.mode)) {
+                        !ParseMode(JsonField(cj, "mode", "if", nullptr), cond.mode)) {
                         bad = true;
                         continue;
                     }

@@ -1,6 +1,7 @@
-// Right-to-left text: the implicit part of the Unicode bidirectional
-// algorithm, enough for Arabic sentences with numbers and Latin words in
-// them (no explicit embedding controls).
+// Right-to-left text: the Unicode bidirectional algorithm, through FriBiDi
+// (explicit embeddings and isolates, brackets and numbers included).
+// Mirrored glyphs come from the shaper, which mirrors brackets in
+// right-to-left runs.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace td {
-
-enum class BidiClass : uint8_t { L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON };
-
-BidiClass GetBidiClass(char32_t c);
 
 // Levels per code point for one paragraph (even: left to right). A
 // paragraphLevel of -1 takes it from the first strong character (0 when

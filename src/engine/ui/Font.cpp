@@ -16,6 +16,10 @@ namespace {
 struct Library {
     std::deque<FontDesc> fonts;  // stable references
     std::map<std::string, int> byLanguage;
+    std::map<uint64_t, std::vector<FontFace>> byScript;
+    std::map<int, std::vector<FontFace>> symbols;
+    bool emojiLooked = false;
+    FontFace emoji;
     std::vector<std::string> dirs{"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
                                   "/usr/share/fonts/noto", "/usr/share/fonts/truetype", "/usr/share/fonts"};
 };
@@ -47,6 +51,7 @@ FontDesc NotoFor(std::string_view lang, FontRole role) {
     FontDesc d;
     d.language = std::string(lang);
     d.name = std::string(lang) + (a ? "-A" : "-B");
+    d.role = role;
     if (lang == "ar") {
         d.faces = {Face(arabic), Face(latin), Face(cjk, kFaceJapanese)};
     } else if (lang == "ja" || lang == "ko" || lang == "zh") {
@@ -61,7 +66,101 @@ FontDesc NotoFor(std::string_view lang, FontRole role) {
     return d;
 }
 
+constexpr uint32_t Tag(const char (&t)[5]) {
+    return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
+           uint32_t(uint8_t(t[3]));
+}
+
+// The Noto family made for each script. Latin, Greek and Cyrillic live in
+// Noto Sans, which every font's own faces already hold.
+struct ScriptFamily {
+    uint32_t tag;
+    const char* regular;  // file family name; "-Regular.ttf" / "-Bold.ttf" follow
+    const char* bold;     // nullptr: the same family
+};
+const ScriptFamily kScriptFamilies[] = {
+    {Tag("Latn"), "NotoSans", nullptr},          {Tag("Grek"), "NotoSans", nullptr},
+    {Tag("Cyrl"), "NotoSans", nullptr},          {Tag("Arab"), "NotoNaskhArabic", "NotoSansArabic"},
+    {Tag("Hebr"), "NotoSansHebrew", nullptr},    {Tag("Thai"), "NotoSansThai", nullptr},
+    {Tag("Deva"), "NotoSansDevanagari", nullptr}, {Tag("Beng"), "NotoSansBengali", nullptr},
+    {Tag("Taml"), "NotoSansTamil", nullptr},     {Tag("Telu"), "NotoSansTelugu", nullptr},
+    {Tag("Knda"), "NotoSansKannada", nullptr},   {Tag("Mlym"), "NotoSansMalayalam", nullptr},
+    {Tag("Gujr"), "NotoSansGujarati", nullptr},  {Tag("Guru"), "NotoSansGurmukhi", nullptr},
+    {Tag("Orya"), "NotoSansOriya", nullptr},     {Tag("Sinh"), "NotoSansSinhala", nullptr},
+    {Tag("Khmr"), "NotoSansKhmer", nullptr},     {Tag("Laoo"), "NotoSansLao", nullptr},
+    {Tag("Mymr"), "NotoSansMyanmar", nullptr},   {Tag("Geor"), "NotoSansGeorgian", nullptr},
+    {Tag("Armn"), "NotoSansArmenian", nullptr},  {Tag("Ethi"), "NotoSansEthiopic", nullptr},
+    {Tag("Thaa"), "NotoSansThaana", nullptr},    {Tag("Syrc"), "NotoSansSyriac", nullptr},
+    {Tag("Tibt"), "NotoSerifTibetan", nullptr},  {Tag("Mong"), "NotoSansMongolian", nullptr},
+    {Tag("Cher"), "NotoSansCherokee", nullptr},  {Tag("Cans"), "NotoSansCanadianAboriginal", nullptr},
+    {Tag("Tfng"), "NotoSansTifinagh", nullptr},  {Tag("Nkoo"), "NotoSansNKo", nullptr},
+    {Tag("Yiii"), "NotoSansYi", nullptr},        {Tag("Java"), "NotoSansJavanese", nullptr},
+    {Tag("Bali"), "NotoSansBalinese", nullptr},  {Tag("Sund"), "NotoSansSundanese", nullptr},
+    {Tag("Copt"), "NotoSansCoptic", nullptr},    {Tag("Olck"), "NotoSansOlChiki", nullptr},
+    {Tag("Vaii"), "NotoSansVai", nullptr},       {Tag("Adlm"), "NotoSansAdlam", nullptr},
+    {Tag("Runr"), "NotoSansRunic", nullptr},     {Tag("Ogam"), "NotoSansOgham", nullptr},
+    {Tag("Glag"), "NotoSansGlagolitic", nullptr}, {Tag("Lana"), "NotoSansTaiTham", nullptr},
+    {Tag("Talu"), "NotoSansNewTaiLue", nullptr}, {Tag("Tale"), "NotoSansTaiLe", nullptr},
+    {Tag("Cham"), "NotoSansCham", nullptr},      {Tag("Bugi"), "NotoSansBuginese", nullptr},
+    {Tag("Samr"), "NotoSansSamaritan", nullptr}, {Tag("Mand"), "NotoSansMandaic", nullptr},
+    {Tag("Lisu"), "NotoSansLisu", nullptr},      {Tag("Bamu"), "NotoSansBamum", nullptr},
+};
+
+// A face only when its file is there (no warning: fallbacks are optional).
+bool TryFace(const std::string& file, int index, std::vector<FontFace>& out) {
+    std::string path = FontLibrary::FindFile(file);
+    if (path.empty()) return false;
+    out.push_back({path, index});
+    return true;
+}
+
 }  // namespace
+
+const std::vector<FontFace>& FontLibrary::ScriptFaces(uint32_t tag, FontRole role) {
+    Library& l = Lib();
+    const uint64_t key = (uint64_t(tag) << 1) | (role == FontRole::A ? 1 : 0);
+    if (auto it = l.byScript.find(key); it != l.byScript.end()) return it->second;
+    std::vector<FontFace>& out = l.byScript[key];
+    const bool a = role == FontRole::A;
+    if (tag == Tag("Hani") || tag == Tag("Hira") || tag == Tag("Kana") || tag == Tag("Bopo") || tag == Tag("Hang")) {
+        const int face = tag == Tag("Hang") ? kFaceKorean : tag == Tag("Bopo") ? kFaceChineseSimplified : kFaceJapanese;
+        TryFace(a ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", face, out);
+        return out;
+    }
+    for (const ScriptFamily& f : kScriptFamilies) {
+        if (f.tag != tag) continue;
+        std::string family = a && f.bold ? f.bold : f.regular;
+        if (!(a && TryFace(family + "-Bold.ttf", 0, out))) TryFace(family + "-Regular.ttf", 0, out);
+        // A serif design of the same script when the sans one is missing.
+        if (out.empty() && family.rfind("NotoSans", 0) == 0)
+            TryFace("NotoSerif" + family.substr(8) + "-Regular.ttf", 0, out);
+        break;
+    }
+    return out;
+}
+
+const FontFace& FontLibrary::EmojiFace() {
+    Library& l = Lib();
+    if (!l.emojiLooked) {
+        l.emojiLooked = true;
+        l.emoji = {FindFile("NotoColorEmoji.ttf"), 0};
+        if (l.emoji.path.empty()) TD_LOG_WARN("font", "NotoColorEmoji.ttf not found; emoji will not show");
+    }
+    return l.emoji;
+}
+
+const std::vector<FontFace>& FontLibrary::SymbolFaces(FontRole role) {
+    Library& l = Lib();
+    const int key = role == FontRole::A ? 1 : 0;
+    if (auto it = l.symbols.find(key); it != l.symbols.end()) return it->second;
+    std::vector<FontFace>& out = l.symbols[key];
+    if (!EmojiFace().path.empty()) out.push_back(EmojiFace());
+    if (!(role == FontRole::A && TryFace("NotoSansSymbols-Bold.ttf", 0, out))) TryFace("NotoSansSymbols-Regular.ttf", 0, out);
+    TryFace("NotoSansSymbols2-Regular.ttf", 0, out);
+    TryFace("NotoSansMath-Regular.ttf", 0, out);
+    TryFace("NotoMusic-Regular.ttf", 0, out);
+    return out;
+}
 
 void FontLibrary::SetSearchPaths(std::vector<std::string> dirs) { Lib().dirs = std::move(dirs); }
 

@@ -8,6 +8,7 @@
 // (Japanese, Korean and Chinese live in one file, one face each).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ struct FontFace {
 
 struct FontDesc {
     std::string name;
+    FontRole role = FontRole::B;
     // The primary face, then fallbacks tried per character.
     std::vector<FontFace> faces;
     // BCP 47 tag ("en", "ar", "ja", "zh-Hans"), for shaping and CJK forms.
@@ -45,6 +47,15 @@ public:
     // Where a font file lives: TD_FONT_DIR first, then the search paths;
     // empty when it is nowhere.
     static std::string FindFile(std::string_view fileName);
+    // Faces for text the font's own faces cannot show, such as a player's
+    // name: those made for a script (an ISO 15924 tag as HarfBuzz gives it,
+    // e.g. 'Hebr'), in the role's weight where the family has it; empty for
+    // scripts without one. Only faces whose files are present.
+    static const std::vector<FontFace>& ScriptFaces(uint32_t scriptTag, FontRole role);
+    // The colour emoji face (empty path when it is not installed).
+    static const FontFace& EmojiFace();
+    // The last faces tried for a character: emoji, symbols, maths.
+    static const std::vector<FontFace>& SymbolFaces(FontRole role);
     static void SetSearchPaths(std::vector<std::string> dirs);
     static int count();
 };

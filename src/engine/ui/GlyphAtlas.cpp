@@ -7,11 +7,12 @@
 
 namespace td {
 
-GlyphAtlas::GlyphAtlas(int width, int initialHeight, int maxHeight, int padding)
+GlyphAtlas::GlyphAtlas(int width, int initialHeight, int maxHeight, int padding, int channels)
     : width_(std::max(16, width)),
       initialHeight_(std::max(16, initialHeight)),
       maxHeight_(std::max(initialHeight_, maxHeight)),
-      padding_(std::max(0, padding)) {}
+      padding_(std::max(0, padding)),
+      channels_(channels == 4 ? 4 : 1) {}
 
 void GlyphAtlas::Clear() {
     pages_.clear();
@@ -24,9 +25,9 @@ void GlyphAtlas::NewPage() {
     p.tex->id = NewUITextureId();
     p.tex->width = width_;
     p.tex->height = initialHeight_;
-    p.tex->channels = 1;
+    p.tex->channels = channels_;
     p.tex->version = 1;
-    p.tex->pixels.assign(static_cast<size_t>(width_) * initialHeight_, 0);
+    p.tex->pixels.assign(static_cast<size_t>(width_) * initialHeight_ * channels_, 0);
     pages_.push_back(std::move(p));
     ++version_;
 }
@@ -56,7 +57,7 @@ bool GlyphAtlas::Place(PageData& p, int w, int h, int& x, int& y) {
         int nh = t.height;
         while (nh < needed) nh *= 2;
         nh = std::min(nh, maxHeight_);
-        t.pixels.resize(static_cast<size_t>(t.width) * nh, 0);  // rows below: texels keep their place
+        t.pixels.resize(static_cast<size_t>(t.width) * nh * channels_, 0);  // rows below: texels keep their place
         t.height = nh;
     }
     p.shelves.push_back({p.usedHeight, h, w});
@@ -77,9 +78,10 @@ bool GlyphAtlas::Add(int w, int h, const uint8_t* pixels, int pitch, Entry& out)
         if (!Place(pages_[page], pw, ph, x, y)) return false;
     }
     UITexture& t = *pages_[page].tex;
+    const size_t c = static_cast<size_t>(channels_);
     for (int r = 0; r < h; ++r)
-        std::memcpy(&t.pixels[static_cast<size_t>(y + padding_ + r) * t.width + x + padding_], pixels + static_cast<size_t>(r) * pitch,
-                    static_cast<size_t>(w));
+        std::memcpy(&t.pixels[(static_cast<size_t>(y + padding_ + r) * t.width + x + padding_) * c],
+                    pixels + static_cast<size_t>(r) * pitch, static_cast<size_t>(w) * c);
     ++t.version;
     ++version_;
     out = {page, x + padding_, y + padding_, w, h};

@@ -1,4 +1,4 @@
-// Single-channel atlas pages for glyphs: shelf packing, a page grows in
+// Atlas pages for glyphs, single-channel coverage or RGBA colour: shelf packing, a page grows in
 // height up to its limit and then a new page starts. Texel positions never
 // move, so layouts that remember them stay right as pages grow; every
 // change bumps the page texture's version for the renderer to re-upload.
@@ -18,12 +18,15 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    explicit GlyphAtlas(int width = 1024, int initialHeight = 256, int maxHeight = 1024, int padding = 1);
+    explicit GlyphAtlas(int width = 1024, int initialHeight = 256, int maxHeight = 1024, int padding = 1,
+                        int channels = 1);
 
-    // Copies a w x h coverage bitmap (row pitch in bytes) into the atlas.
+    // Copies a w x h bitmap of the atlas's channels per texel (row pitch in
+    // bytes) into the atlas.
     // False when it can never fit (larger than a page).
     bool Add(int w, int h, const uint8_t* pixels, int pitch, Entry& out);
 
+    int channels() const { return channels_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const UITexture& Page(int i) const { return *pages_[i].tex; }
     const UITexture* PagePtr(int i) const { return pages_[i].tex.get(); }
@@ -43,7 +46,7 @@ private:
     bool Place(PageData& p, int w, int h, int& x, int& y);
     void NewPage();
 
-    int width_, initialHeight_, maxHeight_, padding_;
+    int width_, initialHeight_, maxHeight_, padding_, channels_;
     std::vector<PageData> pages_;
     unsigned version_ = 0;
 };

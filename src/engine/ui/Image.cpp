@@ -144,6 +144,13 @@ void Image::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
     if (type == ImageType::Filled) {
         if (fillAmount <= 0) return;
         if (fillMethod == FillMethod::Radial360) {
+            // A rounded panel keeps its shape as it empties: the wedge takes
+            // its texels from the rounded cell laid over the whole rect, so a
+            // round count-down stays a round one with soft edges.
+            if (rounded) {
+                tex = shapes;
+                uv = CellUV(0);
+            }
             Vec2 p[7], t[7];
             int n = RadialPolygon(r, p);
             for (int i = 0; i < n; ++i) {

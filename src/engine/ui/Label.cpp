@@ -141,15 +141,20 @@ void Label::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
     auto emit = [&](Vec2 offset, const Color* fixed) {
         for (const GlyphQuad& q : layout_.quads) {
             if (!q.texture) continue;
+            // A colour glyph keeps its own colours: only the label's fading
+            // reaches it, and no shadow or outline copy of it is drawn.
+            if (q.colour && fixed) continue;
             Color c = base;
-            if (fixed) {
+            if (q.colour) {
+                c = {1, 1, 1, base.a};
+            } else if (fixed) {
                 c = {fixed->r, fixed->g, fixed->b, fixed->a * base.a};
             } else if (const Color* tag = rich_.spans.empty() ? nullptr : rich_.ColorAt(q.source)) {
                 c = {tag->r * tint.r * ctx.tint.r, tag->g * tint.g * ctx.tint.g, tag->b * tint.b * ctx.tint.b,
                      tag->a * base.a};
             }
             Color ct = c, cb = c;
-            if (ctx.gradient && !fixed) {
+            if (ctx.gradient && !fixed && !q.colour) {
                 Color g0 = ctx.gradient->At(q.y0 / hTotal), g1 = ctx.gradient->At(q.y1 / hTotal);
                 ct = {c.r * g0.r, c.g * g0.g, c.b * g0.b, c.a * g0.a};
                 cb = {c.r * g1.r, c.g * g1.g, c.b * g1.b, c.a * g1.a};

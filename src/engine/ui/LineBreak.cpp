@@ -1,5 +1,13 @@
 #include "engine/ui/LineBreak.h"
 
+#if TD_HAVE_UNIBREAK
+#include <linebreak.h>
+
+#include <mutex>
+#endif
+
+#include "engine/ui/Graphemes.h"
+
 namespace td {
 
 bool IsWideChar(char32_t c) {
@@ -12,34 +20,55 @@ bool IsWideChar(char32_t c) {
            (c >= 0xAC00 && c <= 0xD7AF) ||    // hangul syllables
            (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
            (c >= 0xFF01 && c <= 0xFF60) ||    // full-width forms
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 bool IsBreakSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x200B; }
 
-bool IsCombiningMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD) ||
-           (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
-           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || (c >= 0x06E7 && c <= 0x06ED) ||
-           (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-           (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+#if TD_HAVE_UNIBREAK
+
+void LineBreakOpportunities(const char32_t* t, size_t n, const char* language, std::vector<uint8_t>& out) {
+    static std::once_flag once;
+    std::call_once(once, [] { init_linebreak(); });
+    thread_local std::vector<char> brks;
+    thread_local std::vector<uint8_t> starts;
+    out.assign(n, 0);
+    if (n == 0) return;
+    brks.resize(n);
+    // Debian's libunibreak knows the regional indicators (flag letters) but
+    // has no rules for them and aborts on one. A flag breaks like an
+    // ideograph on either side, and its two letters stay together as one
+    // grapheme cluster below, so the library sees an ideograph instead.
+    thread_local std::vector<utf32_t> copy;
+    copy.assign(t, t + n);
+    for (utf32_t& c : copy)
+        if (c >= 0x1F1E6 && c <= 0x1F1FF) c = 0x2E80;
+    set_linebreaks_utf32(copy.data(), n, language, brks.data());
+    GraphemeStarts(t, n, starts);
+    // brks[i] tells about the place after t[i].
+    for (size_t i = 1; i < n; ++i)
+        out[i] = starts[i] && (brks[i - 1] == LINEBREAK_ALLOWBREAK || brks[i - 1] == LINEBREAK_MUSTBREAK) ? 1 : 0;
 }
+
+#else
 
 namespace {
 
-// Kinsoku, the short list: no line starts with these...
+// Where libunibreak is not built (the browser, until its source package is
+// at hand), the short list of the rules the game's own texts need: no line
+// starts with closing punctuation or a small kana, none ends with opening
+// punctuation, breaks after spaces and beside CJK characters.
 bool NoBreakBefore(char32_t c) {
     switch (c) {
         case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
         case 0x300D: case 0x300F: case 0x3011: case 0xFF09: case 0x3009: case 0x300B: case 0x30FC: case 0x3005:
         case 0x3063: case 0x30C3: case 0x3083: case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7:
-        case '!': case '?': case ',': case '.': case ')': case ':': case ';':
+        case '!': case '?': case ',': case '.': case ')': case ':': case ';': case '%':
             return true;
         default:
-            return IsCombiningMark(c);
+            return false;
     }
 }
-// ...and none ends with these.
 bool NoBreakAfter(char32_t c) {
     switch (c) {
         case 0x300C: case 0x300E: case 0x3010: case 0xFF08: case 0x3008: case 0x300A: case '(':
@@ -49,18 +78,30 @@ bool NoBreakAfter(char32_t c) {
     }
 }
 
-// May a line break between text[i-1] and text[i]?
-bool CanBreakBefore(const char32_t* t, size_t i) {
-    char32_t a = t[i - 1], b = t[i];
-    if (IsBreakSpace(b) || NoBreakBefore(b) || NoBreakAfter(a)) return false;
-    if (IsBreakSpace(a)) return true;
-    return IsWideChar(a) || IsWideChar(b);
-}
-
 }  // namespace
 
-void BreakLines(const char32_t* t, const float* adv, size_t n, float maxWidth, std::vector<LineRange>& out) {
+void LineBreakOpportunities(const char32_t* t, size_t n, const char*, std::vector<uint8_t>& out) {
+    thread_local std::vector<uint8_t> starts;
+    out.assign(n, 0);
+    GraphemeStarts(t, n, starts);
+    size_t prev = 0;  // start of the cluster before i
+    for (size_t i = 1; i < n; ++i) {
+        if (!starts[i]) continue;
+        const char32_t a = t[prev], b = t[i];
+        prev = i;
+        if (IsBreakSpace(b) || NoBreakBefore(b) || NoBreakAfter(a)) continue;
+        out[i] = IsBreakSpace(a) || a == '\n' || IsWideChar(a) || IsWideChar(b);
+    }
+}
+
+#endif
+
+void BreakLines(const char32_t* t, const float* adv, size_t n, float maxWidth, std::vector<LineRange>& out,
+                const char* language) {
     out.clear();
+    thread_local std::vector<uint8_t> canBreak, starts;
+    LineBreakOpportunities(t, n, language, canBreak);
+    GraphemeStarts(t, n, starts);
     size_t lineStart = 0;
     while (true) {
         // One paragraph at a time.
@@ -72,7 +113,7 @@ void BreakLines(const char32_t* t, const float* adv, size_t n, float maxWidth, s
             size_t lastBreak = 0;  // 0: none yet (a break at s is no break)
             size_t i = s;
             for (; i < paraEnd; ++i) {
-                if (i > s && CanBreakBefore(t, i)) {
+                if (i > s && canBreak[i] && !IsBreakSpace(t[i])) {
                     lastBreak = i;
                     wAtBreak = w;
                 }
@@ -82,9 +123,10 @@ void BreakLines(const char32_t* t, const float* adv, size_t n, float maxWidth, s
                         i = lastBreak;
                         w = wAtBreak;
                     } else {
-                        // One word wider than the line: cut it here, but keep
-                        // marks with their base.
-                        while (i > s + 1 && IsCombiningMark(t[i])) --i;
+                        // One word wider than the line: cut it here, but
+                        // between whole clusters.
+                        while (i > s && !starts[i]) --i;
+                        if (i == s) i = NextGraphemeEnd(t, paraEnd, s);  // one cluster wider than the line
                         w = 0;
                         for (size_t k = s; k < i; ++k) w += adv[k];
                     }

@@ -1,6 +1,10 @@
-// Line breaking: at spaces between words, between any two CJK characters
-// (but never before closing punctuation or after opening), at '\n' always,
-// and inside a word only when the word alone is wider than the line.
+// Line breaking: where a line may end comes from libunibreak (the Unicode
+// line breaking rules: spaces between words, between CJK characters, never
+// before closing punctuation or after opening), kept to grapheme-cluster
+// boundaries so no emoji sequence or letter with marks is split. '\n'
+// always breaks; a word alone wider than the line is cut between clusters.
+// A build without libunibreak (see scripts/build-web) keeps a short list of
+// those rules instead.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +18,16 @@ struct LineRange {
     float width = 0;              // without trailing spaces
 };
 
-bool IsWideChar(char32_t c);    // ideographs, kana, hangul, full-width forms
-bool IsBreakSpace(char32_t c);  // spaces a line may end at
-bool IsCombiningMark(char32_t c);
+bool IsWideChar(char32_t c);    // ideographs, kana, hangul, full-width forms (for width estimates)
+bool IsBreakSpace(char32_t c);  // spaces a line may end at, not counted in its width
+
+// breakBefore[i] is 1 where a line may break before text[i] (i > 0), from
+// the line breaking rules and grapheme boundaries. language: a BCP 47 tag
+// or nullptr (it tunes CJK punctuation).
+void LineBreakOpportunities(const char32_t* text, size_t n, const char* language, std::vector<uint8_t>& breakBefore);
 
 // advances[i]: width of code point i (0 for marks and ligature tails).
-void BreakLines(const char32_t* text, const float* advances, size_t n, float maxWidth, std::vector<LineRange>& out);
+void BreakLines(const char32_t* text, const float* advances, size_t n, float maxWidth, std::vector<LineRange>& out,
+                const char* language = nullptr);
 
 }  // namespace td

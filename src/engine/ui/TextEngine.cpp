@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/Graphemes.h"
 #include "engine/ui/LineBreak.h"
 #include "engine/ui/Utf8.h"
 
@@ -24,13 +25,15 @@ void EstimatingTextEngine::Layout(const TextLayoutRequest& req, TextLayout& out)
     thread_local std::u32string text;
     thread_local std::vector<float> adv;
     thread_local std::vector<LineRange> lines;
+    thread_local std::vector<uint8_t> starts;
     text.clear();
     DecodeUtf8(req.text, text);
     adv.resize(text.size());
+    GraphemeStarts(text.data(), text.size(), starts);
     const float px = std::max(1.0f, req.pixelSize);
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        adv[i] = c == '\n' || IsCombiningMark(c) ? 0 : IsBreakSpace(c) ? 0.28f * px : IsWideChar(c) ? px : 0.55f * px;
+        adv[i] = c == '\n' || !starts[i] ? 0 : IsBreakSpace(c) ? 0.28f * px : IsWideChar(c) ? px : 0.55f * px;
     }
     BreakLines(text.data(), adv.data(), text.size(), req.maxWidth, lines);
     out.lineHeight = 1.2f * px * std::max(0.1f, req.lineSpacing);

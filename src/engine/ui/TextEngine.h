@@ -31,6 +31,7 @@ struct GlyphQuad {
     const UITexture* texture = nullptr;
     uint32_t source = 0;  // byte offset in the text of the character it shows
     int line = 0;
+    bool colour = false;  // an RGBA picture (emoji), drawn in its own colours
 };
 
 struct TextLayout {

@@ -2,12 +2,15 @@
 // glyph atlas, and labels measured by the headless estimate.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Bidi.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphemes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineBreak.h"
 #include "engine/ui/Utf8.h"
@@ -32,7 +35,9 @@ std::string Utf8(const std::u32string& s) {
 std::vector<std::string> Break(const char* text, float maxWidth) {
     std::u32string t = U(text);
     std::vector<float> adv(t.size());
-    for (size_t i = 0; i < t.size(); ++i) adv[i] = IsCombiningMark(t[i]) || t[i] == '\n' ? 0 : 10;
+    std::vector<uint8_t> starts;
+    GraphemeStarts(t.data(), t.size(), starts);
+    for (size_t i = 0; i < t.size(); ++i) adv[i] = !starts[i] || t[i] == '\n' ? 0 : 10;
     std::vector<LineRange> lines;
     BreakLines(t.data(), adv.data(), t.size(), maxWidth, lines);
     std::vector<std::string> out;
@@ -41,7 +46,7 @@ std::vector<std::string> Break(const char* text, float maxWidth) {
         while (!s.empty() && IsBreakSpace(s.back())) s.pop_back();
         out.push_back(Utf8(s));
         float w = 0;
-        for (char32_t c : s) w += IsCombiningMark(c) ? 0 : 10;
+        for (size_t i = l.start; i < l.start + s.size(); ++i) w += adv[i];
         EXPECT_FLOAT_EQ(l.width, w) << "width leaves out trailing spaces";
     }
     return out;
@@ -105,6 +110,185 @@ TEST(Bidi, LevelsAndVisualOrder) {
         std::vector<uint32_t> order;
         ReorderByLevels(lv.data(), lv.size(), order);
         EXPECT_EQ(std::vector<int>(order.begin(), order.end()), c.order);
+    }
+}
+
+// Our own cases for the bidi and line-break wrappers, on the texts players
+// write into names and the game writes into its tables.
+TEST(Bidi, PlayersTextsMixingDirections) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int para;
+        const char* levels;  // '.': a control character, whatever level it gets
+    };
+    // Hebrew: ש (shin) ל (lamed) ו (vav) ם (final mem). Arabic: ا ب ت as above,
+    // ٣ ٤ Arabic-Indic digits.
+    const Case cases[] = {
+        {"Hebrew name with digits", "שלום 42", 1, "1111122"},
+        {"Hebrew name after Latin", "Dan שלום 42", 0, "00001111122"},
+        {"Arabic sentence with a Latin word and a number (one left-to-right run)", "ابت GO 2024 ب", 1, "1111222222211"},
+        {"Arabic-Indic digits are Arabic numbers", "اب ٣٤", 1, "11122"},
+        {"brackets in right-to-left text pair up", "اب (ok) ت", 1, "111122111"},
+        {"brackets around a number in Hebrew", "של (12)", 1, "1111221"},
+        {"emoji in Arabic takes the sentence's direction", "اب \xF0\x9F\x98\x80 ت", 1, "111111"},
+        {"an isolate keeps a Latin name whole inside Arabic", "ا \xE2\x81\xA6ok!\xE2\x81\xA9 ب", 1, "111222111"},
+        {"a right-to-left override turns Latin letters", "\xE2\x80\xAE" "ab\xE2\x80\xAC", 0, ".11."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u32string t = U(c.text);
+        std::vector<uint8_t> lv;
+        EXPECT_EQ(ResolveBidiLevels(t.data(), t.size(), -1, lv), c.para);
+        std::string got;
+        for (size_t i = 0; i < lv.size(); ++i) got += c.levels[i] == '.' ? '.' : static_cast<char>('0' + lv[i]);
+        EXPECT_EQ(got, c.levels);
+    }
+    // A forced paragraph direction wins over the first strong letter.
+    std::u32string t = U("ab");
+    std::vector<uint8_t> lv;
+    EXPECT_EQ(ResolveBidiLevels(t.data(), t.size(), 1, lv), 1);
+    EXPECT_EQ(lv, (std::vector<uint8_t>{2, 2}));
+}
+
+TEST(LineBreak, NamesAreNeverSplitInsideAClusterOrAfterOpeningPunctuation) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    // 10 per cluster: a family emoji (man ZWJ woman ZWJ girl) is one cluster
+    // of five code points, a flag two, a skin-toned hand two.
+    const Case cases[] = {
+        {"family emoji stays whole", "ab\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "cd", 30,
+         {"ab\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "cd"}},
+        {"flags break between, never inside",
+         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 20,
+         {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
+        {"skin tone stays on its hand", "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBF", 10,
+         {"\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD", "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBF"}},
+        {"Devanagari vowel sign stays with its consonant", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 20,
+         {"\xE0\xA4\xA8\xE0\xA4\xAE", "\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87"}},
+        {"no break after an opening bracket", "go (run) now", 50, {"go", "(run)", "now"}},
+        {"a number keeps its percent sign", "win 100%", 50, {"win", "100%"}},
+        {"Hebrew words at spaces", "שלום עולם", 45, {"שלום", "עולם"}},
+        {"Arabic sentence at spaces, the number whole", "ابت 2024 ب", 60, {"ابت", "2024 ب"}},
+        {"one cluster wider than the line is not cut", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", 5,
+         {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Break(c.text, c.width), c.lines);
+    }
+}
+
+// Clusters of our own cases, then every case of the Unicode conformance
+// file for them where Debian's unicode-data is installed.
+TEST(Graphemes, ClustersAsAReaderCountsThem) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> clusters;
+    };
+    const Case cases[] = {
+        {"plain letters", "ab", {"a", "b"}},
+        {"a letter and its accents", "e\xCC\x81\xCC\xA3x", {"e\xCC\x81\xCC\xA3", "x"}},
+        {"CR LF is one", "a\r\nb", {"a", "\r\n", "b"}},
+        {"family of three", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!",
+         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "!"}},
+        {"three flag letters: a flag and a lone letter",
+         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB", {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "\xF0\x9F\x87\xAB"}},
+        {"Hangul jamo make a syllable", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xEA\xB0\x80",
+         {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", "\xEA\xB0\x80"}},
+        {"Thai vowel above stays", "\xE0\xB8\x81\xE0\xB8\xB5\xE0\xB8\x81", {"\xE0\xB8\x81\xE0\xB8\xB5", "\xE0\xB8\x81"}},
+        {"a joiner after a letter joins nothing more", "a\xE2\x80\x8D\xF0\x9F\x98\x80",
+         {"a\xE2\x80\x8D", "\xF0\x9F\x98\x80"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u32string t = U(c.text);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < t.size();) {
+            size_t e = NextGraphemeEnd(t.data(), t.size(), i);
+            ASSERT_GT(e, i);
+            got.push_back(Utf8(t.substr(i, e - i)));
+            i = e;
+        }
+        EXPECT_EQ(got, c.clusters);
+    }
+}
+
+TEST(Graphemes, UnicodeConformanceFile) {
+    FILE* f = std::fopen("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt", "r");
+    if (!f) GTEST_SKIP() << "unicode-data is not installed";
+    char line[4096];
+    int cases = 0, wrong = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        std::string l(line);
+        l = l.substr(0, l.find('#'));
+        if (l.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        // "÷ 0020 × 0308 ÷": a boundary mark before, between and after.
+        std::u32string text;
+        std::vector<uint8_t> want;
+        size_t i = 0;
+        while (i < l.size()) {
+            if (l.compare(i, 2, "\xC3\xB7") == 0) {
+                want.push_back(1);
+                i += 2;
+            } else if (l.compare(i, 2, "\xC3\x97") == 0) {
+                want.push_back(0);
+                i += 2;
+            } else if (std::isxdigit(static_cast<unsigned char>(l[i]))) {
+                size_t used = 0;
+                text.push_back(static_cast<char32_t>(std::stoul(l.substr(i), &used, 16)));
+                i += used;
+            } else {
+                ++i;
+            }
+        }
+        ASSERT_EQ(want.size(), text.size() + 1) << l;
+        std::vector<uint8_t> starts;
+        GraphemeStarts(text.data(), text.size(), starts);
+        bool ok = true;
+        for (size_t k = 0; k < text.size(); ++k) ok &= starts[k] == want[k];
+        // NextGraphemeEnd walks the same clusters.
+        for (size_t k = 0; k < text.size();) {
+            size_t e = NextGraphemeEnd(text.data(), text.size(), k);
+            ok &= e == text.size() || starts[e];
+            for (size_t m = k + 1; m < e; ++m) ok &= !starts[m];
+            k = e;
+        }
+        ++cases;
+        if (!ok) {
+            ++wrong;
+            ADD_FAILURE() << "wrong clusters for " << l;
+        }
+    }
+    std::fclose(f);
+    EXPECT_GT(cases, 500);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Graphemes, TruncateCutsBetweenClustersByCountAndBytes) {
+    struct Case {
+        const char* what;
+        const char* text;
+        size_t clusters, bytes;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"short text untouched", "Ann", 32, 128, "Ann"},
+        {"count of clusters, not code points", "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", 2, 128, "e\xCC\x81" "e\xCC\x81"},
+        {"a family is one", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x", 1, 128,
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+        {"bytes run out: the whole last cluster goes", "ab\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD", 32, 5, "ab"},
+        {"bad bytes become replacement characters", "a\xFF" "b", 32, 128, "a\xEF\xBF\xBD" "b"},
+        {"nothing asked, nothing given", "abc", 0, 128, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TruncateGraphemes(c.text, c.clusters, c.bytes), c.want);
     }
 }
 

@@ -2,6 +2,7 @@
 // fades and gradients, and a steady frame that allocates nothing.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITestSupport.h"
+#include "engine/ui/SoftRaster.h"
 
 namespace td::test {
 namespace {
@@ -80,6 +81,33 @@ TEST_F(DrawTest, RadialFillTurnsTheRightWay) {
     img->fillClockwise = false;
     n = img->RadialPolygon({{0, 0}, {100, 100}}, p);
     for (int i = 0; i < n; ++i) EXPECT_LE(p[i].x, 50 + 1e-3f);
+}
+
+// A round count-down (a rounded panel as wide as its corners) empties as a
+// ring would: the wedge keeps the round outline, never the square's corners.
+TEST_F(DrawTest, ARoundRadialFillStaysRoundAsItEmpties) {
+    GameObject* o = Box("cooldown", {100, 100}, {200, 200});
+    Image* img = o->GetComponent<Image>();
+    img->color = {1, 1, 1, 1};
+    img->cornerRadius = 100;
+    img->type = ImageType::Filled;
+    img->fillMethod = FillMethod::Radial360;
+    img->fillOrigin = kRadialTop;
+    for (float amount : {1.0f, 0.75f, 0.5f}) {
+        SCOPED_TRACE(amount);
+        img->fillAmount = amount;
+        Build();
+        SoftImage pic(480, 800, 0, 0, 0);
+        Rasterize(dl, pic);
+        // Screen rows run down: the box spans x 100..300, rows 500..700.
+        auto lit = [&](int x, int y) { return pic.At(x, 800 - y)[0] > 0.5f; };
+        EXPECT_FALSE(lit(104, 104)) << "bottom-left corner, outside the circle";
+        EXPECT_FALSE(lit(296, 296)) << "top-right corner, outside the circle";
+        EXPECT_TRUE(lit(200, 296)) << "the top of the circle: where the fill starts";
+        EXPECT_TRUE(lit(296, 200)) << "the right of the circle: a quarter in";
+        EXPECT_EQ(lit(190, 104), amount > 0.55f) << "just past the bottom: over half way round, clockwise";
+        EXPECT_EQ(lit(104, 210), amount > 0.8f) << "just above the left: the last quarter";
+    }
 }
 
 TEST_F(DrawTest, CommandsBatchByTextureInDrawOrder) {

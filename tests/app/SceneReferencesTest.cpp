@@ -1,0 +1,107 @@
+// The whole scene, as the program builds it from its first start: every
+// scene reference and template list of the shared record must be filled,
+// in the menu and after a minute of play, unless it is one of the few
+// listed below with the reason it is still empty.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/Modules.h"
+
+namespace td {
+namespace {
+
+using nlohmann::json;
+
+// What may still be empty, and why.
+const std::map<std::string, std::string> kAllowedEmpty = {
+    {"fbMyAvatar", "the player's social picture: only after a sign-in"},
+    {"fbEnemyAvatar", "the opponent's social picture: only after a sign-in"},
+    {"panelViewEnemy", "the online duel's opponent view: built with the duel, not yet in the game"},
+    {"containShopItem", "the shop's holder: built by the shop, not yet in the game"},
+    {"listMissions", "the mission catalogue: built by missions, not yet in the game"},
+    {"listChallenge", "the challenge catalogue: built by missions, not yet in the game"},
+    {"petFlyGame", "the flying pet: built by the flyers, not yet in the game"},
+    {"listPetFlyUse", "the pet templates: built by the flyers, not yet in the game"},
+    {"bossFlyGame", "the boss: built by the flyers, not yet in the game"},
+    {"listBossUse", "the boss templates: built by the flyers, not yet in the game"},
+};
+
+// The record's fields that point into the scene or hold its templates.
+template <class T>
+constexpr bool kSceneReference =
+    std::is_same_v<T, ObjectHandle> || std::is_same_v<T, AudioClipRef> || std::is_same_v<T, LabelRef> ||
+    std::is_same_v<T, ImageRef> || std::is_same_v<T, ObjectList> || std::is_same_v<T, ImageList> ||
+    std::is_same_v<T, SourceList> || std::is_same_v<T, MissionsList> || std::is_same_v<T, ChallengeList>;
+
+std::vector<std::string> SceneReferenceNames() {
+    std::vector<std::string> names;
+#define TD_SCENE_REFERENCE(type, name, ...) \
+    if constexpr (kSceneReference<type>) names.push_back(#name);
+    TD_MODULES_FIELDS(TD_SCENE_REFERENCE)
+#undef TD_SCENE_REFERENCE
+    return names;
+}
+
+// A dumped reference is its object's name, or null; a list, an array of them.
+bool Empty(const json& v) {
+    if (v.is_null()) return true;
+    if (!v.is_array()) return false;
+    if (v.empty()) return true;
+    for (const json& item : v)
+        if (item.is_null()) return true;
+    return false;
+}
+
+// The last dump of the program started with these options, from an empty
+// profile through the splash and loading scenes.
+json LastDump(const std::string& options) {
+    const std::string out = ::testing::TempDir() + "td_scene_refs_" + std::to_string(getpid()) + ".jsonl";
+    const std::string cmd =
+        std::string(TD_DASH_BINARY) + " --headless --full-start " + options + " --dump-state " + out + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    std::remove(out.c_str());
+    return last.empty() ? json() : json::parse(last);
+}
+
+void ExpectFilled(const json& dump, const char* when) {
+    ASSERT_TRUE(dump.is_object()) << when;
+    const std::vector<std::string> names = SceneReferenceNames();
+    ASSERT_GT(names.size(), 50u) << "the record's references are found by their types";
+    std::set<std::string> empty;
+    for (const std::string& n : names) {
+        ASSERT_TRUE(dump.contains(n)) << n << " is not in the dump";
+        if (Empty(dump[n])) empty.insert(n);
+    }
+    for (const std::string& n : empty)
+        EXPECT_TRUE(kAllowedEmpty.count(n)) << when << ": " << n << " is " << dump[n].dump();
+    for (const auto& [n, why] : kAllowedEmpty)
+        EXPECT_TRUE(empty.count(n)) << when << ": " << n << " is filled now (" << why
+                                    << "): take it off the allowed list";
+}
+
+TEST(SceneReferences, FilledInTheMenuOfAFirstStart) {
+    const json dump = LastDump("--seconds 15");
+    ASSERT_EQ(dump["statusGame"], 0) << "the menu stands";
+    ExpectFilled(dump, "in the menu");
+}
+
+TEST(SceneReferences, FilledAfterAMinuteOfPlay) {
+    const json dump = LastDump("--autoplay --seed 3 --seconds 75");
+    ExpectFilled(dump, "after a minute of play");
+}
+
+}  // namespace
+}  // namespace td
