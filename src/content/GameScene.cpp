@@ -46,6 +46,7 @@
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
+#include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/CheckActiveMain.h"
@@ -306,6 +307,8 @@ void BuildGameScene(Engine& engine) {
     const WornModelTemplates worn = BuildWornModels(w, characters.data().characters);
     Modules::listSkisUse = worn.boards;
     RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
+    // The mission items, the challenge letters and the reward icons.
+    BuildOfferCatalogues(w);
 
     // The segment pool survives from the loading scene; without one it is
     // built now, through its own per-step path, before the menu stands.
@@ -375,6 +378,8 @@ void BuildGameScene(Engine& engine) {
     BuildMenu(ui, canvasObject, *page);
     BuildHud(ui, canvasObject, *page);
     BuildRankings(ui, canvasObject, *page);
+    BuildOfferDialogs(ui, canvasObject, *page);
+    BuildDailyRewards(ui, canvasObject, *page);
     BuildRunBanners(ui, canvasObject);
     BuildRunEffects(ui, canvasObject, cam, rig, world, *page);
     BuildSaveMe(ui, canvasObject);
@@ -400,6 +405,7 @@ void BuildGameScene(Engine& engine) {
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();
+    ConnectMissions();
     ConnectHeroPage();
     ConnectShopPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
