@@ -43,6 +43,9 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
             shown = RoundCoins(valueBonus);
             totalCoin += shown;
             SaveCoin();
+            // Coins that come from outside a run's own pick-ups: the soak
+            // adds these up to check the profile's total.
+            TD_LOG_INFO("reward", "%s: paid %d coins", title.empty() ? "reward" : title.c_str(), shown);
             break;
         case 1:
             totalKey += valueBonus;

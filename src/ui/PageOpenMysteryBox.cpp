@@ -164,6 +164,7 @@ void PageOpenMysteryBox::CreateItemBonus() {
                 Modules::totalCoin += amount;
                 run::SetText(textCoin, std::to_string(Modules::totalCoin));
                 Modules::SaveCoin();
+                TD_LOG_INFO("reward", "mystery box: paid %d coins", amount);
                 break;
             case kKeys:
                 Modules::totalKey += amount;
