@@ -15,6 +15,7 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kMaxCapacity = 100000;
 constexpr float kShortestCycle = 0.05f;  // keeps a looping step bounded
+constexpr float kMostCyclesPerStep = 4;
 
 LiveList<ParticleSystem>& Live() {
     static LiveList<ParticleSystem> list;
@@ -296,6 +297,10 @@ void ParticleSystem::Simulate(float dt) {
             remaining -= used;
         }
         const float cycle = std::max(duration, kShortestCycle);
+        // A step of many cycles (a huge speed, a long stall) emits only its
+        // last few: the pool holds no more than those anyway, and walking
+        // every cycle could take for ever.
+        if (loop && remaining > cycle * kMostCyclesPerStep) remaining = cycle * kMostCyclesPerStep;
         while (remaining > 0 && emitting_) {
             const float span = std::min(remaining, cycle - time_);
             EmitDue(time_, time_ + span);

@@ -135,7 +135,8 @@ void ParticleSystem::ApplyJson(const nlohmann::json& j) {
     Take(j, "startSize", startSize, ReadRange);
     Take(j, "startColor", startColor, ReadColorRange);
     Take(j, "gravityModifier", gravityModifier, ReadFloat);
-    Take(j, "simulationSpeed", simulationSpeed, [](const json& v, float& o) { return ReadFloat(v, o) && o >= 0; });
+    Take(j, "simulationSpeed", simulationSpeed,
+         [](const json& v, float& o) { return ReadFloat(v, o) && o >= 0 && o <= 100; });
     Take(j, "maxParticles", maxParticles, [](const json& v, int& o) { return ReadInt(v, o) && o >= 0 && o <= 100000; });
     Take(j, "playOnAwake", playOnAwake, ReadBool);
     Take(j, "useUnscaledTime", useUnscaledTime, ReadBool);

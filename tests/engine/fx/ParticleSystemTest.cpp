@@ -601,6 +601,29 @@ struct LogCatcher {
     ~LogCatcher() { ResetLogSink(); }
 };
 
+// A looping effect stepped through an enormous span of its own time (a
+// speed far past any effect's, or a very long frame) ends the frame at once
+// and stays within its pool; data asking for such a speed is refused.
+TEST_F(FxTest, AStepOfCountlessCyclesEndsWithinThePool) {
+    ps->loop = true;
+    ps->duration = 0.5f;
+    ps->rateOverTime = 50;
+    ps->maxParticles = 64;
+    ps->bursts = {ParticleBurst{}};
+    ps->bursts[0].count = 5;
+    ps->simulationSpeed = 7.7e13f;
+    ps->Play();
+    Run(2);
+    EXPECT_GT(ps->particles().size(), 0u);
+    EXPECT_LE(ps->particles().size(), 64u);
+
+    LogCatcher log;
+    ps->simulationSpeed = 1;
+    ps->ApplyJson(nlohmann::json::parse(R"({"simulationSpeed": 77777777777772})"));
+    EXPECT_FLOAT_EQ(ps->simulationSpeed, 1);
+    EXPECT_EQ(log.warnings, 1);
+}
+
 TEST_F(FxTest, SettingsComeFromData) {
     LogCatcher log;
     ps->ApplyJson(nlohmann::json::parse(R"({
