@@ -42,7 +42,7 @@ constexpr float kItemsAhead = 60.0f;
 constexpr float kRunnerHalfDepth = 0.5f;
 // A boss shot hits when it passes this close across the runner's middle
 // (half the runner's width and the shot's radius), with some room.
-constexpr float kShotReach = 1.5f;
+constexpr float kShotReach = 2.0f;
 constexpr float kShotRadius = 0.45f;
 constexpr float kShotSpeed = 30.0f;
 constexpr float kShotWatch = 0.7f;  // a shot nearer than this in time is dodged now
