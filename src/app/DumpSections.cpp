@@ -1,8 +1,11 @@
 #include "app/DumpSections.h"
 
+#include <cstdio>
+
 #include "core/Modules.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
+#include "platform/Services.h"
 
 namespace td {
 
@@ -14,6 +17,12 @@ void AddFrontDoorDumpSections() {
             j["frame"] = e->clock().frame;
             j["gameTime"] = e->clock().gameTime;
         }
+        // The device's local date and time, as the game reads it.
+        const LocalDateTime t = Services::Device().Now();
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+        j["deviceClock"] = text;
         return j;
     });
     StateDump::AddSection("modules", [] { return Modules::DumpJson(); });

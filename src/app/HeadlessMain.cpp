@@ -4,6 +4,7 @@
 // frame's pointer events, then the engine runs a frame of exactly 1 / fps
 // seconds. The same options, seed and script give the same run every time.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -100,6 +101,20 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     // (the profile load of the start-up reads it from there).
     PreferencesScope prefs(options);
 
+    // The device's local clock: where --clock puts it, then running with the
+    // virtual clock, moved by the script's `clock` commands.
+    const LocalDateTime clockStart = options.clock.value_or(LocalDateTime{});
+    double clockMoved = 0, frameStart = 0;
+    const auto setDeviceClock = [&](double virtualSeconds) {
+        SetHeadlessClock(clockStart.AddSeconds(static_cast<long long>(std::floor(virtualSeconds + clockMoved))));
+    };
+    setDeviceClock(0);
+    if (script)
+        script->SetClockHandler([&](double seconds) {
+            clockMoved += seconds;
+            setDeviceClock(frameStart);  // a dump right after sees it
+        });
+
     const double frameTime = 1.0 / options.fps;
     EngineConfig config;
     config.seed = options.seed;
@@ -140,6 +155,8 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         // exact waits.
         const double now = static_cast<double>(frame) * frameTime;
         bool inputPending = false;
+        frameStart = now;
+        setDeviceClock(now);
         if (script) inputPending = script->Step(now, gestures, engine.input(), dumpNow);
         // Without a limit the bot plays one run.
         const bool done = limit ? frame >= *limit

@@ -70,6 +70,9 @@ struct Parser {
             auto n = ParseWholeInt<uint64_t>(value);
             if (!n) return Fail("--seed needs a whole number (0 or more), got '" + value + "'");
             o.seed = *n;
+        } else if (name == "--clock") {
+            o.clock = ParseClock(value);
+            if (!o.clock) return Fail("--clock needs a local date and time YYYY-MM-DDTHH:MM, got '" + value + "'");
         } else if (name == "--size") {
             return Size(value, name, o.width, o.height);
         } else if (name == "--window") {
@@ -92,7 +95,7 @@ struct Parser {
 bool TakesValue(const std::string& name) {
     return name == "--fps" || name == "--seconds" || name == "--frames" || name == "--seed" || name == "--size" ||
            name == "--prefs" || name == "--script" || name == "--dump-state" || name == "--window" ||
-           name == "--screenshot" || name == "--server" || name == "--autoplay-tires";
+           name == "--screenshot" || name == "--server" || name == "--autoplay-tires" || name == "--clock";
 }
 
 bool IsFlag(const std::string& name) {
@@ -101,6 +104,24 @@ bool IsFlag(const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<LocalDateTime> ParseClock(std::string_view text) {
+    // YYYY-MM-DDTHH:MM, then an optional :SS.
+    if (text.size() != 16 && text.size() != 19) return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':') return std::nullopt;
+    if (text.size() == 19 && text[16] != ':') return std::nullopt;
+    auto part = [&](size_t at, size_t len) -> std::optional<int> {
+        for (size_t i = at; i < at + len; ++i)
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        return ParseWholeInt<int>(text.substr(at, len));
+    };
+    const auto y = part(0, 4), mo = part(5, 2), d = part(8, 2), h = part(11, 2), mi = part(14, 2);
+    const auto s = text.size() == 19 ? part(17, 2) : std::optional<int>(0);
+    if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
+    LocalDateTime t{*y, *mo, *d, *h, *mi, *s, 0};
+    if (t.year < 1 || !t.IsValid()) return std::nullopt;
+    return t;
+}
 
 std::optional<long long> Options::FrameLimit() const {
     if (frames) return *frames;
@@ -189,6 +210,9 @@ otherwise it runs headless.
                       total at the end (without --seconds or --frames: one run)
   --autoplay-tires S  the bot stops steering after S seconds of a run and lets
                       the second chance lapse, so every run ends (soaks)
+  --clock DATETIME    headless: the device's local time at the start, e.g.
+                      2027-01-05T10:00; it then runs with the virtual clock
+                      (scripts move it with 'clock +HOURS')
   --script FILE       touch script to play (see README, "Headless runs")
   --dump-state PATH   write state dumps, one JSON object a line ('-': standard output)
   --window WxH        desktop window size in pixels (default 540x960)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeviceInfo.h"
+
 namespace td {
 
 struct Options {
@@ -32,6 +34,9 @@ struct Options {
     // The game server's base address; "off": none; empty: the one the
     // profile remembers, if any (see app/ServerSetup.h).
     std::string server;
+    // Headless: the device's local date and time at the first frame; it then
+    // runs with the virtual clock. Empty: 2000-01-01 00:00.
+    std::optional<LocalDateTime> clock;
 
     // Frames a limited run lasts, or nothing when no limit was given.
     std::optional<long long> FrameLimit() const;
@@ -47,6 +52,9 @@ struct ParsedOptions {
 // "--name=value" are both accepted; a repeated option keeps its last value.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 ParsedOptions ParseOptions(int argc, char** argv);
+
+// "2027-01-05T10:00" or "2027-01-05T10:00:30": a valid local date and time.
+std::optional<LocalDateTime> ParseClock(std::string_view text);
 
 // The --help text.
 std::string OptionsUsage();

@@ -27,10 +27,12 @@ public:
     DeviceIdOrigin IdOrigin() override { return real_.IdOrigin(); }
     bool RestoreDeviceId(const std::string& id) override { return real_.RestoreDeviceId(id); }
     std::string SystemLanguage() override { return "English"; }
-    LocalDateTime Now() override { return LocalDateTime{}; }
+    LocalDateTime Now() override { return now_; }
+    void SetNow(LocalDateTime now) { now_ = now; }
 
 private:
     SystemDevice real_;
+    LocalDateTime now_;
 };
 
 }  // namespace
@@ -87,6 +89,14 @@ void ProvideHeadlessServices(const Options& options) {
         return;
     }
     Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
+}
+
+void SetHeadlessClock(const LocalDateTime& now) {
+    DeviceInfo& device = Services::Device();
+    if (auto* fake = dynamic_cast<FakeDevice*>(&device))
+        fake->SetNow(now);
+    else if (auto* file = dynamic_cast<HeadlessFileDevice*>(&device))
+        file->SetNow(now);
 }
 
 void ReleaseSessionServices() {

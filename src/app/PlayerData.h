@@ -6,12 +6,14 @@
 // directory as the profile, so a profile copied elsewhere meets another id
 // and reads as a new player's. Headless runs stay in memory with the fixed
 // test device unless --prefs names a file; then the id comes from the file
-// beside it, and the clock and language stay fixed so runs repeat.
+// beside it, and the language stays fixed and the clock is the session's
+// (see --clock) so runs repeat.
 #pragma once
 
 #include <string>
 
 #include "app/Options.h"
+#include "platform/DeviceInfo.h"
 
 namespace td {
 
@@ -35,6 +37,9 @@ std::string DesktopPrefsPath(const Options& options);
 void ProvideDesktopServices(const Options& options);
 void ProvideHeadlessServices(const Options& options);
 // Puts the stand-ins back (the end of a session).
+// The local clock of the headless session's device (it reads as this
+// until set again).
+void SetHeadlessClock(const LocalDateTime& now);
 void ReleaseSessionServices();
 
 }  // namespace td

@@ -108,6 +108,17 @@ struct LineParser {
             if (w[1] != "back") return Fail("unknown key '" + std::string(w[1]) + "' (only back)");
             return true;
         }
+        if (cmd == "clock") {
+            c.op = ScriptOp::Clock;
+            if (!Arity(cmd, w, 1, "a signed number of hours (+24, -3)")) return false;
+            const std::string_view h = w[1];
+            auto hours = h.size() > 1 && (h[0] == '+' || h[0] == '-') ? ParseWholeDouble(h.substr(1)) : std::nullopt;
+            // More than a century either way is a typing slip, not a test.
+            if (!hours || *hours > 24.0 * 366 * 100)
+                return Fail("'clock' needs a signed number of hours (+24, -3), got '" + std::string(h) + "'");
+            c.seconds = (h[0] == '-' ? -*hours : *hours) * 3600.0;
+            return true;
+        }
         return Fail("unknown command '" + std::string(cmd) + "'");
     }
 };
@@ -213,6 +224,9 @@ bool ScriptRunner::Step(double now, GestureSynth& gestures, Input& input, const 
                 break;
             case ScriptOp::Dump:
                 if (dump) dump();
+                break;
+            case ScriptOp::Clock:
+                if (onClock_) onClock_(c.seconds);
                 break;
         }
     }

@@ -10,6 +10,7 @@
 //   doubletap             two taps at the centre, 0.1 s apart
 //   key back              the platform back key
 //   dump                  write the state now
+//   clock +HOURS / -HOURS move the device's local clock (a day: +24)
 // A whole script is read before the run starts, so a bad line stops the
 // run before its first frame.
 #pragma once
@@ -24,12 +25,12 @@
 
 namespace td {
 
-enum class ScriptOp { Wait, Down, Move, Up, Tap, Swipe, DoubleTap, KeyBack, Dump };
+enum class ScriptOp { Wait, Down, Move, Up, Tap, Swipe, DoubleTap, KeyBack, Dump, Clock };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
     int line = 0;                                     // 1-based line in the script
-    double seconds = 0;                               // Wait
+    double seconds = 0;                               // Wait; Clock: the move, in seconds
     Vec2 position{};                                  // Down, Move, Up, Tap
     SwipeDirection direction = SwipeDirection::Left;  // Swipe
 };
@@ -60,6 +61,9 @@ public:
     // into `input` (the back key), which the next frame must still see.
     bool Step(double now, GestureSynth& gestures, Input& input, const std::function<void()>& dump);
 
+    // Where `clock` commands go (the seconds to move the device's clock by).
+    void SetClockHandler(std::function<void(double seconds)> onClock) { onClock_ = std::move(onClock); }
+
     // Every command has run and the last wait has run out.
     bool Finished(double now) const { return next_ >= commands_.size() && now + 1e-9 >= due_; }
 
@@ -68,6 +72,7 @@ private:
     size_t next_ = 0;
     bool started_ = false;
     double due_ = 0;  // script time: where the waits so far have brought it
+    std::function<void(double)> onClock_;
 };
 
 }  // namespace td

@@ -50,6 +50,7 @@
 #include "runner/GunShooterControl.h"
 #include "runner/PetController.h"
 #include "runner/HeroController.h"
+#include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/CheckActiveMain.h"
@@ -320,6 +321,8 @@ void BuildGameScene(Engine& engine) {
         Modules::listBossUse = made.bosses;
     }
     RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
+    // The mission items, the challenge letters and the reward icons.
+    BuildOfferCatalogues(w);
 
     // The segment pool survives from the loading scene; without one it is
     // built now, through its own per-step path, before the menu stands.
@@ -389,6 +392,8 @@ void BuildGameScene(Engine& engine) {
     BuildMenu(ui, canvasObject, *page);
     BuildHud(ui, canvasObject, *page);
     BuildRankings(ui, canvasObject, *page);
+    BuildOfferDialogs(ui, canvasObject, *page);
+    BuildDailyRewards(ui, canvasObject, *page);
     BuildRunBanners(ui, canvasObject);
     BuildRunEffects(ui, canvasObject, cam, rig, world, *page);
     BuildSaveMe(ui, canvasObject);
@@ -423,6 +428,7 @@ void BuildGameScene(Engine& engine) {
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();
+    ConnectMissions();
     ConnectHeroPage();
     ConnectShopPage();
     HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };

@@ -173,7 +173,7 @@ void BuildHeroPage(World& w) {
     page->pointShowHero = kStage;
     page->pointShowSkis = kStage + Vec3{0, 0.4f, 0};
     page->scaleShowHero = {0.72f, 0.72f, 0.72f};
-    page->scaleShowSkis = {0.56f, 0.56f, 0.56f};
+    page->scaleShowSkis = {0.46f, 0.46f, 0.46f};
     const ObjectHandle self = cam;
 
     // The strip's camera, drawing over the strip only (the page moves its
@@ -269,7 +269,7 @@ void BuildHeroPage(World& w) {
     page->buttonCoinPet = pet.button;
     // Runners stand in the item; boards lie across it; pets hover.
     page->scaleShowThumHero = {0.3f, 0.3f, 0.3f};
-    page->scaleShowThumSkis = {0.42f, 0.42f, 0.42f};
+    page->scaleShowThumSkis = {0.3f, 0.3f, 0.3f};
     page->scaleShowThumPet = {0.5f, 0.5f, 0.5f};
 
     // Leaving: home on the left, the rankings in the middle, play on the right.

@@ -88,24 +88,6 @@ GameObject* BuildEffectAddPoint(Ui& ui) {
 
 // A progress panel of a run (mission or challenge): its icon, the task and
 // the count so far. The missions fill the texts; hidden until a run shows it.
-GameObject* ProgressPanel(Ui& ui, GameObject* play, const char* name, float y, void (*icon)(Ui&, GameObject*)) {
-    GameObject* panel = ui.Element(name, play, {1, 1}, {230, 58}, {-12, y}, {1, 1});
-    ui.Panel(panel, ink::kPanel, 16);
-    icon(ui, ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {30, 0}));
-    Label* task = ui.Text(ui.Element("TextContent", panel, {0, 1}, {164, 28}, {58, -4}, {0, 1}), "", 18, ink::kText,
-                          FontRole::B, TextAnchor::MiddleLeft, 1.5f);
-    task->wrap = false;
-    GameObject* track = ui.Element("Track", panel, {0, 0}, {120, 12}, {58, 10}, {0, 0});
-    ui.Panel(track, {0, 0, 0, 0.4f}, 6, false);
-    Image* bar = ui.Panel(ui.Element("BarValue", track, {0, 0.5f}, {120, 12}, {0, 0}, {0, 0.5f}), ink::kBuy, 6, false);
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    ui.Text(ui.Element("TextValue", panel, {1, 0}, {48, 24}, {-8, 4}, {1, 0}), "0/0", 18, ink::kTitle, FontRole::A,
-            TextAnchor::MiddleRight, 1.5f);
-    panel->SetActive(false);
-    return panel;
-}
 
 }  // namespace
 
@@ -138,8 +120,8 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
 
     // Right, under the multiplier: the mission and challenge in progress
     // (the left column under the pause button is the online rival's).
-    page.panelMissions = ProgressPanel(ui, play, "PanelMissions", -126, MissionIcon);
-    page.panelChallenge = ProgressPanel(ui, play, "PanelChallenge", -190, ChallengeIcon);
+    page.panelMissions = BuildMissionsPanel(ui, play);
+    page.panelChallenge = BuildChallengePanel(ui, play);
 
     // The first run's tutorial: what to do next, an arrow for the swipe (it
     // points left unturned; the runner turns it), and the item-button hint.

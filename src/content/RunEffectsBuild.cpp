@@ -304,7 +304,10 @@ void BuildRunEffects(Ui& ui, GameObject* canvas, GameObject* camera, GameObject*
     page.panelCrackGlass = crack;
     page.panelBGEffectBonus = BonusCover(ui, canvas);
 
-    page.panelFakeCity = FakeCity(w, rig, world);
+    // The far city behind the normal scenery: the sky's skyline when it has
+    // one (the balloon's fog fades it), else a row of towers of our own.
+    Transform* skyline = rig->transform().Find("BGFakeCity");
+    page.panelFakeCity = skyline ? skyline->gameObject() : FakeCity(w, rig, world);
 }
 
 }  // namespace td

@@ -28,6 +28,18 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page);
 // The stock-button and timed-panel templates and their holders (in the HUD).
 void BuildItemPieces(Ui& ui, GameObject* play);
 
+// The offers of the day (OfferContent.cpp): the mission-item and letter
+// catalogues with their models and the reward icons; the mission and
+// challenge dialogs; the HUD's progress panels.
+void BuildOfferCatalogues(World& w);
+void BuildOfferDialogs(Ui& ui, GameObject* canvas, PageMainGame& page);
+GameObject* BuildMissionsPanel(Ui& ui, GameObject* play);
+GameObject* BuildChallengePanel(Ui& ui, GameObject* play);
+
+// The daily gift's calendar, the lucky wheel and their menu badges
+// (DailyRewardsBuild.cpp).
+void BuildDailyRewards(Ui& ui, GameObject* canvas, PageMainGame& page);
+
 enum class MenuRow { Bottom, Side };
 
 struct MenuButtonInfo {

@@ -108,9 +108,9 @@ inline constexpr float kTrainHeight = 3.6f;        // run on its roof from a ram
 // ---------------------------------------------------------------- chaser
 
 // Close behind at the near depth: in view at the bottom of the frame, its
-// cap below the runner's feet as the camera sees them. Out of the frame at
-// the far one.
-inline constexpr float kChaserPointZNear = -5.0f;
+// cap a little below the runner's feet as the camera sees them, so the
+// runner is never covered. Out of the frame at the far one.
+inline constexpr float kChaserPointZNear = -5.7f;
 inline constexpr float kChaserPointZFar = -16.0f;
 inline constexpr float kChaserPointX = 0.0f;
 inline constexpr int kChaserSpeedMoveNearFar = 15;

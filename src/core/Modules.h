@@ -103,6 +103,17 @@ struct Modules {
     // The bonus-road banner (kind 2); a repeated call restarts it.
     static void ShowMessageBonusRoad(int typeMessage);
 
+    // ---- missions and challenges (ui/ModulesMissions.cpp: it reaches the HUD
+    // panels)
+
+    // The counters of the accepted mission / challenge record; nothing when
+    // none is accepted. The challenge's reward is drawn again every time.
+    static void ResetMissions();
+    static void ResetChallenge();
+    // The HUD panels show the run's progress.
+    static void UpdateValueMissions();
+    static void UpdateValueChallenge();
+
     // ---- rewards (ui/ModulesRewards.cpp)
 
     // Pays reward kind indexBonus (0 coins, 1 keys, 2 hoverboards, 3 head

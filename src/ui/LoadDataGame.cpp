@@ -9,6 +9,7 @@
 #include "engine/loop/Time.h"
 #include "platform/Services.h"
 #include "ui/ProfileLoad.h"
+#include "ui/DailyRewards.h"
 
 namespace td {
 
@@ -34,6 +35,8 @@ void LoadDataGame::StartUp() {
     if (!store.Save()) TD_LOG_WARN("profile", "could not store the start counter");
 
     Modules::LoadDataSave();
+    // The daily gift's next day and a new player's wheel spins.
+    LoadCheckGiftDaily();
 }
 
 void LoadDataGame::Awake() {

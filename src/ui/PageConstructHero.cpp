@@ -833,7 +833,30 @@ void PageConstructHero::Update() {
     }
 }
 
-void PageConstructHero::LateUpdate() { PlaceThumbnails(); }
+void PageConstructHero::LateUpdate() {
+    FitPreviewCamera();
+    PlaceThumbnails();
+}
+
+// On a screen narrower than 9:16 the preview camera widens its view, so the
+// model keeps its share of the screen's width and stays clear of the
+// description beside it.
+void PageConstructHero::FitPreviewCamera() {
+    auto* camera = gameObject()->GetComponent<Camera>();
+    Engine* engine = Engine::Current();
+    if (!camera || !engine) return;
+    if (previewFieldOfView <= 0) previewFieldOfView = camera->fieldOfView;
+    const float w = static_cast<float>(engine->input().screenWidth());
+    const float h = static_cast<float>(engine->input().screenHeight());
+    if (w <= 0 || h <= 0) return;
+    const float aspect = w / h, phone = 9.0f / 16.0f;
+    if (aspect >= phone) {
+        camera->fieldOfView = previewFieldOfView;
+        return;
+    }
+    const float tanH = std::tan(previewFieldOfView * kDeg2Rad * 0.5f) * phone;
+    camera->fieldOfView = 2 * std::atan(tanH / aspect) / kDeg2Rad;
+}
 
 // Each thumbnail stands where its list item shows, in the strip camera's
 // view; the camera draws the strip's part of the screen only.

@@ -132,6 +132,7 @@ public:
     float yawPreview = 0;   // the preview's turn, degrees (a drag adds to it)
     float spinPreview = 0;  // degrees per second after a drag lets go
     float idleSpin = 24;    // degrees per second while nobody drags
+    float previewFieldOfView = 0;  // the preview camera's view on a 9:16 screen (0: as set)
 
     void VisitReferences(ReferenceVisitor& v) override;
 
@@ -198,6 +199,7 @@ private:
     void ShowPanel(Kind k);
     void SetPriceLook(Kind k);
     void PlaceThumbnails();
+    void FitPreviewCamera();
     void LeaveTo(bool play);
     void ReplacePet();
     GameObject* MakeThumbnail(Kind k, int index);

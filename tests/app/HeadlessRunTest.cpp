@@ -96,6 +96,19 @@ TEST(HeadlessRunTest, ScriptDumpsComeInOrderThenTheFinalOne) {
     }
 }
 
+TEST(HeadlessRunTest, TheDeviceClockStartsAtTheClockOptionRunsOnAndMovesWithTheScript) {
+    const std::string script = TempPath("clock.txt");
+    // Past midnight and into the next month, then back over it.
+    WriteFile(script, "dump\nwait 2.5\ndump\nclock +24\ndump\nclock -48.5\ndump\n");
+    const Outcome r = Dash("--headless --clock 2027-01-31T23:59:58 --script " + script + " --dump-state -");
+    std::remove(script.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.err;
+    const char* want[] = {"2027-01-31T23:59:58", "2027-02-01T00:00:00", "2027-02-02T00:00:00",
+                          "2027-01-30T23:30:00", "2027-01-30T23:30:00"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ParseLine(r.lines[i])["deviceClock"], want[i]) << "dump " << i;
+}
+
 TEST(HeadlessRunTest, WithoutALimitTheRunEndsWithItsScript) {
     const std::string script = TempPath("short.txt");
     WriteFile(script, "wait 0.25\n");

@@ -64,6 +64,13 @@ TEST(OptionsTest, GoodCommandLines) {
         {"last one wins", {"--seed", "4", "--seed", "9"}, [](const Options& o) { EXPECT_EQ(o.seed, 9u); }},
         {"help", {"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {"short help", {"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {"clock",
+         {"--clock", "2027-01-05T10:00"},
+         [](const Options& o) { EXPECT_EQ(o.clock, (LocalDateTime{2027, 1, 5, 10, 0, 0, 0})); }},
+        {"clock with seconds, on a leap day",
+         {"--clock=2028-02-29T23:59:58"},
+         [](const Options& o) { EXPECT_EQ(o.clock, (LocalDateTime{2028, 2, 29, 23, 59, 58, 0})); }},
+        {"no clock", {}, [](const Options& o) { EXPECT_FALSE(o.clock); }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +115,12 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--script", ""}, "--script needs a path"},
         {{"--dump-state"}, "--dump-state needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--clock", "2027-01-05"}, "--clock needs a local date and time"},
+        {{"--clock", "2027-02-30T10:00"}, "got '2027-02-30T10:00'"},
+        {{"--clock", "2027-01-05T24:00"}, "--clock"},
+        {{"--clock", "2027-01-05 10:00"}, "--clock"},
+        {{"--clock", "2027-1-5T10:00:00"}, "--clock"},
+        {{"--clock", "2027-01-05T10:+1"}, "--clock"},
         // The first problem is the one reported.
         {{"--fps", "abc", "--bogus"}, "--fps"},
     };

@@ -26,8 +26,6 @@ const std::map<std::string, std::string> kAllowedEmpty = {
     {"fbMyAvatar", "the player's social picture: only after a sign-in"},
     {"fbEnemyAvatar", "the opponent's social picture: only after a sign-in"},
     {"panelViewEnemy", "the online duel's opponent view: built with the duel, not yet in the game"},
-    {"listMissions", "the mission catalogue: built by missions, not yet in the game"},
-    {"listChallenge", "the challenge catalogue: built by missions, not yet in the game"},
     {"bossFlyGame", "the boss: only in a run, for its volley once the boss timer's period is up"},
 };
 

@@ -95,6 +95,10 @@ TEST(ScriptParseTest, MalformedLinesNameTheirLine) {
         {"dump all\n", "script.txt:1: 'dump' takes no arguments, got 1 argument"},
         {"key\n", "script.txt:1: 'key' takes a key name (back), got 0 arguments"},
         {"key home\n", "script.txt:1: unknown key 'home' (only back)"},
+        {"clock 24\n", "script.txt:1: 'clock' needs a signed number of hours (+24, -3), got '24'"},
+        {"clock +\n", "script.txt:1: 'clock' needs a signed number of hours (+24, -3), got '+'"},
+        {"clock +1e9\n", "script.txt:1: 'clock' needs a signed number of hours (+24, -3), got '+1e9'"},
+        {"clock +1 +2\n", "script.txt:1: 'clock' takes a signed number of hours (+24, -3), got 2 arguments"},
         // A comment marker inside a word still ends the line there.
         {"tap 10 20#x\ntap 1#2 3\n", "script.txt:2: 'tap' takes a position X Y, got 1 argument"},
         // Only the first bad line is reported, and no half-parsed commands leak.

@@ -243,6 +243,43 @@ test("requests go through the page's fetch to the server that served it", async 
   }
 });
 
+test("a name in a script the game's texts do not use fetches its face once; a page without one fetches none", async () => {
+  const fetches = () => page.evaluate(() => (Module.tdFontFetches || []).map((f) => ({ ...f })));
+  const missing = (text) =>
+    page.evaluate((t) => Module.ccall("td_web_missing_glyphs", "number", ["string"], [t]), text);
+  const kib = (n) => Math.round(n / 1024);
+  const gzKiB = (file) => kib(zlib.gzipSync(fs.readFileSync(path.join(site, "fonts-extra", file)), { level: 9 }).length);
+  // The menu, its texts and a Latin name: everything came in the package.
+  assert.deepEqual(await fetches(), [], "the menu fetched a face");
+  assert.equal(await missing("Ana & Bo 42"), 0);
+  assert.deepEqual(await fetches(), [], "a Latin name fetched a face");
+  figures.fontFetchKiB = { latinName: 0 };
+
+  const cases = [
+    { what: "a Hebrew name", text: "דניאל 42", files: ["NotoSansHebrew-Bold.ttf"] },
+    { what: "a Thai name", text: "สมชาย", files: ["NotoSansThai-Bold.ttf"] },
+    { what: "a second Hebrew name", text: "שרה", files: [] },
+    { what: "an emoji name", text: "Ana 👋🏽🇧🇷", files: ["NotoColorEmoji.ttf"] },
+  ];
+  for (const c of cases) {
+    const before = (await fetches()).length;
+    const first = await missing(c.text);
+    if (c.files.length) assert.ok(first > 0, `${c.what}: no glyph is missing before its face arrives`);
+    const deadline = Date.now() + 30000;
+    let now;
+    for (;;) {
+      now = (await fetches()).slice(before);
+      if (now.length === c.files.length && now.every((f) => f.done)) break;
+      if (Date.now() > deadline) assert.fail(`${c.what}: fetches ${JSON.stringify(now)}`);
+      await page.waitForTimeout(50);
+    }
+    assert.deepEqual(now.map((f) => f.file), c.files, c.what);
+    for (const f of now) assert.ok(f.status === 200 && f.error === "" && f.bytes > 0, `${c.what}: ${JSON.stringify(f)}`);
+    assert.equal(await missing(c.text), 0, `${c.what}: glyphs still missing once its face is in`);
+    if (c.files.length) figures.fontFetchKiB[c.what] = { bytes: kib(now[0].bytes), gzip: gzKiB(now[0].file) };
+  }
+});
+
 test("a run: tap to play, the score grows, swipes change lane, the crash banks the coins over a reload", async () => {
   // A player who has done the tutorial, as the game itself saves one, put
   // into the browser's storage while the game stands still; then a reload.

@@ -82,6 +82,32 @@ EM_JS(void, td_web_canvas_origin, (double* xy), {
     HEAPF64[(xy >> 3) + 1] = r.top;
 });
 
+// A fallback face a player's name needs, fetched from beside the page the
+// first time (the browser's cache keeps it for later visits) into /fonts,
+// where the text engine looks. Module.tdFontFetches lists each fetch.
+EM_JS(void, td_web_fetch_font, (const char* name), {
+    var file = UTF8ToString(name);
+    var fetches = Module["tdFontFetches"] || (Module["tdFontFetches"] = []);
+    var entry = {file : file, status : 0, bytes : 0, done : false, error : ""};
+    fetches.push(entry);
+    fetch("fonts-extra/" + encodeURIComponent(file), {cache : "force-cache", credentials : "same-origin"})
+        .then(function(reply) {
+            entry.status = reply.status;
+            if (!reply.ok) throw new Error("status " + reply.status);
+            return reply.arrayBuffer();
+        })
+        .then(function(buffer) {
+            entry.bytes = buffer.byteLength;
+            Module["FS"].writeFile("/fonts/" + file, new Uint8Array(buffer));
+            entry.done = true;
+            _td_web_font_arrived();
+        })
+        .catch(function(e) {
+            entry.done = true;
+            entry.error = String((e && e.message) || e);
+        });
+});
+
 EM_JS(void, td_web_start_failed, (), {
     if (Module["onStartFailed"]) Module["onStartFailed"]();
 });
@@ -383,6 +409,8 @@ void StartSession(bool persistent) {
 
     // The data package puts the fonts here, cut down to what the game writes.
     FontLibrary::SetSearchPaths({"/fonts"});
+    // Faces only players' names need are not in the package: fetched on need.
+    FontLibrary::SetFaceFetcher([](const std::string& file) { td_web_fetch_font(file.c_str()); });
     s->text = std::make_unique<FreeTypeTextEngine>();
     if (s->text->ok())
         SetTextEngine(s->text.get());
@@ -463,6 +491,20 @@ EMSCRIPTEN_KEEPALIVE int td_web_http_send(const char* method, const char* url, c
         td::g_probeReplies.push_back({id, std::move(response)});
     });
     return id;
+}
+
+// A fetched face is in /fonts: labels lay out again with it.
+EMSCRIPTEN_KEEPALIVE void td_web_font_arrived() { td::FontLibrary::FaceArrived(); }
+
+// Characters of a text that no face could show yet, laid out as the
+// board's names are (the English title font). For tests and the console.
+EMSCRIPTEN_KEEPALIVE int td_web_missing_glyphs(const char* text) {
+    td::TextLayoutRequest request;
+    request.text = text;
+    request.font = td::FontLibrary::ForLanguage("en", td::FontRole::A);
+    td::TextLayout out;
+    td::GetTextEngine().Layout(request, out);
+    return out.missingGlyphs;
 }
 
 // The state dump as JSON text, for window.tdState(). The text stays valid

@@ -20,6 +20,9 @@ struct Library {
     std::map<int, std::vector<FontFace>> symbols;
     bool emojiLooked = false;
     FontFace emoji;
+    std::function<void(const std::string&)> fetcher;
+    std::map<std::string, bool> asked;  // file names the fetcher was told of
+    unsigned generation = 0;
     std::vector<std::string> dirs{"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
                                   "/usr/share/fonts/noto", "/usr/share/fonts/truetype", "/usr/share/fonts"};
 };
@@ -106,10 +109,21 @@ const ScriptFamily kScriptFamilies[] = {
     {Tag("Lisu"), "NotoSansLisu", nullptr},      {Tag("Bamu"), "NotoSansBamum", nullptr},
 };
 
-// A face only when its file is there (no warning: fallbacks are optional).
-bool TryFace(const std::string& file, int index, std::vector<FontFace>& out) {
+// A face only when its file is there (no warning: fallbacks are optional);
+// a missing one is asked of the fetcher, once.
+void AskFetcher(const std::string& file) {
+    Library& l = Lib();
+    if (!l.fetcher || l.asked[file]) return;
+    l.asked[file] = true;
+    l.fetcher(file);
+}
+
+bool TryFace(const std::string& file, int index, std::vector<FontFace>& out, bool ask = false) {
     std::string path = FontLibrary::FindFile(file);
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (ask) AskFetcher(file);
+        return false;
+    }
     out.push_back({path, index});
     return true;
 }
@@ -130,7 +144,9 @@ const std::vector<FontFace>& FontLibrary::ScriptFaces(uint32_t tag, FontRole rol
     for (const ScriptFamily& f : kScriptFamilies) {
         if (f.tag != tag) continue;
         std::string family = a && f.bold ? f.bold : f.regular;
-        if (!(a && TryFace(family + "-Bold.ttf", 0, out))) TryFace(family + "-Regular.ttf", 0, out);
+        // Only the role's own file is worth fetching; the others stand in
+        // while it is on its way, where they are here.
+        if (!(a && TryFace(family + "-Bold.ttf", 0, out, true))) TryFace(family + "-Regular.ttf", 0, out, !a);
         // A serif design of the same script when the sans one is missing.
         if (out.empty() && family.rfind("NotoSans", 0) == 0)
             TryFace("NotoSerif" + family.substr(8) + "-Regular.ttf", 0, out);
@@ -144,7 +160,11 @@ const FontFace& FontLibrary::EmojiFace() {
     if (!l.emojiLooked) {
         l.emojiLooked = true;
         l.emoji = {FindFile("NotoColorEmoji.ttf"), 0};
-        if (l.emoji.path.empty()) TD_LOG_WARN("font", "NotoColorEmoji.ttf not found; emoji will not show");
+        if (l.emoji.path.empty() && l.fetcher) {
+            AskFetcher("NotoColorEmoji.ttf");
+        } else if (l.emoji.path.empty()) {
+            TD_LOG_WARN("font", "NotoColorEmoji.ttf not found; emoji will not show");
+        }
     }
     return l.emoji;
 }
@@ -154,7 +174,7 @@ const std::vector<FontFace>& FontLibrary::SymbolFaces(FontRole role) {
     const int key = role == FontRole::A ? 1 : 0;
     if (auto it = l.symbols.find(key); it != l.symbols.end()) return it->second;
     std::vector<FontFace>& out = l.symbols[key];
-    if (!EmojiFace().path.empty()) out.push_back(EmojiFace());
+    TryFace("NotoColorEmoji.ttf", 0, out);  // fetched only for an emoji (EmojiFace)
     if (!(role == FontRole::A && TryFace("NotoSansSymbols-Bold.ttf", 0, out))) TryFace("NotoSansSymbols-Regular.ttf", 0, out);
     TryFace("NotoSansSymbols2-Regular.ttf", 0, out);
     TryFace("NotoSansMath-Regular.ttf", 0, out);
@@ -163,6 +183,24 @@ const std::vector<FontFace>& FontLibrary::SymbolFaces(FontRole role) {
 }
 
 void FontLibrary::SetSearchPaths(std::vector<std::string> dirs) { Lib().dirs = std::move(dirs); }
+
+const std::vector<std::string>& FontLibrary::SearchPaths() { return Lib().dirs; }
+
+void FontLibrary::SetFaceFetcher(std::function<void(const std::string&)> fetcher) {
+    Library& l = Lib();
+    l.fetcher = std::move(fetcher);
+    l.asked.clear();
+}
+
+void FontLibrary::FaceArrived() {
+    Library& l = Lib();
+    l.byScript.clear();
+    l.symbols.clear();
+    l.emojiLooked = false;
+    ++l.generation;
+}
+
+unsigned FontLibrary::generation() { return Lib().generation; }
 
 std::string FontLibrary::FindFile(std::string_view fileName) {
     std::string name(fileName);

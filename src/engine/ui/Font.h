@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,15 @@ public:
     // The last faces tried for a character: emoji, symbols, maths.
     static const std::vector<FontFace>& SymbolFaces(FontRole role);
     static void SetSearchPaths(std::vector<std::string> dirs);
+    static const std::vector<std::string>& SearchPaths();
+    // Where a fallback face's file is not on this device but can be
+    // fetched (the browser): told once per missing file name, when a text
+    // first needs it. When a file arrives in a search path, FaceArrived
+    // makes the fallbacks be looked up again.
+    static void SetFaceFetcher(std::function<void(const std::string& fileName)> fetcher);
+    static void FaceArrived();
+    // Bumped by FaceArrived: layouts made before may be missing glyphs.
+    static unsigned generation();
     static int count();
 };
 

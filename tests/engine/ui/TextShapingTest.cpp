@@ -3,7 +3,10 @@
 // Vietnamese marks stack, CJK wraps per character; plus a picture of all
 // eleven lines, drawn by the interface and rasterized on the CPU.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +180,52 @@ TEST_F(Shaping, EachCjkLanguageUsesItsOwnFaceOfTheCollection) {
     EXPECT_NE(zh, 0u);
     EXPECT_NE(ja, zh);
     EXPECT_EQ(FontLibrary::Get(FontLibrary::ForLanguage("ko", FontRole::A)).faces[0].index, 1);
+}
+
+// Where a face is fetched on need (the browser): a name in a script no
+// face here has asks for its face once, in the font's weight, and shows once
+// the file has arrived.
+TEST(FaceFetch, AMissingScriptFaceIsAskedForOnceAndUsedWhenItArrives) {
+    const std::string latin = FontLibrary::FindFile("NotoSans-Bold.ttf");
+    const std::string hebrew = FontLibrary::FindFile("NotoSansHebrew-Bold.ttf");
+    if (latin.empty() || hebrew.empty()) GTEST_SKIP() << "Noto Sans or Noto Sans Hebrew not installed";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("td-face-fetch-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    FontDesc desc;
+    desc.name = "fetch-test";
+    desc.role = FontRole::A;
+    desc.language = "en";
+    desc.faces = {{latin, 0}};
+    const Font font = FontLibrary::Register(desc);
+    const std::vector<std::string> paths = FontLibrary::SearchPaths();
+    FontLibrary::SetSearchPaths({dir.string()});
+    FontLibrary::FaceArrived();  // forget faces looked up with the system's paths
+    std::vector<std::string> asked;
+    FontLibrary::SetFaceFetcher([&](const std::string& file) { asked.push_back(file); });
+
+    FreeTypeTextEngine engine;
+    TextLayout out;
+    TextLayoutRequest req;
+    req.text = "\xD7\x93\xD7\xA0\xD7\x99 42";  // Hebrew letters and digits
+    req.font = font;
+    engine.Layout(req, out);
+    EXPECT_EQ(out.missingGlyphs, 3) << "the three Hebrew letters";
+    engine.Layout(req, out);
+    EXPECT_EQ(asked, std::vector<std::string>{"NotoSansHebrew-Bold.ttf"}) << "asked once, the bold of a title font";
+
+    const unsigned before = engine.generation();
+    fs::copy_file(hebrew, dir / "NotoSansHebrew-Bold.ttf");
+    FontLibrary::FaceArrived();
+    EXPECT_NE(engine.generation(), before) << "labels must lay out again";
+    engine.Layout(req, out);
+    EXPECT_EQ(out.missingGlyphs, 0);
+    EXPECT_EQ(asked.size(), 1u);
+
+    FontLibrary::SetFaceFetcher(nullptr);
+    FontLibrary::SetSearchPaths(paths);
+    FontLibrary::FaceArrived();
+    fs::remove_all(dir);
 }
 
 TEST(ShapingAtlas, GlyphsAreCachedAndSpillOntoNewPages) {

@@ -258,6 +258,10 @@ void FreeTypeTextEngine::Layout(const TextLayoutRequest& req, TextLayout& out) {
     out.Clear();
     shaped_.clear();
     if (!library_) return;
+    if (fontGeneration_ != FontLibrary::generation()) {
+        fallbacks_.clear();  // a fetched face has arrived
+        fontGeneration_ = FontLibrary::generation();
+    }
     Chain(req.font);
     if (chain_.empty()) return;
     const int px = std::max(1, static_cast<int>(std::lround(req.pixelSize)));

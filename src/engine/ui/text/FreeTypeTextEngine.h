@@ -31,6 +31,8 @@ public:
 
     bool ok() const { return library_ != nullptr; }
     void Layout(const TextLayoutRequest& req, TextLayout& out) override;
+    // Fonts that arrive later (fetched in the browser) make older layouts stale.
+    unsigned generation() const override { return FontLibrary::generation(); }
 
     GlyphAtlas& atlas() { return atlas_; }
     const GlyphAtlas& atlas() const { return atlas_; }
@@ -88,6 +90,7 @@ private:
     std::unordered_map<std::string, Face*> faceByKey_;
     std::unordered_map<uint64_t, CachedGlyph> glyphs_;
     std::unordered_map<uint64_t, std::vector<Face*>> fallbacks_;  // by script and role
+    unsigned fontGeneration_ = 0;  // FontLibrary's, when fallbacks_ was filled
     void* buffer_ = nullptr;  // hb_buffer_t
 
     // Scratch, kept between layouts so steady use allocates nothing.

@@ -1,0 +1,132 @@
+// The shared record's mission and challenge operations: the counters of the
+// accepted records, the HUD progress panels and the reward.
+#include <algorithm>
+#include <string>
+
+#include "core/Modules.h"
+#include "core/RunLinks.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "ui/OfferRecords.h"
+
+namespace td {
+
+std::vector<std::string> SplitRecordFields(std::string_view record) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = record.find(';', start);
+        if (at == std::string_view::npos) {
+            out.emplace_back(record.substr(start));
+            return out;
+        }
+        out.emplace_back(record.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::vector<std::string> WordLetters(std::string_view word) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < word.size()) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        // A cut-off sequence still counts as one letter, so nothing is lost.
+        len = std::min(len, word.size() - i);
+        size_t k = 1;
+        while (k < len && (static_cast<unsigned char>(word[i + k]) & 0xC0) == 0x80) ++k;
+        out.emplace_back(word.substr(i, k));
+        i += k;
+    }
+    return out;
+}
+
+namespace {
+
+GameObject* Child(GameObject* o, const char* name) {
+    if (!o) return nullptr;
+    Transform* t = o->transform().Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+Label* LabelOf(GameObject* o) { return o ? o->GetComponent<Label>() : nullptr; }
+
+
+}  // namespace
+
+void Modules::ResetMissions() {
+    if (dataMissionsUse.empty()) return;
+    const std::vector<std::string> f = SplitRecordFields(dataMissionsUse);
+    if (f.size() != kMissionRecordFields) return;  // only whole records are ever accepted
+    indexItemMissions = IntParseFast(f[2]);
+    totalItemMissions = IntParseFast(f[3]);
+    indexBonusMissions = IntParseFast(f[4]);
+    totalBonusMissions = IntParseFast(f[5]);
+    runItemMissions = 0;
+}
+
+void Modules::ResetChallenge() {
+    if (dataChallengeUse.empty()) return;
+    const std::vector<std::string> f = SplitRecordFields(dataChallengeUse);
+    if (f.size() != kChallengeRecordFields) return;
+    listTextRequire = WordLetters(f[2]);
+    listTextColect.clear();
+    indexBonusChallenge = IntParseFast(f[3]);
+    const size_t comma = f[4].find(',');
+    const int lo = IntParseFast(std::string_view(f[4]).substr(0, comma));
+    const int hi = comma == std::string::npos ? lo : IntParseFast(std::string_view(f[4]).substr(comma + 1));
+    totalBonusChallenge = hi > lo ? Random::Range(lo, hi) : lo;
+}
+
+void Modules::UpdateValueMissions() {
+    GameObject* panel = panelMissions.Get();
+    if (!panel) return;
+    if (GameObject* icon = Child(panel, "IconMissions"))
+        if (auto* image = icon->GetComponent<Image>()) {
+            const int i = indexItemMissions;
+            if (i >= 0 && i < static_cast<int>(listMissions.size()))
+                image->sprite = listMissions[static_cast<size_t>(i)].icon.sprite;
+        }
+    if (Label* l = LabelOf(Child(Child(panel, "TextMissions"), "TextMissions")))
+        l->SetText(std::to_string(runItemMissions) + "/" + std::to_string(totalItemMissions));
+}
+
+void Modules::UpdateValueChallenge() {
+    GameObject* content = Child(panelChallenge.Get(), "Content");
+    if (!content) return;
+    Transform& ct = content->transform();
+    GameObject* first = nullptr;
+    for (int i = ct.childCount() - 1; i >= 0; --i) {
+        GameObject* c = ct.GetChild(i)->gameObject();
+        if (c->name() == "Text") {
+            first = c;
+            continue;
+        }
+        // Gone from the layout now; the object itself at the end of the frame.
+        c->SetActive(false);
+        c->transform().SetParent(nullptr, false);
+        c->world().Destroy(c);
+    }
+    if (!first) return;
+    constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+    constexpr Color kDark{0, 40.0f / 255, 70.0f / 255, 1};
+    const size_t collected = listTextColect.size();
+    for (size_t i = 0; i < listTextRequire.size(); ++i) {
+        GameObject* o = first;
+        if (i > 0) {
+            o = content->world().Instantiate(first, &ct);
+            // Only the template keeps its name, so the next refresh clears the copies.
+            o->SetName("TextLetter");
+        }
+        o->SetActive(true);
+        if (Label* l = LabelOf(o)) {
+            l->SetText(listTextRequire[i]);
+            l->color = i < collected ? kYellow : kDark;
+        }
+    }
+}
+
+}  // namespace td

@@ -1,0 +1,20 @@
+// The mission and challenge records as the server sends them: fields
+// separated by ";", numbers as plain digits, a challenge word whose every
+// character is one letter to pick up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+inline constexpr size_t kMissionRecordFields = 6;
+inline constexpr size_t kChallengeRecordFields = 5;
+
+// Every field of the record, empty ones included ("a;;b" has three).
+std::vector<std::string> SplitRecordFields(std::string_view record);
+// The letters of a word, one character (UTF-8 sequence) each.
+std::vector<std::string> WordLetters(std::string_view word);
+
+}  // namespace td
