@@ -84,9 +84,9 @@ std::string Exchange(const std::string& bytes, int timeoutMs) {
             if (n <= 0) break;
             sent += static_cast<size_t>(n);
         }
-        // The writing side stays open (the server drops a request whose
-        // client has half-closed); the reply ends when the server closes or
-        // goes quiet for timeoutMs.
+        // Nothing more comes from this client: the server answers what it has
+        // and closes, or goes quiet for timeoutMs.
+        shutdown(fd, SHUT_WR);
         char buf[4096];
         for (;;) {
             pollfd p{fd, POLLIN, 0};

@@ -149,6 +149,21 @@ private:
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return Failed(ec);
         if (parser_->is_done()) return Hand();
+        // Clients like curl hold a larger body back until told to go on.
+        if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+            auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                         parser_->get().version());
+            stream_.expires_after(kWriteTime);
+            http::async_write(stream_, *go, [self = shared_from_this(), go](beast::error_code e, size_t) {
+                if (e) return self->Close();
+                self->ReadBody();
+            });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
         stream_.expires_after(Seconds(server_->limits.bodySeconds));
         http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
     }

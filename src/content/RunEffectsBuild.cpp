@@ -23,6 +23,7 @@
 #include "ui/PageMainGame.h"
 #include "world/HighItemsController.h"
 #include "world/PlayParticle.h"
+#include "world/RotateModels.h"
 
 namespace td {
 
@@ -277,9 +278,16 @@ void BuildRunEffects(Ui& ui, GameObject* canvas, GameObject* camera, GameObject*
     Burst(crash, 40, 7, 0.9f, 0.35f, MinMaxColor(Color{1, 0.65f, 0.2f, 1}, Color{1, 1, 0.6f, 1}), 1.2f);
     page.parSkisCollider = crash;
 
-    // Streaks rushing past the camera while the runner flies fast.
-    GameObject* fly = w.CreateObject("ParSpeedFly", &camera->transform());
-    fly->transform().SetLocalPosition({0, 0, 24});
+    // Streaks rushing past the camera while the runner flies fast. Their
+    // holder leans with the screen's shape (-135 degrees upright, -110 on
+    // its side); the streaks are turned back by the middle of that, so they
+    // come a little from one side on a phone held upright and from the
+    // other on one held sideways, crossing either screen corner to corner.
+    GameObject* lean = w.CreateObject("SpeedFlyLean", &camera->transform());
+    lean->transform().SetLocalPosition({0, 0, 24});
+    lean->AddComponent<RotateParticleSpeed>();
+    GameObject* fly = w.CreateObject("ParSpeedFly", &lean->transform());
+    fly->transform().SetLocalEulerAngles({0, 122.5f, 0});
     auto* streaks = fly->AddComponent<ParticleSystem>();
     streaks->playOnAwake = false;
     streaks->loop = true;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include <unistd.h>
 #include <png.h>
 
 #include <cstdlib>
@@ -29,6 +32,12 @@
 
 namespace td {
 namespace {
+
+// A file of this test process's own: runs of the suite side by side (two
+// trees on one machine) never write over each other's pictures.
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("td_desktop_" + std::to_string(getpid()) + "_" + name);
+}
 
 TEST(DesktopOptionsTest, WindowAndScreenshot) {
     ParsedOptions p = ParseOptions(std::vector<std::string>{"--window", "720x1280", "--screenshot=out.png"});
@@ -83,7 +92,7 @@ int RunDash(const std::string& args) {
 }
 
 TEST(DesktopScreenshotTest, WritesTheLastFrameAtTheWindowSize) {
-    const auto path = std::filesystem::temp_directory_path() / "td_desktop_shot.png";
+    const auto path = TempPath("shot.png");
     std::filesystem::remove(path);
     ASSERT_EQ(RunDash("--window 270x480 --frames 3 --screenshot " + path.string()), 0);
     Picture pic;
@@ -102,8 +111,8 @@ TEST(DesktopScreenshotTest, WritesTheLastFrameAtTheWindowSize) {
 }
 
 TEST(DesktopScreenshotTest, SameSeedSameFramesSamePicture) {
-    const auto a = std::filesystem::temp_directory_path() / "td_desktop_a.png";
-    const auto b = std::filesystem::temp_directory_path() / "td_desktop_b.png";
+    const auto a = TempPath("a.png");
+    const auto b = TempPath("b.png");
     ASSERT_EQ(RunDash("--window 135x240 --frames 30 --screenshot " + a.string()), 0);
     ASSERT_EQ(RunDash("--window 135x240 --frames 30 --screenshot " + b.string()), 0);
     Picture pa, pb;
@@ -125,7 +134,6 @@ TEST(DesktopScreenshotTest, AnUnwritablePathFails) {
 
 // ---- the loop in this process
 
-std::filesystem::path TempPath(const std::string& name) { return std::filesystem::temp_directory_path() / name; }
 
 // A screenshot run of the real loop: a fixed clock, so the same frames play
 // the same way every time.
@@ -397,10 +405,20 @@ TEST(DesktopLoopTest, SoundGoesThroughOpenALOnTheSilentDevice) {
             }
         }
     };
+    const auto started = [](const char* clip) {
+        const auto& starts = AudioClipStarts();
+        const auto it = starts.find(clip);
+        return it == starts.end() ? 0LL : it->second;
+    };
+    const long long musicBefore = started("MusicRun"), clickBefore = started("Button");
     ASSERT_EQ(RunDesktop(o, hooks), 0);
     EXPECT_EQ(frames, 40);
     ASSERT_EQ(backend, "openal");
-    EXPECT_GE(mostVoices, 2u) << "the music and the click";
+    // Both sounds started and went to the device (a short click may be over
+    // before a slow frame ends, so voices at once prove nothing).
+    EXPECT_GE(mostVoices, 1u);
+    EXPECT_EQ(started("MusicRun") - musicBefore, 1) << "the music";
+    EXPECT_EQ(started("Button") - clickBefore, 1) << "the click";
     EXPECT_GE(stats.uploads, 2);
     EXPECT_EQ(stats.droppedVoices, 0);
     EXPECT_TRUE(musicHeldInTheModel);

@@ -189,6 +189,20 @@ TEST_F(ServerAttack, BodiesUpToTheOperatorsLimitAreRead) {
     auto r = s.Post("/api/score", {{"table", "useKrandel"}, {"pad", std::string(20001, 'p')}});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 413);
+
+    // A client that waits to be told to send its body is told so.
+    std::string body = server::EncodeForm({{"table", "useKrandel"}, {"idUser", "waits"}, {"name", "W"},
+                                           {"avatar", "Null"}, {"score", "3"}, {"country", "US"},
+                                           {"pad", std::string(5000, 'p')}});
+    Raw w(s.Port());
+    ASSERT_TRUE(w.Send("POST /api/score HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                       "Expect: 100-continue\r\nConnection: close\r\nContent-Length: " +
+                       std::to_string(body.size()) + "\r\n\r\n"));
+    ASSERT_EQ(w.Read("\r\n\r\n").rfind("HTTP/1.1 100 Continue", 0), 0u);
+    ASSERT_TRUE(w.Send(body));
+    std::string reply = w.Read();
+    EXPECT_NE(reply.find("200 OK"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("Done"), std::string::npos) << reply;
 }
 
 TEST_F(ServerAttack, OneAddressHoldsAtMostItsShareOfConnections) {
