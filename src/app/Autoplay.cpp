@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "content/FlyerModels.h"
 #include "content/WorldContent.h"
 #include "core/Modules.h"
 #include "engine/core/DumpValue.h"
@@ -15,9 +16,11 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRect.h"
+#include "runner/GunShooterControl.h"
 #include "runner/HeroController.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/MessageSaveMe.h"
@@ -37,6 +40,15 @@ constexpr float kLookAhead = 100.0f;  // what the fog lets a player see coming, 
 constexpr float kLookBehind = -1.5f;  // obstacles alongside still block a lane change
 constexpr float kItemsAhead = 60.0f;
 constexpr float kRunnerHalfDepth = 0.5f;
+// A boss shot hits when it passes this close across the runner's middle
+// (half the runner's width and the shot's radius), with some room.
+constexpr float kShotReach = 2.0f;
+constexpr float kShotRadius = 0.45f;
+constexpr float kShotSpeed = 30.0f;
+constexpr float kShotWatch = 0.7f;  // a shot nearer than this in time is dodged now
+constexpr float kRunnerHeight = 2.0f;
+constexpr float kJumpClears = 2.2f;  // the feet's height for most of a jump
+constexpr float kRollTop = 1.0f;     // the top of a rolling runner
 // Heights against the runner's ground (content: low barriers end at 1,
 // high ones start at 1.4, trains stand 3.6).
 constexpr float kBelowFeet = 0.35f;
@@ -169,7 +181,8 @@ bool FlagOf(int i) {
     }
 }
 
-CrashKind CrashOf(const HeroController* hero) {
+CrashKind CrashOf(const HeroController* hero, bool shot) {
+    if (shot) return CrashKind::Shot;
     if (!hero) return CrashKind::Fell;
     switch (hero->mesAniRunNow) {
         case TypeAniRun::dieFront:
@@ -205,9 +218,9 @@ void AppendFields(std::string& s, double score, long long coins, double distance
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "score %.0f coins %lld distance %.0f power-ups %lld crashes %lld (front %lld, back %lld, side %lld, "
-                  "caught %lld, fell %lld) second-chances %lld stumbles %lld frames %lld seconds %.2f",
+                  "caught %lld, fell %lld, shot %lld) second-chances %lld stumbles %lld frames %lld seconds %.2f",
                   std::nearbyint(score), coins, distance, powerUps, total, crashes[0], crashes[1], crashes[2],
-                  crashes[3], crashes[4], chances, stumbles, frames, seconds);
+                  crashes[3], crashes[4], crashes[5], chances, stumbles, frames, seconds);
     s += buf;
 }
 
@@ -225,6 +238,8 @@ const char* CrashKindName(CrashKind k) {
             return "caught";
         case CrashKind::Fell:
             return "fell";
+        case CrashKind::Shot:
+            return "shot";
         case CrashKind::Count:
             break;
     }
@@ -353,6 +368,7 @@ nlohmann::json Autoplay::DumpJson() const {
     j["inRun"] = inRun_;
     j["gestures"] = {{"left", decisions_[0]}, {"right", decisions_[1]}, {"up", decisions_[2]},
                      {"down", decisions_[3]}, {"board", decisions_[4]}, {"taps", decisions_[5]}};
+    j["shotDodges"] = shotDodges_;
     const AutoplayRun& r = current_;
     nlohmann::json crashes = nlohmann::json::object();
     for (int i = 0; i < static_cast<int>(CrashKind::Count); ++i)
@@ -456,8 +472,9 @@ void Autoplay::ReadRunState(double frameTime) {
         if (status == StatusGame::play && Modules::distanceEnemy < lastDistanceEnemy_) ++current_.stumbles;
         lastDistanceEnemy_ = Modules::distanceEnemy;
 
+        const bool shot = ProjectileFire::hits != lastShotHits_;
         if (Playing(lastStatus_) && status == StatusGame::over)
-            ++current_.crashes[static_cast<size_t>(CrashOf(Runner()))];
+            ++current_.crashes[static_cast<size_t>(CrashOf(Runner(), shot))];
         if (lastStatus_ == StatusGame::over && Playing(status)) ++current_.secondChances;
         if (status == StatusGame::menu) {
             // Straight from the run to the menu: the runner left the world.
@@ -466,6 +483,7 @@ void Autoplay::ReadRunState(double frameTime) {
         }
     }
     lastStatus_ = status;
+    lastShotHits_ = ProjectileFire::hits;
 }
 
 // ---------------------------------------------------------------- eyes
@@ -587,6 +605,25 @@ void Autoplay::Look(HeroController& hero, double frameTime) {
         }
     known_.swap(knownNow_);
 
+    // The boss overhead and its shots: where each will cross the runner's line.
+    shots_.clear();
+    const GameObject* boss = Modules::bossFlyGame.Get();
+    bossSeen_ = boss != nullptr;
+    runnerX_ = at.x;
+    if (boss) bossX_ = boss->transform().position().x;
+    if (const int shotLayer = world->LayerIndex(kLayerShot); shotLayer >= 0) {
+        Physics::OverlapSphere({at.x, at.y + 1, 15}, 24, seen_, LayerMask{1u << shotLayer},
+                               QueryTriggerInteraction::Collide);
+        for (Collider* c : seen_) {
+            const Bounds b = c->bounds();
+            if (b.center.z < -kRunnerHalfDepth - kShotRadius) continue;  // gone past
+            // Its flight as it shows: coming down from a boss overhead, or level.
+            const Rigidbody* body = c->attachedRigidbody();
+            const float fall = body ? -body->velocity().y : 0.0f;
+            shots_.push_back({b.center.x, b.center.z, b.center.y - ground_, fall});
+        }
+    }
+
     // Coins and prizes per lane, the near ones counting most.
     for (int i = 0; i < 3; ++i) coins_[i] = prizes_[i] = 0;
     if (item >= 0) {
@@ -622,6 +659,7 @@ float Autoplay::TimeTo(const Obstacle& o) const { return (o.zNear - kRunnerHalfD
 
 bool Autoplay::LaneSafeToEnter(int lane, bool strict) const {
     if (lane < -1 || lane > 1) return false;
+    if (ShotOnTheWay(lane)) return false;
     const float arrive = 2.0f / 60.0f + kLaneMove;
     const float drop = floorDrop_[lane + 1];
     const bool falls = drop > 1.0f;  // off a roof into a lower lane
@@ -685,6 +723,81 @@ float Autoplay::LaneValue(int lane, int fromLane) const {
            2.0f * static_cast<float>(std::abs(lane - fromLane));
 }
 
+float Autoplay::ShotArrival(const Shot& s) { return (s.z - kRunnerHalfDepth - kShotRadius) / kShotSpeed; }
+
+float Autoplay::ShotHeightThere(const Shot& s) { return s.y - s.fall * std::max(0.0f, ShotArrival(s)); }
+
+bool Autoplay::ShotHitsStanding(const Shot& s) {
+    // Standing, or in a jump over a barrier when it comes.
+    const float y = ShotHeightThere(s);
+    return y > -kShotRadius && y < kJumpClears + kRunnerHeight + kShotRadius + 0.3f;
+}
+
+float Autoplay::ShotTimeIn(int lane) const {
+    const float x = static_cast<float>(lane) * kLaneWidth;
+    float t = 1e9f;
+    for (const Shot& s : shots_)
+        if (std::fabs(s.x - x) < kShotReach && ShotHitsStanding(s)) t = std::min(t, ShotArrival(s));
+    return t;
+}
+
+bool Autoplay::ShotOnTheWay(int lane) const {
+    // Where the runner will be across the track when each shot passes its
+    // line, if it starts toward `lane` now (the flick acts in two frames).
+    const float to = static_cast<float>(lane) * kLaneWidth;
+    const float dir = to > runnerX_ ? 1.0f : -1.0f;
+    const float span = std::fabs(to - runnerX_);
+    for (const Shot& s : shots_) {
+        if (!ShotHitsStanding(s)) continue;
+        const float arrive = ShotArrival(s);
+        // The shot takes a few hundredths of a second to pass the runner's depth.
+        for (float t : {arrive - 0.04f, arrive, arrive + 0.04f}) {
+            const float moved = std::min(span, kLaneWidth / kLaneMove * std::max(0.0f, t - 2.0f / 60.0f));
+            if (std::fabs(runnerX_ + dir * moved - s.x) < kShotReach) return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::DodgeShot(const HeroController& hero, GestureSynth& gestures, int lane, bool moving, float lead) {
+    if (moving || ShotTimeIn(lane) > kShotWatch) return false;
+    // Out of its line: a lane nothing blocks and no other shot is heading
+    // for, away from the boss if both will do (it drifts after the runner).
+    int best = 0;
+    float bestValue = -1e9f;
+    for (int step : {-1, 1}) {
+        const int n = lane + step;
+        if (n < -1 || n > 1 || !LaneSafeToEnter(n, false) || ShotTimeIn(n) < kLaneMove + 0.2f) continue;
+        const float away = bossSeen_ ? std::fabs(static_cast<float>(n) * kLaneWidth - bossX_) : 0.0f;
+        const float v = LaneValue(n, lane) + 4.0f * away;
+        if (v > bestValue) {
+            bestValue = v;
+            best = step;
+        }
+    }
+    if (best != 0) {
+        ++shotDodges_;
+        return Flick(gestures, best < 0 ? SwipeDirection::Left : SwipeDirection::Right);
+    }
+    // Boxed in: over one that comes in low, as late as the jump allows, or
+    // under one that comes in high.
+    const float t = ShotTimeIn(lane);
+    float height = kRunnerHeight;
+    for (const Shot& s : shots_)
+        if (std::fabs(s.x - static_cast<float>(lane) * kLaneWidth) < kShotReach && ShotHitsStanding(s) &&
+            ShotArrival(s) <= t + 0.01f)
+            height = ShotHeightThere(s);
+    if (height + kShotRadius < kJumpClears && t < lead + kJumpLead && hero.doneJumpHero && !hero.mesStartJump) {
+        ++shotDodges_;
+        return Flick(gestures, SwipeDirection::Up);
+    }
+    if (height - kShotRadius > kRollTop && t < lead + kRollLead + 0.1f && !hero.isDown) {
+        ++shotDodges_;
+        return Flick(gestures, SwipeDirection::Down);
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- judgement
 
 void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTime) {
@@ -692,6 +805,8 @@ void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTi
     const int lane = std::clamp(hero.numberLaneNew, -1, 1);
     const bool moving = !hero.doneMoveLeftRight || !hero.doneBackHero;
     const float lead = 2.0f * static_cast<float>(frameTime);  // a flick acts in its second frame
+
+    if (DodgeShot(hero, gestures, lane, moving, lead)) return;
 
     if (Flying()) {
         // Up there only the pick-ups matter.

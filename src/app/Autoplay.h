@@ -35,7 +35,7 @@ class Engine;
 class HeroController;
 
 // How a run ended (or a second chance began): the runner's fall tells.
-enum class CrashKind { Front, Back, Side, Caught, Fell, Count };
+enum class CrashKind { Front, Back, Side, Caught, Fell, Shot, Count };
 const char* CrashKindName(CrashKind k);
 
 struct AutoplayRun {
@@ -55,7 +55,7 @@ struct AutoplayRun {
 };
 
 // One line for a run: "autoplay run N: score S coins C distance D power-ups P
-// crashes K (front a, back b, side c, caught d, fell e) second-chances X
+// crashes K (front a, back b, side c, caught d, fell e, shot f) second-chances X
 // stumbles Y frames F seconds T", with " (unfinished)" after a run the session
 // cut short.
 std::string AutoplayRunLine(const AutoplayRun& run);
@@ -136,6 +136,15 @@ private:
     // Time the down flick takes to bring the runner from its height to the ground.
     float DropTime(const HeroController& hero) const;
     float LaneValue(int lane, int fromLane) const;
+    // Seconds until the nearest boss shot flying at lane `lane` reaches the
+    // runner (a large number when none does).
+    float ShotTimeIn(int lane) const;
+    // Whether a shot crosses the way from where the runner is to `lane`
+    // while it moves there.
+    bool ShotOnTheWay(int lane) const;
+    // Out of the way of a boss shot: a lane change, or a jump when no lane
+    // can be entered. True when it acted.
+    bool DodgeShot(const HeroController& hero, GestureSynth& gestures, int lane, bool moving, float lead);
     // Whether a wall coming in `lane` leaves a neighbouring lane to go round
     // it by (true when no wall is near).
     bool WayOn(int lane) const;
@@ -144,6 +153,21 @@ private:
     std::vector<Collider*> seen_;
     std::vector<Obstacle> lanes_[3];
     float coins_[3] = {};
+    // The boss's shots in flight: across, and along the track (runner at 0).
+    struct Shot {
+        float x, z;
+        float y, fall;  // height over the runner's ground, and its drop a second
+    };
+    // Seconds until a shot reaches the runner's line, how high over the
+    // ground it passes there, and whether that is low enough to hit a
+    // runner standing or jumping there.
+    static float ShotArrival(const Shot& s);
+    static float ShotHeightThere(const Shot& s);
+    static bool ShotHitsStanding(const Shot& s);
+    std::vector<Shot> shots_;
+    bool bossSeen_ = false;
+    float runnerX_ = 0;
+    float bossX_ = 0;
     float prizes_[3] = {};
     struct Track {
         uint64_t id;
@@ -186,6 +210,8 @@ private:
     bool flags_[9] = {};
     int lastDistanceEnemy_ = 0;
     long long decisions_[6] = {};  // left, right, up, down, board, taps
+    long long shotDodges_ = 0;     // moves made to get out of a shot's way
+    int lastShotHits_ = 0;
 };
 
 }  // namespace td

@@ -252,6 +252,7 @@ GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform*
     // half height, so the roll can halve its scale and height.
     GameObject* col = w.CreateObject("Collider", &root->transform());
     col->SetLayer(layer);
+    col->SetTag("Player");  // what the boss's shots look for
     col->transform().SetLocalPosition({0, tuning::kColliderHeight * 0.5f, 0});
     col->transform().SetLocalScale({tuning::kColliderWidth, tuning::kColliderHeight, tuning::kColliderDepth});
     col->AddComponent<BoxCollider>();
@@ -302,6 +303,7 @@ GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform*
     }
     hero->numSpeedAni = tuning::kNumSpeedAni;
     hero->numSpeedAct = tuning::kNumSpeedAct;
+    hero->speedPetFly = tuning::kSpeedPetFly;
     hero->pointCheckRay = ray;
     hero->pointShowHero = show;
     hero->moveLeftRight = tuning::kMoveLeftRight;

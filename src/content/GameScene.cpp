@@ -2,12 +2,14 @@
 // interface and the dialogs, and the shared record's references to them.
 #include "content/GameScene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/CharacterContent.h"
+#include "content/FlyerModels.h"
 #include "content/HighItemsBuild.h"
 #include "content/ItemIcons.h"
 #include "content/LanguageDialog.h"
@@ -45,6 +47,8 @@
 #include "engine/ui/UIRect.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
+#include "runner/GunShooterControl.h"
+#include "runner/PetController.h"
 #include "runner/HeroController.h"
 #include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
@@ -53,6 +57,7 @@
 #include "ui/DeactiveMessageBox.h"
 #include "ui/MenuLinks.h"
 #include "ui/MessageSaveMe.h"
+#include "ui/PageConstructHero.h"
 #include "ui/PageMainGame.h"
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
@@ -306,6 +311,15 @@ void BuildGameScene(Engine& engine) {
     // The power-up models the runners wear, and a board per board code.
     const WornModelTemplates worn = BuildWornModels(w, characters.data().characters);
     Modules::listSkisUse = worn.boards;
+    // The pets and the bosses (unless the loading scene left them).
+    bool flyers = false;
+    for (ObjectHandle h : Modules::listPetFlyUse) flyers |= static_cast<bool>(h);
+    for (ObjectHandle h : Modules::listBossUse) flyers |= static_cast<bool>(h);
+    if (!flyers) {
+        const FlyerTemplates made = BuildFlyerTemplates(w);
+        Modules::listPetFlyUse = made.pets;
+        Modules::listBossUse = made.bosses;
+    }
     RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
     // The mission items, the challenge letters and the reward icons.
     BuildOfferCatalogues(w);
@@ -402,6 +416,15 @@ void BuildGameScene(Engine& engine) {
     ConnectMainMenu();
     ConnectResultPages();
     ConnectChaser();
+    ConnectFlyers();
+    // The characters page reads each pet's entry from its template.
+    PageConstructHero::readPet = [](const GameObject& pet, CatalogueEntry& out) {
+        const PetController* p = pet.GetComponent<PetController>();
+        if (!p) return false;
+        out = CatalogueEntry{p->idPet, static_cast<int>(std::lround(p->costPet)), p->notePet,
+                             static_cast<bool>(p->iconSale)};
+        return true;
+    };
     ConnectCamera();
     ConnectItemPanels();
     ConnectHighItems();

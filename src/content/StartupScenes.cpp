@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/CharacterContent.h"
+#include "content/FlyerModels.h"
 #include "content/GameScene.h"
 #include "content/LanguageFlags.h"
 #include "content/Sounds.h"
@@ -183,6 +184,13 @@ void BuildLoadData(Engine& engine) {
     use->listHeroUse = content.BuildRunnerTemplates(w);
     if (!use->listHeroUse.empty())
         if (GameObject* first = use->listHeroUse.front().Get())
+            if (Transform* root = first->transform().parent()) root->SetParent(&characters->transform(), false);
+    // The pets and the bosses, kept with them.
+    const FlyerTemplates flyers = BuildFlyerTemplates(w);
+    use->listPetFlyUse = flyers.pets;
+    use->listBossUse = flyers.bosses;
+    if (!flyers.pets.empty())
+        if (GameObject* first = flyers.pets.front().Get())
             if (Transform* root = first->transform().parent()) root->SetParent(&characters->transform(), false);
     characters->SetActive(true);
 

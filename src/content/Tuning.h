@@ -91,6 +91,12 @@ inline constexpr float kPointCheckRayY = 1.0f;
 // At a run start the runner steps in from 2.5 behind its menu spot.
 inline constexpr float kPointShowHeroZ = -2.5f;
 
+// The pet's step toward its point over the runner, per frame: 0.2 is 12
+// units a second at 60 frames, so it keeps up with a lane change and comes
+// down soon after a flight does (its model glides after it, so the steps
+// toward a point that wanders every frame read as a flutter, not a shiver).
+inline constexpr float kSpeedPetFly = 0.2f;
+
 // ---------------------------------------------------------------- obstacles
 
 // Heights that the runner's moves are measured against.

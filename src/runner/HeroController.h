@@ -19,6 +19,7 @@
 //   HeroAnimation.cpp   clip playback, return to running, menu clips
 //   HeroPowerUps.cpp    pick-ups, power-ups, worn models, running styles
 //   HeroFlights.cpp     the balloon flight and the bonus road
+//   HeroFlyers.cpp      the flying pet and the boss
 // What other systems do for the runner (camera, pet, boss, power-ups, the
 // end-of-run pages) is reached through RunnerLinks.
 #pragma once
@@ -277,6 +278,15 @@ public:
     void ShowBoxSaveMe();
     void CallGameOverFromGun();
     void ShowPanelCrack();
+
+    // ---- the flying pet and the boss (HeroFlyers.cpp)
+    // The pet drifts toward a point above and behind the runner, a fresh
+    // one each frame, by speedPetFly a frame.
+    void PetFlyNearPlayer();
+    // A new boss from Modules::listBossUse, ahead of the runner.
+    void InitBossFly();
+    // The boss timer and the boss's hover ahead of the runner (while playing).
+    void RunBossFly();
 
     // ---- animation (HeroAnimation.cpp)
     void CallAniNew(const ClipField& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,

@@ -100,12 +100,12 @@ TEST(AutoplaySummaryTest, TheTotalAddsUpTheRunsAndMarksNothingUnfinished) {
 
     EXPECT_EQ(AutoplayRunLine(a),
               "autoplay run 1: score 1200 coins 50 distance 900 power-ups 2 crashes 1 (front 1, back 0, side 0, "
-              "caught 0, fell 0) second-chances 1 stumbles 0 frames 600 seconds 10.00");
-    EXPECT_NE(AutoplayRunLine(b).find("fell 1) "), std::string::npos);
+              "caught 0, fell 0, shot 0) second-chances 1 stumbles 0 frames 600 seconds 10.00");
+    EXPECT_NE(AutoplayRunLine(b).find("fell 1, shot 0) "), std::string::npos);
     EXPECT_NE(AutoplayRunLine(b).find(" (unfinished)"), std::string::npos);
     EXPECT_EQ(AutoplayTotalLine({a, b}),
               "autoplay total: runs 2 score 2401 coins 100 distance 1800 power-ups 4 crashes 2 (front 1, back 0, "
-              "side 0, caught 0, fell 1) second-chances 2 stumbles 0 frames 1200 seconds 20.00 "
+              "side 0, caught 0, fell 1, shot 0) second-chances 2 stumbles 0 frames 1200 seconds 20.00 "
               "mean-seconds-per-run 10.00");
     EXPECT_NE(AutoplayTotalLine({}).find("runs 0 "), std::string::npos);
 }
@@ -367,6 +367,54 @@ TEST(AutoplayRunTest, ANewPlayersLongRunMeetsTheWholeWorld) {
     EXPECT_TRUE(trainLit);
     EXPECT_GE(p.dumps.back()["sounds"].value("Horn", 0), 1);
     EXPECT_GT(bendsSeen.size(), 20u) << "the bend wanders while running";
+}
+
+TEST(AutoplayRunTest, TenMinutesFromANewProfileShowThePetAllAlongAndTheBossAfterItsFirstPeriod) {
+    // A new player's ten minutes, a dump every second: the guide's run and
+    // whatever follows, as the bot plays them.
+    const Played p = Play("--seed 1", "ten-minutes", 600, 1);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_GE(p.dumps.size(), 590u);
+    int playing = 0, hovering = 0, bossDumps = 0;
+    double sideways = 0;     // how far across from the runner, added up
+    double longestWait = 0;  // the boss timer's highest reading before the first boss
+    bool bossSeen = false;
+    for (const json& d : p.dumps) {
+        if (d["statusGame"] != 2 || !d["hero"].is_object()) continue;
+        ++playing;
+        const json& f = d["flyers"];
+        // The pet a new player has, over the runner.
+        ASSERT_TRUE(f["pet"].is_object()) << "at " << d["time"];
+        EXPECT_EQ(f["pet"]["name"], "Pet_0");
+        const json& at = d["hero"]["position"];
+        const json& pet = f["pet"]["position"];
+        const double dx = pet[0].get<double>() - at[0].get<double>();
+        const double dy = pet[1].get<double>() - at[1].get<double>();
+        const double dz = pet[2].get<double>() - at[2].get<double>();
+        // In sight over the track: at most a lane aside while it catches up.
+        if (std::abs(dx) < 5.5 && dy > 3.0 && dy < 9.0 && std::abs(dz + 2.6) < 0.5) ++hovering;
+        sideways += std::abs(dx);
+        if (f["boss"].is_object()) {
+            ++bossDumps;
+            if (!bossSeen) {
+                bossSeen = true;
+                EXPECT_GE(longestWait, 120) << "the first boss comes after 122 s of play";
+            }
+            const json& boss = f["boss"]["position"];
+            EXPECT_NEAR(boss[2].get<double>() - at[2].get<double>(), 20, 3) << "ahead of the runner";
+        } else if (!bossSeen) {
+            longestWait = std::max(longestWait, d["hero"]["timerSetPosBoss"].get<double>());
+        }
+    }
+    ASSERT_GT(playing, 300);
+    // Behind for a moment as a flight takes off or comes down, over the
+    // runner otherwise.
+    EXPECT_GT(hovering, playing * 8 / 10) << hovering << " of " << playing;
+    EXPECT_LT(sideways / playing, 1.5) << "it follows the runner from lane to lane";
+    EXPECT_TRUE(bossSeen);
+    EXPECT_GE(bossDumps, 2) << "a volley lasts 2.5 s";
+    const json& last = p.dumps.back();
+    EXPECT_GE(last["flyers"]["shotsFired"].get<int>(), 3) << "a volley fires every 0.7 s";
 }
 
 }  // namespace

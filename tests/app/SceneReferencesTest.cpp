@@ -26,10 +26,7 @@ const std::map<std::string, std::string> kAllowedEmpty = {
     {"fbMyAvatar", "the player's social picture: only after a sign-in"},
     {"fbEnemyAvatar", "the opponent's social picture: only after a sign-in"},
     {"panelViewEnemy", "the online duel's opponent view: built with the duel, not yet in the game"},
-    {"petFlyGame", "the flying pet: built by the flyers, not yet in the game"},
-    {"listPetFlyUse", "the pet templates: built by the flyers, not yet in the game"},
-    {"bossFlyGame", "the boss: built by the flyers, not yet in the game"},
-    {"listBossUse", "the boss templates: built by the flyers, not yet in the game"},
+    {"bossFlyGame", "the boss: only in a run, for its volley once the boss timer's period is up"},
 };
 
 // The record's fields that point into the scene or hold its templates.

@@ -130,7 +130,7 @@ TEST_F(OfferRunTest, AMissionOfTheDayIsTakenPlayedToItsEndPaidOnceAndNotOfferedA
     const std::string mission = "901;20270105;0;3;4;2";
     // Day one: the menu fetches the offer and, on the day's first start,
     // takes it at once; the bot then plays until the three stars are in.
-    std::vector<nlohmann::json> d = Start("2027-01-05T10:00", "dump\nwait 3\ndump\n", "--autoplay --seconds 150");
+    std::vector<nlohmann::json> d = Start("2027-01-05T10:00", "dump\nwait 3\ndump\n", "--autoplay --seconds 240");
     ASSERT_EQ(d.size(), 3u);
     const int boosters = d[0]["totalScoreBooster"];
     EXPECT_EQ(d[1]["dataMissionsUse"], mission) << "taken at once";
