@@ -47,15 +47,17 @@ Served& Server() {
             (std::filesystem::temp_directory_path() / ("td_fuzz_server_" + std::to_string(getpid()) + ".db")).string();
         std::filesystem::remove(path);
         std::string error;
-        out.store = OpenStore("sqlite:" + path, 2, &error);
+        out.store = OpenStore("sqlite:" + path, 8, &error);
         if (!out.store) __builtin_trap();
         ServerOptions o;
         o.host = "127.0.0.1";
         o.port = 0;
-        o.threads = 4;
-        o.dbConnections = 2;
         o.perAddress = {};
         o.perDevice = {};
+        // Thousands of connections a second from one address: the cap on
+        // open connections per address would refuse them (it has tests of
+        // its own), and the limits above would slow them.
+        o.connectionsPerAddress = 0;
         out.server = std::make_unique<GameServer>(o, *out.store);
         out.port = out.server->Bind();
         if (out.port <= 0) __builtin_trap();
