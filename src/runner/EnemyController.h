@@ -16,11 +16,11 @@
 //                        lifecycle, the "enemy" state-dump section
 #pragma once
 
-#include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "core/GameEnums.h"
+#include "engine/core/RingQueue.h"
 #include "engine/math/Math.h"
 #include "engine/render/Registered.h"
 #include "engine/scene/Component.h"
@@ -32,8 +32,8 @@ class HeroController;
 
 using EnemyAnimationRef = ComponentRef<Animation>;
 using EnemyHeroRef = ComponentRef<HeroController>;
-using EnemyPointList = std::deque<Vec3>;
-using EnemyStateList = std::deque<StatusHero>;
+using EnemyPointList = RingQueue<Vec3>;
+using EnemyStateList = RingQueue<StatusHero>;
 
 // Every field, in declaration order: X(type, name, default...). Clip fields
 // name a clip of the player aniEnemy ("" when the chaser has no such clip).

@@ -52,7 +52,7 @@ json ToJson(const ComponentRef<T>& r) {
     return DumpName(r);
 }
 template <class T>
-json ToJson(const std::deque<T>& list) {
+json ToJson(const RingQueue<T>& list) {
     json a = json::array();
     for (const T& item : list) a.push_back(ToJson(item));
     return a;
