@@ -22,7 +22,7 @@ namespace {
 
 struct Tables {
     fs::path dir;
-    std::vector<fs::path> files;      // the JSON files of the copy
+    std::vector<fs::path> files;  // the JSON files of the copy
     std::vector<std::string> originals;
 };
 

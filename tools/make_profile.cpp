@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
             ++argv;
             continue;
         }
-        long* target = std::strcmp(name, "--keys") == 0       ? &keys
-                       : std::strcmp(name, "--boards") == 0   ? &boards
-                       : std::strcmp(name, "--coins") == 0    ? &coins
-                       : std::strcmp(name, "--position") == 0 ? &position
-                       : std::strcmp(name, "--best") == 0     ? &best
+        long* target = std::strcmp(name, "--keys") == 0         ? &keys
+                       : std::strcmp(name, "--boards") == 0     ? &boards
+                       : std::strcmp(name, "--coins") == 0      ? &coins
+                       : std::strcmp(name, "--position") == 0   ? &position
+                       : std::strcmp(name, "--best") == 0       ? &best
                        : std::strcmp(name, "--headstarts") == 0 ? &headStarts
                        : std::strcmp(name, "--boosters") == 0   ? &boosters
-                                                              : nullptr;
+                                                                : nullptr;
         if (!target) {
             std::fprintf(stderr, "td-make-profile: unknown option '%s'\n", name);
             return 2;

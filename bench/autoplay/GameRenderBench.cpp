@@ -9,7 +9,6 @@
 //   draw_calls, triangles   of the last frame
 // Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <chrono>

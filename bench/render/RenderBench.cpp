@@ -3,9 +3,8 @@
 //   BusyScene  the same plus 200 more spinning coins and 40 interface panels
 // "cpu_ms" is the time spent in the renderer's calls (what the game's
 // thread pays); "frame_ms" adds waiting for the GPU to finish.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>

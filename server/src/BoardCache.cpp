@@ -18,8 +18,7 @@ bool RanksBefore(BoardKind kind, const ScoreRow& a, const ScoreRow& b) {
 }
 
 BoardCache::BoardCache(ServerStore& store, double staleSeconds)
-    : store_(store),
-      stale_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(staleSeconds))) {}
+    : store_(store), stale_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(staleSeconds))) {}
 
 std::string BoardCache::Key(BoardKind kind, const std::string& country) {
     switch (kind) {
@@ -55,7 +54,8 @@ std::string BoardCache::Cut(const Board& b, int limit) const {
 
 bool BoardCache::Place(Board& b, const ScoreRow& row, bool belongs) {
     const bool wasFull = b.rows.size() >= static_cast<size_t>(kBoardMaxLines);
-    auto old = std::find_if(b.rows.begin(), b.rows.end(), [&](const ScoreRow& r) { return r.deviceKey == row.deviceKey; });
+    auto old =
+        std::find_if(b.rows.begin(), b.rows.end(), [&](const ScoreRow& r) { return r.deviceKey == row.deviceKey; });
     const bool found = old != b.rows.end();
     if (found) b.rows.erase(old);
     if (!belongs) {
@@ -95,7 +95,8 @@ void BoardCache::ApplyLocked(const ScoreRow& row) {
     if (it == boards_.end()) return;
     Board& b = it->second;
     if (Place(b, row, true)) Format(b);
-    bool on = std::any_of(b.rows.begin(), b.rows.end(), [&](const ScoreRow& r) { return r.deviceKey == row.deviceKey; });
+    bool on =
+        std::any_of(b.rows.begin(), b.rows.end(), [&](const ScoreRow& r) { return r.deviceKey == row.deviceKey; });
     if (on)
         countryOf_[row.deviceKey] = row.country;
     else

@@ -2,7 +2,6 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -60,10 +59,17 @@ bool IsFormPost(const HttpRequest& req) {
 
 const char* FileType(const std::filesystem::path& p) {
     static const std::pair<const char*, const char*> kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},  {".mjs", "text/javascript"},
-        {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
-        {".css", "text/css"},                  {".json", "application/json"}, {".png", "image/png"},
-        {".jpg", "image/jpeg"},                {".svg", "image/svg+xml"},     {".ico", "image/x-icon"},
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript"},
+        {".mjs", "text/javascript"},
+        {".wasm", "application/wasm"},
+        {".data", "application/octet-stream"},
+        {".css", "text/css"},
+        {".json", "application/json"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
         {".txt", "text/plain; charset=utf-8"},
     };
     std::string ext = p.extension().string();
@@ -204,8 +210,7 @@ HttpReply GameServer::File(const HttpRequest& req) {
     if (fs::is_directory(p, ec)) p /= "index.html";
     fs::path real = fs::canonical(p, ec);
     // Links pointing out of the folder are not followed.
-    if (ec || !fs::is_regular_file(real, ec) ||
-        real.string().rfind(root.string() + "/", 0) != 0)
+    if (ec || !fs::is_regular_file(real, ec) || real.string().rfind(root.string() + "/", 0) != 0)
         return Reply(404, "Error: not found");
     std::ifstream in(real, std::ios::binary);
     std::ostringstream body;

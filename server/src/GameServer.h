@@ -13,8 +13,8 @@
 #include "Form.h"
 #include "HttpServer.h"
 #include "RateLimiter.h"
-#include "ServerOptions.h"
 #include "ScoreWriter.h"
+#include "ServerOptions.h"
 #include "ServerStore.h"
 
 namespace td::server {

@@ -1,10 +1,9 @@
 #include "HttpServer.h"
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -79,8 +78,7 @@ ParsedHttpRequest ParseHttpRequest(std::string_view bytes, const HttpLimits& lim
             return out;
         }
         if (ec) {
-            out.outcome =
-                IsTooLarge(ec) ? ParsedHttpRequest::Outcome::TooLarge : ParsedHttpRequest::Outcome::Malformed;
+            out.outcome = IsTooLarge(ec) ? ParsedHttpRequest::Outcome::TooLarge : ParsedHttpRequest::Outcome::Malformed;
             return out;
         }
     }
@@ -101,8 +99,7 @@ struct HttpServer::Impl {
     net::io_context ioc;
     tcp::acceptor acceptor{ioc};
 
-    Impl(HttpLimits l, HttpHandler h)
-        : limits(std::move(l)), handler(std::move(h)), ioc(std::max(1, limits.threads)) {}
+    Impl(HttpLimits l, HttpHandler h) : limits(std::move(l)), handler(std::move(h)), ioc(std::max(1, limits.threads)) {}
 
     bool Admit(const std::string& address) {
         std::lock_guard lock(addressMutex);
@@ -151,8 +148,8 @@ private:
         if (parser_->is_done()) return Hand();
         // Clients like curl hold a larger body back until told to go on.
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
-            auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
-                                                                         parser_->get().version());
+            auto go =
+                std::make_shared<http::response<http::empty_body>>(http::status::continue_, parser_->get().version());
             stream_.expires_after(kWriteTime);
             http::async_write(stream_, *go, [self = shared_from_this(), go](beast::error_code e, size_t) {
                 if (e) return self->Close();
@@ -176,7 +173,8 @@ private:
     void Failed(beast::error_code ec) {
         // A client that went away or ran out of time is simply let go.
         if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::eof ||
-            ec == net::error::operation_aborted || ec.category() != http::make_error_code(http::error::body_limit).category())
+            ec == net::error::operation_aborted ||
+            ec.category() != http::make_error_code(http::error::body_limit).category())
             return Close();
         HttpReply r;
         r.status = IsTooLarge(ec) ? 413 : 400;
@@ -202,7 +200,7 @@ private:
 
     void Write(HttpReply r, bool keep) {
         auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status),
-                                                                        version_ ? version_ : 11);
+                                                                       version_ ? version_ : 11);
         for (const auto& [k, v] : server_->limits.headers) res->set(k, v);
         for (const auto& [k, v] : r.headers) res->set(k, v);
         res->set(http::field::content_type, r.contentType);

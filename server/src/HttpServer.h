@@ -42,12 +42,12 @@ using HttpHandler = std::function<void(HttpRequest&&, HttpRespond)>;
 
 struct HttpLimits {
     size_t maxBody = 4096;
-    size_t maxHeader = 8192;           // request line and headers together
-    double headerSeconds = 5;          // from the connection (or the last reply) to the end of the headers
-    double bodySeconds = 5;            // from the end of the headers to the end of the body
-    int requestsPerConnection = 100;   // keep-alive, then the connection is closed
-    int connectionsPerAddress = 64;    // 0: no cap
-    int threads = 2;                   // network threads
+    size_t maxHeader = 8192;          // request line and headers together
+    double headerSeconds = 5;         // from the connection (or the last reply) to the end of the headers
+    double bodySeconds = 5;           // from the end of the headers to the end of the body
+    int requestsPerConnection = 100;  // keep-alive, then the connection is closed
+    int connectionsPerAddress = 64;   // 0: no cap
+    int threads = 2;                  // network threads
     std::vector<std::pair<std::string, std::string>> headers;  // added to every reply
 };
 
@@ -56,8 +56,8 @@ struct HttpLimits {
 struct ParsedHttpRequest {
     enum class Outcome { Complete, Incomplete, TooLarge, Malformed };
     Outcome outcome = Outcome::Incomplete;
-    HttpRequest request;   // when Complete
-    size_t consumed = 0;   // bytes of the buffer the request took, when Complete
+    HttpRequest request;  // when Complete
+    size_t consumed = 0;  // bytes of the buffer the request took, when Complete
     bool keepAlive = false;
 };
 ParsedHttpRequest ParseHttpRequest(std::string_view bytes, const HttpLimits& limits);

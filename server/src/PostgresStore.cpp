@@ -152,7 +152,7 @@ std::string TextAt(PGresult* r, int row, int col) {
 }
 
 ScoreRow RowAt(PGresult* r, int i) {
-    return {TextAt(r, i, 0),         TextAt(r, i, 1),         TextAt(r, i, 2),        TextAt(r, i, 3),
+    return {TextAt(r, i, 0),     TextAt(r, i, 1),     TextAt(r, i, 2),    TextAt(r, i, 3),
             Int64At(r, i, 4, 0), Int64At(r, i, 5, 0), Int64At(r, i, 6, 0)};
 }
 

@@ -69,10 +69,14 @@ Endpoints (form posts in, plain text out):
 }
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* o, std::string* error) {
-    static const std::vector<std::string> kWithValue = {
-        "--listen",      "--db",        "--static",   "--threads",     "--db-connections", "--rate-address",
-        "--rate-device", "--max-score", "--max-body", "--avatar-host", "--allow-origin",   "--port-file",
-        "--io-threads", "--connections-per-address", "--header-timeout", "--board-stale"};
+    static const std::vector<std::string> kWithValue = {"--listen",         "--db",
+                                                        "--static",         "--threads",
+                                                        "--db-connections", "--rate-address",
+                                                        "--rate-device",    "--max-score",
+                                                        "--max-body",       "--avatar-host",
+                                                        "--allow-origin",   "--port-file",
+                                                        "--io-threads",     "--connections-per-address",
+                                                        "--header-timeout", "--board-stale"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;

@@ -20,7 +20,7 @@ struct ServerOptions {
     // that read the operator tables (and the files).
     int ioThreads = 4;
     int threads = 8;
-    int dbConnections = 8;  // shared by the work threads and the score writers
+    int dbConnections = 8;           // shared by the work threads and the score writers
     int connectionsPerAddress = 64;  // 0: no cap
     double headerSeconds = 5;        // for a request's headers, and again for its body
     // With PostgreSQL, how old a board in memory may get before it is read

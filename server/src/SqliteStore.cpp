@@ -5,8 +5,8 @@
 
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <climits>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -110,7 +110,7 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
 }
 
 ScoreRow RowAt(sqlite3_stmt* s) {
-    return {ColumnText(s, 0),          ColumnText(s, 1),          ColumnText(s, 2),         ColumnText(s, 3),
+    return {ColumnText(s, 0),           ColumnText(s, 1),           ColumnText(s, 2),          ColumnText(s, 3),
             sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5), sqlite3_column_int64(s, 6)};
 }
 

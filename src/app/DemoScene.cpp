@@ -158,8 +158,8 @@ void BuildSegment(World& w, int index, const Kit& kit, DemoGame& game) {
             const float height = 4.0f + static_cast<float>((index * 5 + h * 11 + side * 3 + 40) % 7);
             const float z = 5.0f + h * 10.0f;
             const float width = 6.5f + static_cast<float>((h + index + 3) % 3);
-            AddBox(w, t, {sx * (12.5f + width * 0.5f), height * 0.5f, z}, {width, height, 7.5f},
-                   palette::kHouses[pick], kit.solid);
+            AddBox(w, t, {sx * (12.5f + width * 0.5f), height * 0.5f, z}, {width, height, 7.5f}, palette::kHouses[pick],
+                   kit.solid);
             AddBox(w, t, {sx * (12.5f + width * 0.5f), height + 0.3f, z}, {width + 0.6f, 0.6f, 8.1f}, palette::kRoof,
                    kit.solid);
             // Windows: light strips facing the track.
@@ -211,8 +211,8 @@ GameObject* BuildRunner(World& w, const Kit& kit) {
     GameObject* runner = w.CreateObject("Runner");
     runner->transform().SetPosition({0, 0, 0});
     Transform* t = &runner->transform();
-    AddBox(w, t, {0, 1.35f, 0}, {1.1f, 1.2f, 0.7f}, palette::kRunner, kit.solid, false);   // body
-    AddBox(w, t, {0, 2.3f, 0}, {0.8f, 0.75f, 0.75f}, palette::kSkin, kit.solid, false);     // head
+    AddBox(w, t, {0, 1.35f, 0}, {1.1f, 1.2f, 0.7f}, palette::kRunner, kit.solid, false);      // body
+    AddBox(w, t, {0, 2.3f, 0}, {0.8f, 0.75f, 0.75f}, palette::kSkin, kit.solid, false);       // head
     AddBox(w, t, {0, 2.72f, 0.05f}, {0.86f, 0.22f, 0.86f}, palette::kCap, kit.solid, false);  // cap
     AddBox(w, t, {-0.3f, 0.4f, 0.15f}, {0.38f, 0.8f, 0.4f}, palette::kCap, kit.solid, false);
     AddBox(w, t, {0.3f, 0.4f, -0.2f}, {0.38f, 0.8f, 0.4f}, palette::kCap, kit.solid, false);

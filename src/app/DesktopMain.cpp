@@ -246,7 +246,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
                     // Finger 0 is the mouse; touch screens count from 1.
                     const int finger = 1 + static_cast<int>(ev.tfinger.fingerId % 10);
                     const Vec2 pos{ev.tfinger.x * dw, (1.0f - ev.tfinger.y) * dh};
-                    const TouchPhase phase = ev.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                    const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                                              : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                        : TouchPhase::Moved;
                     input.QueuePointer(finger, phase, pos);

@@ -37,7 +37,8 @@ struct Parser {
                 return true;
             }
         }
-        return Fail(name + " needs WIDTHxHEIGHT in pixels (1.." + std::to_string(kMaxScreenSide) + "), got '" + v + "'");
+        return Fail(name + " needs WIDTHxHEIGHT in pixels (1.." + std::to_string(kMaxScreenSide) + "), got '" + v +
+                    "'");
     }
 
     // One option with its value (empty for flags). Returns false on error.
@@ -51,8 +52,8 @@ struct Parser {
         } else if (name == "--seconds") {
             auto s = ParseWholeDouble(value);
             if (!s || *s < 0 || *s > kMaxSeconds)
-                return Fail("--seconds needs a number of seconds (0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
-                            "), got '" + value + "'");
+                return Fail("--seconds needs a number of seconds (0 to " +
+                            std::to_string(static_cast<long long>(kMaxSeconds)) + "), got '" + value + "'");
             o.seconds = *s;
         } else if (name == "--autoplay-tires") {
             auto t = ParseWholeDouble(value);
@@ -63,8 +64,8 @@ struct Parser {
         } else if (name == "--frames") {
             auto n = ParseWholeInt<long long>(value);
             if (!n || *n < 0 || *n > kMaxFrames)
-                return Fail("--frames needs a whole number of frames (0 to " + std::to_string(kMaxFrames) +
-                            "), got '" + value + "'");
+                return Fail("--frames needs a whole number of frames (0 to " + std::to_string(kMaxFrames) + "), got '" +
+                            value + "'");
             o.frames = *n;
         } else if (name == "--seed") {
             auto n = ParseWholeInt<uint64_t>(value);
@@ -99,8 +100,7 @@ bool TakesValue(const std::string& name) {
 }
 
 bool IsFlag(const std::string& name) {
-    return name == "--help" || name == "-h" || name == "--headless" || name == "--full-start" ||
-           name == "--autoplay";
+    return name == "--help" || name == "-h" || name == "--headless" || name == "--full-start" || name == "--autoplay";
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ inline size_t Utf8SequenceLength(std::string_view s, size_t i) {
     const unsigned char c = b(i);
     size_t n = 0;
     unsigned lo = 0x80, hi = 0xbf;
-    if (c >= 0xc2 && c <= 0xdf) n = 2;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2;
     else if (c >= 0xe0 && c <= 0xef) {
         n = 3;
         if (c == 0xe0) lo = 0xa0;

@@ -56,7 +56,8 @@ struct LineParser {
         auto x = ParseWholeDouble(w[1]);
         auto y = ParseWholeDouble(w[2]);
         if (!x || !y || std::fabs(*x) > kMaxPixels || std::fabs(*y) > kMaxPixels)
-            return Fail("'" + std::string(cmd) + "' needs numbers X Y in pixels (at most " + std::to_string(int(kMaxPixels)) + " from 0), got '" + std::string(w[1]) + " " +
+            return Fail("'" + std::string(cmd) + "' needs numbers X Y in pixels (at most " +
+                        std::to_string(int(kMaxPixels)) + " from 0), got '" + std::string(w[1]) + " " +
                         std::string(w[2]) + "'");
         c.position = {static_cast<float>(*x), static_cast<float>(*y)};
         return true;

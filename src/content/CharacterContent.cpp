@@ -13,11 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "world/ShadowFixed.h"
 #include "engine/render/BlobShadow.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
+#include "world/ShadowFixed.h"
 
 namespace td {
 

@@ -119,7 +119,8 @@ RigParts BuildBody(World& w, Transform* root, const BodyLook& look, int layer) {
     }
     if (HasTag(acc, "longHair")) {
         head.Box({0, hs * 0.45f, -hs * 0.5f}, {hs * 1.15f, hs * 1.1f, 0.2f}, hair);
-        for (float ex : {-hs * 0.56f, hs * 0.56f}) head.Box({ex, hs * 0.4f, -0.05f}, {0.1f, hs * 0.95f, hs * 0.7f}, hair);
+        for (float ex : {-hs * 0.56f, hs * 0.56f})
+            head.Box({ex, hs * 0.4f, -0.05f}, {0.1f, hs * 0.95f, hs * 0.7f}, hair);
     }
     if (HasTag(acc, "shades")) {
         head.Box({0, hs * 0.6f, hs * 0.47f + 0.03f}, {hs * 0.8f, hs * 0.18f, 0.05f}, dark);

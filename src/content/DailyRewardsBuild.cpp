@@ -33,13 +33,20 @@ void HideButton(Ui& ui, GameObject* card, GameObject* panel) {
 // The colour of a prize: the bigger, the warmer.
 Color PrizeColor(int coins) {
     switch (coins) {
-        case 100: return Color::Hex(0xffc21a);
-        case 90: return Color::Hex(0xe63946);
-        case 70: return Color::Hex(0x9b5de5);
-        case 50: return Color::Hex(0x3a86ff);
-        case 30: return Color::Hex(0x2a9d8f);
-        case 20: return Color::Hex(0xf3722c);
-        default: return Color::Hex(0x43aa8b);
+        case 100:
+            return Color::Hex(0xffc21a);
+        case 90:
+            return Color::Hex(0xe63946);
+        case 70:
+            return Color::Hex(0x9b5de5);
+        case 50:
+            return Color::Hex(0x3a86ff);
+        case 30:
+            return Color::Hex(0x2a9d8f);
+        case 20:
+            return Color::Hex(0xf3722c);
+        default:
+            return Color::Hex(0x43aa8b);
     }
 }
 
@@ -79,7 +86,8 @@ std::shared_ptr<const Sprite> PaintWheel() {
                         // A thin white spoke between sectors.
                         const float off = std::fabs(std::fmod(phi + 15, 30.0f) - 15);
                         const bool spoke = off > 14.4f - 0.4f / std::max(d, 0.05f) && d > 0.08f;
-                        c = spoke ? Color::Hex(0xfffbf0) : PrizeColor(WheelCoins(-static_cast<float>(SectorAt(x, y) % 360)));
+                        c = spoke ? Color::Hex(0xfffbf0)
+                                  : PrizeColor(WheelCoins(-static_cast<float>(SectorAt(x, y) % 360)));
                         if (!spoke && static_cast<int>(SectorAt(x, y) / 30) % 2 == 0) {
                             c.r *= 0.88f;
                             c.g *= 0.88f;
@@ -163,8 +171,8 @@ void BuildWheel(Ui& ui, GameObject* canvas, PageMainGame& page) {
     for (float a : FortuneWheelManager::_sectorsAngles) {
         const float rad = a * kPi / 180;
         const std::string coins = std::to_string(WheelCoins(-std::fmod(a, 360.0f)));
-        GameObject* label = ui.Element(("Prize" + std::to_string(static_cast<int>(a))).c_str(), circle,
-                                       {0.5f, 0.5f}, {70, 34}, {-std::sin(rad) * 112, std::cos(rad) * 112});
+        GameObject* label = ui.Element(("Prize" + std::to_string(static_cast<int>(a))).c_str(), circle, {0.5f, 0.5f},
+                                       {70, 34}, {-std::sin(rad) * 112, std::cos(rad) * 112});
         label->transform().SetLocalEulerAngles({0, 0, a});
         ui.Text(label, coins, 26, ink::kText, FontRole::A, TextAnchor::MiddleCenter, 3);
     }
@@ -191,8 +199,8 @@ void BuildWheel(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // The result, over the wheel until it is claimed.
     GameObject* popup = ui.Element("PanelLucky", box, {0.5f, 0.5f}, {360, 240}, {0, 20});
     ui.Panel(popup, Color::Hex(0x2d1e3a), 24);
-    wheel->quantity = ui.Text(ui.Element("Quantity", popup, {0.5f, 1}, {330, 110}, {0, -20}, {0.5f, 1}), "", 26,
-                              ink::kText);
+    wheel->quantity =
+        ui.Text(ui.Element("Quantity", popup, {0.5f, 1}, {330, 110}, {0, -20}, {0.5f, 1}), "", 26, ink::kText);
     wheel->quantity.Get()->wrap = true;
     GameObject* claim = ui.Element("ButtonClaim", popup, {0.5f, 0}, {180, 58}, {0, 22}, {0.5f, 0});
     ui.Panel(claim, ink::kBuy, 18);

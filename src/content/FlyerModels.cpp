@@ -109,8 +109,7 @@ Color Hex(uint32_t rgb) { return Color::Hex(rgb); }
 const Color kEye = Color::Hex(0x1b1b1e);
 const Color kWhite = Color::Hex(0xfff8ec);
 
-GameObject* Part(World& w, Transform* parent, const char* name, Vec3 at, const Blocks& solid,
-                 const Blocks& glow = {}) {
+GameObject* Part(World& w, Transform* parent, const char* name, Vec3 at, const Blocks& solid, const Blocks& glow = {}) {
     GameObject* o = w.CreateObject(name, parent);
     o->transform().SetLocalPosition(at);
     if (!solid.empty()) solid.Attach(o, Solid());
@@ -222,7 +221,7 @@ void Dragon(World& w, Transform* root) {
     }
     b.Box({0, 0.04f, -0.56f}, {0.26f, 0.24f, 0.4f}, scale, {10, 0, 0});
     b.Box({0, 0.12f, -0.86f}, {0.16f, 0.14f, 0.34f}, scale, {20, 0, 0});
-    b.Box({0, 0.22f, -1.06f}, {0.26f, 0.04f, 0.18f}, wing, {20, 0, 0});  // tail tip
+    b.Box({0, 0.22f, -1.06f}, {0.26f, 0.04f, 0.18f}, wing, {20, 0, 0});              // tail tip
     for (float z : {-0.2f, 0.1f}) b.Box({0, 0.22f, z}, {0.04f, 0.1f, 0.14f}, wing);  // back spines
     Part(w, root, "Body", {}, b, eyes);
     Wings(w, root, 0.2f, 0.14f, 30, 2.5f, [&](float side) {
@@ -263,9 +262,9 @@ Vec3 Gunship(World& w, Transform* root) {
     Blocks b, lamps;
     b.Box({0, 0, 0}, {2.2f, 1.0f, 2.8f}, hull);
     b.Box({0, -0.45f, -0.6f}, {1.6f, 0.3f, 1.8f}, dark);
-    b.Box({0, 0.2f, 1.9f}, {0.5f, 0.5f, 1.6f}, hull);                       // tail boom
-    b.Box({0, 0.6f, 2.6f}, {0.1f, 0.9f, 0.5f}, dark);                       // tail fin
-    b.Box({0, 0.62f, 0}, {0.3f, 0.3f, 0.3f}, dark);                         // rotor mast
+    b.Box({0, 0.2f, 1.9f}, {0.5f, 0.5f, 1.6f}, hull);  // tail boom
+    b.Box({0, 0.6f, 2.6f}, {0.1f, 0.9f, 0.5f}, dark);  // tail fin
+    b.Box({0, 0.62f, 0}, {0.3f, 0.3f, 0.3f}, dark);    // rotor mast
     for (float x : {-1.45f, 1.45f}) {
         b.Box({x, -0.1f, -0.1f}, {0.6f, 0.6f, 1.8f}, steel);
         b.Box({x, -0.1f, -0.7f}, {0.64f, 0.2f, 0.2f}, stripe);
@@ -333,9 +332,9 @@ GameObject* BuildShot(World& w, Transform* root, GameObject* burst) {
     // as it reaches the runner.
     const float drop = kBossHeight + kBossLift - kBossScale * kMuzzleDrop - kChest;
     const float reach = kBossAhead - kBossScale * kMuzzleAhead;
-    const float tip = (std::atan2(ProjectileFire::kLocalVelocity.y, ProjectileFire::kLocalVelocity.z) +
-                       std::atan2(drop, reach)) *
-                      57.29578f;
+    const float tip =
+        (std::atan2(ProjectileFire::kLocalVelocity.y, ProjectileFire::kLocalVelocity.z) + std::atan2(drop, reach)) *
+        57.29578f;
     const Vec3 down{tip, 180, 0}, up{-tip, 180, 0};
     const float rise = (Quat::Euler(down) * ProjectileFire::kLocalVelocity).y;
     const float rise2 = (Quat::Euler(up) * ProjectileFire::kLocalVelocity).y;

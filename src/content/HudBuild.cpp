@@ -43,8 +43,8 @@ void BuildItemPieces(Ui& ui, GameObject* play) {
         ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {8, 0}, {0, 0.5f}), ink::kGold, 22, false);
         GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f});
         ui.Panel(track, {0, 0, 0, 0.4f}, 8, false);
-        Image* bar = ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8,
-                              false);
+        Image* bar =
+            ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8, false);
         bar->type = ImageType::Filled;
         bar->fillMethod = FillMethod::Horizontal;
         bar->fillAmount = 1;

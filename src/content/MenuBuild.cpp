@@ -196,9 +196,9 @@ void BuildTitle(Ui& ui, GameObject* menu) {
     ui.Text(ui.Element("TitleBottom", face, {0.5f, 0.5f}, {200, 48}), "DASH", 44, ink::kOutline, FontRole::A,
             TextAnchor::MiddleCenter, 0);
     // Now and then the ribbon gives a little hop, so the menu never stands dead still.
-    ribbon->AddComponent<Animator>()->runtimeAnimatorController =
-        ScaleMotion("TitleRibbon", {{"Rest", 1, true, {{0, 1}, {1, 1}}},
-                                    {"TriPlay", 0.45f, false, {{0, 1}, {0.12f, 1.06f}, {0.26f, 0.98f}, {0.45f, 1}}, true}});
+    ribbon->AddComponent<Animator>()->runtimeAnimatorController = ScaleMotion(
+        "TitleRibbon", {{"Rest", 1, true, {{0, 1}, {1, 1}}},
+                        {"TriPlay", 0.45f, false, {{0, 1}, {0.12f, 1.06f}, {0.26f, 0.98f}, {0.45f, 1}}, true}});
     auto* hop = ribbon->AddComponent<CallAniRandom>();
     hop->timeRandom = {2, 6};
 }
@@ -275,8 +275,8 @@ Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonInfo in
     GameObject* icon = ui.Element("Icon", face, {0.5f, captioned ? 0.62f : 0.5f}, {44, 44});
     if (info.icon) info.icon(ui, icon);
     if (captioned) {
-        Label* l = ui.Lang(ui.Element("Caption", face, {0.5f, 0}, {size.x - 8, 26}, {0, 5}, {0.5f, 0}),
-                           info.captionKey, 19);
+        Label* l =
+            ui.Lang(ui.Element("Caption", face, {0.5f, 0}, {size.x - 8, 26}, {0, 5}, {0.5f, 0}), info.captionKey, 19);
         if (caption) *caption = l;
     }
     o->AddComponent<MenuButtonSlot>()->available = std::move(info.available);
@@ -378,9 +378,8 @@ void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
                    Present(&PageMainGame::missionsBox), ink::kButton},
                   &page.textButMission);
     AddMenuButton(ui, page, MenuRow::Side,
-                  {"ButtonChallenge", "menuChallenge", ChallengeIcon,
-                   PageOp(page, &PageMainGame::ButtonChallengeClick), Present(&PageMainGame::challengeBox),
-                   ink::kButton},
+                  {"ButtonChallenge", "menuChallenge", ChallengeIcon, PageOp(page, &PageMainGame::ButtonChallengeClick),
+                   Present(&PageMainGame::challengeBox), ink::kButton},
                   &page.textButChallenge);
     AddMenuButton(ui, page, MenuRow::Side,
                   {"ButtonDailyGift", nullptr, GiftIcon, PageOp(page, &PageMainGame::ButtonDailyGiftClick),

@@ -15,8 +15,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "services/ChallengeController.h"
 #include "services/MissionsController.h"
 #include "ui/PageMainGame.h"
@@ -227,7 +227,8 @@ void BuildMissionModel(int kind, PropBuilder& b) {
             break;
         case 2:  // heart: two lobes over a turned square
             b.Box({0, -0.08f, 0}, {0.6f, 0.6f, 0.3f}, Color::Hex(0xe53935), {0, 0, 45});
-            for (float x : {-0.21f, 0.21f}) b.Cylinder({x, 0.18f, -0.15f}, 0.3f, 0.3f, 12, Color::Hex(0xe53935), {90, 0, 0});
+            for (float x : {-0.21f, 0.21f})
+                b.Cylinder({x, 0.18f, -0.15f}, 0.3f, 0.3f, 12, Color::Hex(0xe53935), {90, 0, 0});
             break;
         case 3:  // moon: a ring with its bite taken out by a dark disc
             b.Cylinder({0, 0, -0.12f}, 0.6f, 0.24f, 16, Color::Hex(0xffe082), {90, 0, 0});
@@ -266,7 +267,8 @@ template <class T>
 GameObject* OfferFrame(Ui& ui, GameObject* box, GameObject* card, T& c) {
     const ObjectHandle self = c.gameObject();
     c.messageBox = box;
-    c.textTitle = ui.Text(ui.Element("TextTitle", card, {0.5f, 1}, {300, 50}, {0, -16}, {0.5f, 1}), "", 36, ink::kTitle);
+    c.textTitle =
+        ui.Text(ui.Element("TextTitle", card, {0.5f, 1}, {300, 50}, {0, -16}, {0.5f, 1}), "", 36, ink::kTitle);
     c.textInfo = ui.Text(ui.Element("TextInfo", card, {0.5f, 1}, {340, 50}, {0, -68}, {0.5f, 1}), "", 20, ink::kText,
                          FontRole::B);
     c.textInfo.Get()->wrap = true;
@@ -299,11 +301,10 @@ void BuildOfferCatalogues(World& w) {
     root->SetActive(false);
     root->MarkPrefab(true);
 
-    Modules::listIconBonus = {IconOf("IconCoin", PaintIcon(CoinRewardIcon)),
-                              IconOf("IconKey", PaintIcon(KeyRewardIcon)),
-                              IconOf("IconHoverboard", PaintIcon(BoardRewardIcon)),
-                              IconOf("IconHeadStart", PaintIcon(HeadStartIcon)),
-                              IconOf("IconScoreBooster", PaintIcon(ScoreBoosterIcon))};
+    Modules::listIconBonus = {
+        IconOf("IconCoin", PaintIcon(CoinRewardIcon)), IconOf("IconKey", PaintIcon(KeyRewardIcon)),
+        IconOf("IconHoverboard", PaintIcon(BoardRewardIcon)), IconOf("IconHeadStart", PaintIcon(HeadStartIcon)),
+        IconOf("IconScoreBooster", PaintIcon(ScoreBoosterIcon))};
 
     Rgba (*const shapes[])(float, float) = {StarIcon, GemIcon, HeartIcon, MoonIcon, BellIcon, CupIcon};
     const char* names[] = {"Star", "Gem", "Heart", "Moon", "Bell", "Cup"};
@@ -345,8 +346,8 @@ void BuildOfferDialogs(Ui& ui, GameObject* canvas, PageMainGame& page) {
         ui.Bar("ArrowHead2", content, {18, -9}, {30, 12}, ink::kText, 40);
         GameObject* reward = ui.Element("IconResult", content, {0.5f, 0.5f}, {76, 76}, {104, 8});
         m->iconResult = reward->AddComponent<Image>();
-        m->numResult = ui.Text(ui.Element("NumResult", content, {0.5f, 0.5f}, {90, 36}, {104, -40}), "", 26,
-                               ink::kGold);
+        m->numResult =
+            ui.Text(ui.Element("NumResult", content, {0.5f, 0.5f}, {90, 36}, {104, -40}), "", 26, ink::kGold);
         page.missionsBox = box;
     }
     {

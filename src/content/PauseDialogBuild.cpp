@@ -104,8 +104,8 @@ void BuildPause(Ui& ui, GameObject* canvas, GameObject* countDown, GameObject* n
     GameObject* head = ui.Element("Header", card, {0.5f, 1}, {320, 56}, {0, -18}, {0.5f, 1});
     GameObject* sign = ui.Element("PauseSign", head, {0, 0.5f}, {40, 40}, {26, 0});
     PauseIcon(ui, sign, 34);
-    pause->textSetting = ui.Lang(ui.Element("TextSetting", head, {0.5f, 0.5f}, {220, 50}, {12, 0}), "playSetting",
-                                 36, false, ink::kTitle);
+    pause->textSetting = ui.Lang(ui.Element("TextSetting", head, {0.5f, 0.5f}, {220, 50}, {12, 0}), "playSetting", 36,
+                                 false, ink::kTitle);
 
     // Resume: the big round button in the middle.
     GameObject* resume = ui.Element("ButtonResume", card, {0.5f, 0.5f}, {128, 128}, {0, 24});

@@ -3,9 +3,7 @@
 // scrolling board each, the loading notices, the leaving buttons; in the
 // HUD, the rival panel at the top left and its pop-ups under the score.
 #include "content/RankingsBuild.h"
-
 #include "content/SceneParts.h"
-
 #include "core/Modules.h"
 #include "core/RunLinks.h"
 #include "engine/scene/GameObject.h"
@@ -73,7 +71,8 @@ GameObject* LoadingNotice(Ui& ui, GameObject* parent, const char* name, PageAchi
 Button* CaptionedButton(Ui& ui, PageAchievement& page, const char* name, GameObject* parent, Vec2 pos, Vec2 size,
                         Color c, const char* key, std::function<void()> onClick) {
     Button* b = ui.TextButton(name, parent, pos, size, c, key, std::move(onClick));
-    if (Transform* t = b->transform().Find("Caption")) page.languageTexts.push_back({t->gameObject()->GetComponent<Label>(), key});
+    if (Transform* t = b->transform().Find("Caption"))
+        page.languageTexts.push_back({t->gameObject()->GetComponent<Label>(), key});
     return b;
 }
 
@@ -88,10 +87,9 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // Header: the numbers of the run (or the best and the total).
     GameObject* head = ui.Element("Header", root, {0.5f, 1}, {456, 170}, {0, -16}, {0.5f, 1});
     ui.Panel(head, ink::kPanel, 18);
-    p->languageTexts.push_back(
-        {ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {300, 34}, {0, -10}, {0.5f, 1}), "topScore", 24, false,
-                 ink::kTextDim),
-         "topScore"});
+    p->languageTexts.push_back({ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {300, 34}, {0, -10}, {0.5f, 1}),
+                                        "topScore", 24, false, ink::kTextDim),
+                                "topScore"});
     GameObject* score = ui.Element("TextHighScore", head, {0.5f, 1}, {400, 60}, {0, -42}, {0.5f, 1});
     p->textHighScore = ui.Text(score, "0", 50, ink::kTitle);
     score->AddComponent<EffectUpScore>()->myText = p->textHighScore;
@@ -190,8 +188,8 @@ void BuildRivalPanel(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.Panel(pop, ink::kCard, 20);
     GameObject* popAvatar = ui.Element("Avatar", pop, {0, 0.5f}, {64, 64}, {44, 0});
     popAvatar->AddComponent<Image>()->sprite = Modules::iconAvatarNull.sprite;
-    ui.Text(ui.Element("TextHighScore", pop, {0, 0.5f}, {170, 40}, {84, 0}, {0, 0.5f}), "", 24, ink::kGold,
-            FontRole::A, TextAnchor::MiddleLeft);
+    ui.Text(ui.Element("TextHighScore", pop, {0, 0.5f}, {170, 40}, {84, 0}, {0, 0.5f}), "", 24, ink::kGold, FontRole::A,
+            TextAnchor::MiddleLeft);
     pop->SetActive(false);
 
     auto* rivals = canvas->AddComponent<RivalPanel>();

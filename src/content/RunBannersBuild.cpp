@@ -27,8 +27,9 @@ GameObject* Banner(Ui& ui, GameObject* canvas, const char* name, const char* sta
     ui.Panel(ribbon, ink::kPanel, 28);
     texts = ui.Stretch("Texts", panel);
     panel->AddComponent<Animator>()->runtimeAnimatorController =
-        ScaleMotion(name, {{"Hidden", 1, true, {{0, 0}, {1, 0}}},
-                           {state, 2.6f, false, {{0, 0}, {0.18f, 1.12f}, {0.3f, 1}, {2.3f, 1}, {2.6f, 0}}}},
+        ScaleMotion(name,
+                    {{"Hidden", 1, true, {{0, 0}, {1, 0}}},
+                     {state, 2.6f, false, {{0, 0}, {0.18f, 1.12f}, {0.3f, 1}, {2.3f, 1}, {2.6f, 0}}}},
                     "", "DisableObjects");
     // Shrunk away at the end of its move, the banner hides.
     panel->AddComponent<DisableMe>();
@@ -47,8 +48,8 @@ Label* GradientText(Ui& ui, GameObject* parent, const char* name, Vec2 pos, Vec2
 
 }  // namespace
 
-AnimatorControllerRef ScaleMotion(const char* controllerName, const std::vector<MotionState>& states,
-                                  const char* path, const char* endEvent) {
+AnimatorControllerRef ScaleMotion(const char* controllerName, const std::vector<MotionState>& states, const char* path,
+                                  const char* endEvent) {
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->name = controllerName;
     for (const MotionState& s : states) {

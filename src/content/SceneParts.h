@@ -43,11 +43,11 @@ void BuildDailyRewards(Ui& ui, GameObject* canvas, PageMainGame& page);
 enum class MenuRow { Bottom, Side };
 
 struct MenuButtonInfo {
-    const char* name = "Button";          // object name, e.g. "ButtonRanking"
-    const char* captionKey = nullptr;     // language key of the caption; none: icon only
+    const char* name = "Button";                      // object name, e.g. "ButtonRanking"
+    const char* captionKey = nullptr;                 // language key of the caption; none: icon only
     std::function<void(Ui&, GameObject* icon)> icon;  // draws into a 44 x 44 element
-    std::function<void()> onClick;        // the page operation (it plays the click sound)
-    std::function<bool()> available;      // shown while true, checked each time the menu shows; empty: always
+    std::function<void()> onClick;                    // the page operation (it plays the click sound)
+    std::function<bool()> available;  // shown while true, checked each time the menu shows; empty: always
     Color color = ink::kButton;
 };
 

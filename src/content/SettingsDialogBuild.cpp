@@ -89,8 +89,8 @@ void BuildSetting(Ui& ui, GameObject* canvas, ObjectHandle bend) {
     s->curvedWorld = bend;
     s->listLanguages = MessageListLanguage::sceneBox;
 
-    s->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {300, 54}, {0, -16}, {0.5f, 1}), "menuSetting",
-                           38, false, ink::kTitle);
+    s->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {300, 54}, {0, -16}, {0.5f, 1}), "menuSetting", 38,
+                           false, ink::kTitle);
     CloseButton(ui, card, On(self, &MessageSetting::ButtonCloseMessage));
 
     // Language: the flag beside the code.
@@ -123,9 +123,10 @@ void BuildSetting(Ui& ui, GameObject* canvas, ObjectHandle bend) {
     Button* quit = ui.TextButton("ButtonQuitGame", card, {96, 0}, {176, 56}, ink::kCancel, "menuQuitGame",
                                  On(self, &MessageSetting::ButtonQuitGame));
     for (Button* b : {privacy, quit})
-        b->gameObject()->GetComponent<UIRect>()->SetPoint({0.5f, 0}, {176, 56},
-                                                          {b == privacy ? -96.0f : 96.0f, 20}, {0.5f, 0});
-    s->textButtonPrivacyPolicy = privacy->gameObject()->transform().Find("Caption")->gameObject()->GetComponent<Label>();
+        b->gameObject()->GetComponent<UIRect>()->SetPoint({0.5f, 0}, {176, 56}, {b == privacy ? -96.0f : 96.0f, 20},
+                                                          {0.5f, 0});
+    s->textButtonPrivacyPolicy =
+        privacy->gameObject()->transform().Find("Caption")->gameObject()->GetComponent<Label>();
     s->textButtonQuitGame = quit->gameObject()->transform().Find("Caption")->gameObject()->GetComponent<Label>();
     RunDialogs::mesSetting = box;
 }
@@ -135,9 +136,8 @@ void BuildRate(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* box = Dialog(ui, "RateBox", canvas, {360, 290}, card);
     auto* rate = box->AddComponent<MessageRate>();
     const ObjectHandle self = box;
-    rate->textTitle =
-        ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {260, 54}, {0, -16}, {0.5f, 1}), "menuRate", 38, false,
-                ink::kTitle);
+    rate->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {260, 54}, {0, -16}, {0.5f, 1}), "menuRate", 38,
+                              false, ink::kTitle);
     CloseButton(ui, card, On(self, &MessageRate::ButtonCloseClick));
     rate->textNote = ui.Lang(ui.Element("TextNote", card, {0.5f, 0.5f}, {310, 80}, {0, 12}), "menuNoteRate", 26, true);
     if (Label* l = rate->textNote.Get()) l->wrap = true;

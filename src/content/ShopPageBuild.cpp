@@ -190,8 +190,7 @@ void BuildUpgrades(Ui& ui, GameObject* panel, PageShopItems& page, LabelRef coin
         fill->fillMethod = FillMethod::Horizontal;
         fill->fillAmount = 0;
         for (int i = 1; i < 10; ++i)
-            ui.Panel(ui.Element("Step", track, {0, 0.5f}, {2, 14}, {22.4f * static_cast<float>(i), 0}), kRow, 0,
-                     false);
+            ui.Panel(ui.Element("Step", track, {0, 0.5f}, {2, 14}, {22.4f * static_cast<float>(i), 0}), kRow, 0, false);
         Label* error = ui.Text(ui.Element("TextError", row, {0, 0}, {230, 24}, {84, 8}, {0, 0}), "", 18,
                                {1, 0.25f, 0.25f, 1}, FontRole::B, TextAnchor::MiddleLeft, 0);
         Label* cost = PriceTag(ui, row, {-10, -14}, "500");

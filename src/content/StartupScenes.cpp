@@ -79,7 +79,7 @@ Label* Text(GameObject* o, std::string text, float size, FontRole role = FontRol
     const int lang = Modules::indexLanguage;
     const auto& fonts = role == FontRole::A ? AllLanguages::listFontLangA : AllLanguages::listFontLangB;
     l->font = lang >= 0 && lang < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(lang)]
-                                                                  : FontLibrary::ForLanguage("en", role);
+                                                                 : FontLibrary::ForLanguage("en", role);
     l->wrap = false;
     l->bestFit = true;
     l->minFontSize = size * 0.5f;
@@ -161,7 +161,7 @@ void BuildLoadData(Engine& engine) {
             if (n == name) return true;
         return false;
     };
-#define TD_LOAD_CLIP(name)                                             \
+#define TD_LOAD_CLIP(name)                                                                           \
     if (const std::string_view clip = std::string_view(#name).substr(5); !list->name && known(clip)) \
         list->name = GameSounds::Get(clip);
     TD_RESOURCE_CLIPS(TD_LOAD_CLIP)

@@ -30,8 +30,8 @@ ObstacleDescription DescriptionOf(const std::string& kind) {
     if (kind == "barrierLow") d.typeFalling = TypeFalling::front;  // trips over it
     if (kind == "ramp") d.typeBarrier = TypeBarrier::neverFall;    // running into it climbs it
     if (kind == "train" || kind == "block") d.supportSkis = true;  // a board rides along their sides
-    if (kind == "boxes") d.typeBarrier = TypeBarrier::slowSpeed;    // ploughs through, slowed
-    if (kind == "fence") d.typeBarrier = TypeBarrier::alwaysFall;   // any touch is a crash
+    if (kind == "boxes") d.typeBarrier = TypeBarrier::slowSpeed;   // ploughs through, slowed
+    if (kind == "fence") d.typeBarrier = TypeBarrier::alwaysFall;  // any touch is a crash
     return d;
 }
 

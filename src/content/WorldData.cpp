@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/Tuning.h"
@@ -320,8 +320,8 @@ float DefaultObstacleLength(const std::string& kind) {
 bool IsSolidKind(const std::string& kind) { return kind == "block" || kind == "train"; }
 
 bool IsObstacleKind(const std::string& kind) {
-    return kind == "barrierLow" || kind == "barrierHigh" || IsSolidKind(kind) || kind == "ramp" ||
-           kind == "boxes" || kind == "fence";
+    return kind == "barrierLow" || kind == "barrierHigh" || IsSolidKind(kind) || kind == "ramp" || kind == "boxes" ||
+           kind == "fence";
 }
 
 float OncomingTrain::Share() const {
@@ -505,7 +505,8 @@ std::vector<std::string> WorldData::Problems(int showFront) const {
             for (const auto& c : seg.coinInsteads) checkRow(c, true);
             for (int lane : seg.rails)
                 if (lane < -1 || lane > 1) problem(where + ": rails outside the lanes");
-            if (seg.tunnelLength < 0 || (seg.tunnelLength > 0 && (seg.tunnelZ < 0 || seg.tunnelZ + seg.tunnelLength > seg.length)))
+            if (seg.tunnelLength < 0 ||
+                (seg.tunnelLength > 0 && (seg.tunnelZ < 0 || seg.tunnelZ + seg.tunnelLength > seg.length)))
                 problem(where + ": tunnel does not fit in the segment");
             if (seg.gateZ > seg.length) problem(where + ": gate beyond the segment");
             for (const TrapData& t : seg.traps) {

@@ -90,8 +90,10 @@ void Boxes(PropBuilder& b) {
     const struct {
         Vec3 at, size;
         float yaw;
-    } pile[] = {{{-1.0f, 0.35f, 0}, {1.2f, 0.7f, 1.0f}, 8},   {{0.3f, 0.4f, 0.1f}, {1.3f, 0.8f, 1.1f}, -6},
-                {{1.3f, 0.3f, -0.1f}, {0.9f, 0.6f, 0.9f}, 14}, {{-0.4f, 1.0f, 0}, {1.0f, 0.6f, 0.9f}, -12},
+    } pile[] = {{{-1.0f, 0.35f, 0}, {1.2f, 0.7f, 1.0f}, 8},
+                {{0.3f, 0.4f, 0.1f}, {1.3f, 0.8f, 1.1f}, -6},
+                {{1.3f, 0.3f, -0.1f}, {0.9f, 0.6f, 0.9f}, 14},
+                {{-0.4f, 1.0f, 0}, {1.0f, 0.6f, 0.9f}, -12},
                 {{0.8f, 1.05f, 0.05f}, {0.8f, 0.5f, 0.7f}, 20}};
     for (const auto& p : pile) {
         b.Box(p.at, p.size, card, {0, p.yaw, 0});
@@ -333,8 +335,8 @@ void BuildItemModel(const std::string& item, PropBuilder& b) {
         const Color red = Color::Hex(0xe63946), gold = Color::Hex(0xffc43d);
         const struct {
             float y, r, h;
-        } rings[] = {{2.6f, 0.45f, 0.3f}, {2.9f, 0.9f, 0.35f}, {3.25f, 1.2f, 0.5f}, {3.75f, 1.3f, 0.6f},
-                     {4.35f, 1.2f, 0.45f}, {4.8f, 0.9f, 0.3f}, {5.1f, 0.5f, 0.2f}};
+        } rings[] = {{2.6f, 0.45f, 0.3f},  {2.9f, 0.9f, 0.35f}, {3.25f, 1.2f, 0.5f}, {3.75f, 1.3f, 0.6f},
+                     {4.35f, 1.2f, 0.45f}, {4.8f, 0.9f, 0.3f},  {5.1f, 0.5f, 0.2f}};
         int i = 0;
         for (const auto& r : rings) b.Cylinder({0, r.y, 0}, r.r, r.h, 10, i++ % 2 ? gold : red);
         for (float x : {-0.35f, 0.35f})

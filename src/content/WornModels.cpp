@@ -20,8 +20,7 @@
 
 namespace td {
 
-const std::vector<std::string> kBoardCodes = {"001", "002", "003", "004", "005",
-                                              "006", "007", "008", "009", "010"};
+const std::vector<std::string> kBoardCodes = {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010"};
 
 namespace {
 
@@ -37,7 +36,6 @@ const MaterialPtr& WornMaterial() {
     }();
     return kMaterial;
 }
-
 
 GameObject* Template(World& w, Transform* root, const std::string& name, const Blocks& blocks) {
     GameObject* o = w.CreateObject(name, root);
@@ -177,16 +175,12 @@ WornModelTemplates BuildWornModels(World& w, const std::vector<CharacterData>& b
     sport.width = 1.45f;
     sport.rails = true;
     sport.fins = true;
-    const BoardLook looks[] = {{0xffb703, 0xe63946, 0x4cc9f0, {}, 0},
-                               {0x2ec4b6, 0xff006e, 0xfff3b0, {}, 1500},
-                               {0x7b2cbf, 0x80ed99, 0xf72585, fins, 3000},
-                               {0xef233c, 0xf8f9fa, 0xffd60a, longer, 4500},
-                               {0x264653, 0xe9c46a, 0x2a9d8f, wide, 6000},
-                               {0xffc8dd, 0xffffff, 0xff69b4, bunny, 8000},
-                               {0xc1121f, 0xfdf0d5, 0xff9f1c, guitar, 10000},
-                               {0xd4a017, 0x1d3557, 0xfff3b0, wings, 14000},
-                               {0x3a5a40, 0xa3b18a, 0xdad7cd, shell, 18000},
-                               {0x111111, 0xff5400, 0x00f5d4, sport, 24000}};
+    const BoardLook looks[] = {
+        {0xffb703, 0xe63946, 0x4cc9f0, {}, 0},         {0x2ec4b6, 0xff006e, 0xfff3b0, {}, 1500},
+        {0x7b2cbf, 0x80ed99, 0xf72585, fins, 3000},    {0xef233c, 0xf8f9fa, 0xffd60a, longer, 4500},
+        {0x264653, 0xe9c46a, 0x2a9d8f, wide, 6000},    {0xffc8dd, 0xffffff, 0xff69b4, bunny, 8000},
+        {0xc1121f, 0xfdf0d5, 0xff9f1c, guitar, 10000}, {0xd4a017, 0x1d3557, 0xfff3b0, wings, 14000},
+        {0x3a5a40, 0xa3b18a, 0xdad7cd, shell, 18000},  {0x111111, 0xff5400, 0x00f5d4, sport, 24000}};
     for (size_t i = 0; i < kBoardCodes.size(); ++i) {
         const BoardLook& l = looks[i % std::size(looks)];
         GameObject* board = Template(w, &root->transform(), kBoardPrefix + kBoardCodes[i],

@@ -1,7 +1,6 @@
 // The shared record's storage, reset and dump (all from the field table), and
 // the shared operations.
 #include "core/Modules.h"
-#include "engine/core/DumpValue.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
@@ -51,7 +51,9 @@ json ToJson(Vec2 v) { return json::array({ToJson(v.x), ToJson(v.y)}); }
 json ToJson(Color c) { return json::array({ToJson(c.r), ToJson(c.g), ToJson(c.b), ToJson(c.a)}); }
 json ToJson(ObjectHandle h) { return DumpName(h); }
 template <class T>
-json ToJson(const ComponentRef<T>& r) { return DumpName(r); }
+json ToJson(const ComponentRef<T>& r) {
+    return DumpName(r);
+}
 json ToJson(const AudioClipRef& clip) { return clip ? json(clip->name) : json(nullptr); }
 json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 json ToJson(const ListMissionsClass& m) { return json{{"icon", ToJson(m.icon)}, {"model", ToJson(m.model)}}; }

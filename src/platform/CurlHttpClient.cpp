@@ -36,9 +36,9 @@ std::string HostOf(const std::string& url) {
 
 bool IsPublicV4(uint32_t a) {  // host order
     auto in = [a](uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
-    return !(in(0x00000000, 8) || in(0x0A000000, 8) || in(0x64400000, 10) || in(0x7F000000, 8) ||
-             in(0xA9FE0000, 16) || in(0xAC100000, 12) || in(0xC0000000, 24) || in(0xC0A80000, 16) ||
-             in(0xC6120000, 15) || in(0xE0000000, 4) || in(0xF0000000, 4));
+    return !(in(0x00000000, 8) || in(0x0A000000, 8) || in(0x64400000, 10) || in(0x7F000000, 8) || in(0xA9FE0000, 16) ||
+             in(0xAC100000, 12) || in(0xC0000000, 24) || in(0xC0A80000, 16) || in(0xC6120000, 15) ||
+             in(0xE0000000, 4) || in(0xF0000000, 4));
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ bool IsPublicPeerAddress(const sockaddr* address) {
     };
     bool zero10 = std::all_of(b, b + 10, [](unsigned char c) { return c == 0; });
     if (zero10 && b[10] == 0xFF && b[11] == 0xFF) return IsPublicV4(v4At12());  // ::ffff:a.b.c.d
-    if (zero10 && b[10] == 0 && b[11] == 0) return false;  // ::, ::1 and the old ::a.b.c.d
-    static const unsigned char kNat64[12] = {0x00, 0x64, 0xFF, 0x9B};  // 64:ff9b::/96
+    if (zero10 && b[10] == 0 && b[11] == 0) return false;                       // ::, ::1 and the old ::a.b.c.d
+    static const unsigned char kNat64[12] = {0x00, 0x64, 0xFF, 0x9B};           // 64:ff9b::/96
     if (std::equal(b, b + 12, kNat64)) return IsPublicV4(v4At12());
-    if ((b[0] & 0xFE) == 0xFC) return false;                     // fc00::/7 unique local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;     // fe80::/10 link local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;     // fec0::/10 site local
-    if (b[0] == 0xFF) return false;                              // multicast
+    if ((b[0] & 0xFE) == 0xFC) return false;                  // fc00::/7 unique local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;  // fe80::/10 link local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;  // fec0::/10 site local
+    if (b[0] == 0xFF) return false;                           // multicast
     return true;
 }
 
@@ -96,7 +96,7 @@ struct CurlHttpClient::Worker {
     struct Transfer {
         HttpRequest request;
         HttpCallback done;
-        std::string body;     // the posted form; curl reads it in place
+        std::string body;  // the posted form; curl reads it in place
         std::string reply;
         bool tooLarge = false;
         bool refusedPeer = false;
@@ -110,7 +110,7 @@ struct CurlHttpClient::Worker {
 
     std::mutex mutex;
     std::deque<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
-    std::vector<Finished> finished;                   // guarded by mutex
+    std::vector<Finished> finished;                  // guarded by mutex
     std::atomic<bool> stop{false};
     CURLM* multi = nullptr;
     std::thread thread;
@@ -204,8 +204,8 @@ struct CurlHttpClient::Worker {
             r.body = std::move(t->reply);
         } else {
             r.error = t->tooLarge || code == CURLE_FILESIZE_EXCEEDED ? "reply too large"
-                      : t->refusedPeer                                ? "address not public"
-                                                                      : curl_easy_strerror(code);
+                      : t->refusedPeer                               ? "address not public"
+                                                                     : curl_easy_strerror(code);
             TD_LOG_INFO("http", "%s %s: %s", t->request.method.c_str(), HostOf(t->request.url).c_str(),
                         r.error.c_str());
         }

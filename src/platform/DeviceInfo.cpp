@@ -52,14 +52,14 @@ struct LanguageName {
 };
 // ISO 639-1 codes of the languages a device may report.
 constexpr LanguageName kLanguages[] = {
-    {"en", "English"},   {"ru", "Russian"},    {"fr", "French"},    {"de", "German"},     {"es", "Spanish"},
-    {"pt", "Portuguese"}, {"ar", "Arabic"},    {"ja", "Japanese"},  {"ko", "Korean"},     {"zh", "Chinese"},
-    {"vi", "Vietnamese"}, {"it", "Italian"},   {"nl", "Dutch"},     {"pl", "Polish"},     {"tr", "Turkish"},
-    {"id", "Indonesian"}, {"th", "Thai"},      {"uk", "Ukrainian"}, {"sv", "Swedish"},    {"cs", "Czech"},
-    {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"}, {"fi", "Finnish"},    {"da", "Danish"},
-    {"nb", "Norwegian"},  {"no", "Norwegian"}, {"ro", "Romanian"},  {"bg", "Bulgarian"},  {"ca", "Catalan"},
-    {"sk", "Slovak"},     {"sl", "Slovenian"}, {"lt", "Lithuanian"}, {"lv", "Latvian"},   {"et", "Estonian"},
-    {"is", "Icelandic"},  {"eu", "Basque"},    {"af", "Afrikaans"}, {"be", "Belarusian"}, {"hi", "Hindi"},
+    {"en", "English"},    {"ru", "Russian"},   {"fr", "French"},     {"de", "German"},     {"es", "Spanish"},
+    {"pt", "Portuguese"}, {"ar", "Arabic"},    {"ja", "Japanese"},   {"ko", "Korean"},     {"zh", "Chinese"},
+    {"vi", "Vietnamese"}, {"it", "Italian"},   {"nl", "Dutch"},      {"pl", "Polish"},     {"tr", "Turkish"},
+    {"id", "Indonesian"}, {"th", "Thai"},      {"uk", "Ukrainian"},  {"sv", "Swedish"},    {"cs", "Czech"},
+    {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"},  {"fi", "Finnish"},    {"da", "Danish"},
+    {"nb", "Norwegian"},  {"no", "Norwegian"}, {"ro", "Romanian"},   {"bg", "Bulgarian"},  {"ca", "Catalan"},
+    {"sk", "Slovak"},     {"sl", "Slovenian"}, {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"et", "Estonian"},
+    {"is", "Icelandic"},  {"eu", "Basque"},    {"af", "Afrikaans"},  {"be", "Belarusian"}, {"hi", "Hindi"},
 };
 
 std::string NewId() {

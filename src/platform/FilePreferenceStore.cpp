@@ -231,8 +231,7 @@ FilePreferenceStore::FilePreferenceStore(std::string path) : path_(std::move(pat
     // A save that died between writing and renaming leaves its scratch file.
     if (persistent_) fs::remove(path_ + ".tmp", ec);
     if (!persistent_)
-        TD_LOG_ERROR(kCat, "cannot use %s (%s); preferences stay in memory for this run", path_.c_str(),
-                     why.c_str());
+        TD_LOG_ERROR(kCat, "cannot use %s (%s); preferences stay in memory for this run", path_.c_str(), why.c_str());
 }
 
 bool FilePreferenceStore::MoveAside() {

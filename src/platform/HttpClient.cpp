@@ -2,9 +2,7 @@
 
 namespace td {
 
-void OfflineHttpClient::Send(HttpRequest /*request*/, HttpCallback done) {
-    queue_.push_back(std::move(done));
-}
+void OfflineHttpClient::Send(HttpRequest /*request*/, HttpCallback done) { queue_.push_back(std::move(done)); }
 
 void OfflineHttpClient::Poll() {
     // Callbacks may send again; those wait for the next Poll.

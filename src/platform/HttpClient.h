@@ -12,8 +12,8 @@
 // every request with "offline".
 #pragma once
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>

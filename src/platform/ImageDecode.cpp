@@ -1,8 +1,8 @@
 #include "platform/ImageDecode.h"
 
 #ifndef __EMSCRIPTEN__
-#include <png.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <csetjmp>
 #include <cstdio>

@@ -11,8 +11,8 @@
 #pragma once
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 

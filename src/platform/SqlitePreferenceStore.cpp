@@ -85,12 +85,15 @@ bool FolderIsFull(const std::string& path) {
 StoreProblem ProblemOf(int rc, const std::string& path) {
     if ((rc & 0xff) == SQLITE_IOERR && FolderIsFull(path)) return StoreProblem::Full;
     switch (rc & 0xff) {
-        case SQLITE_FULL: return StoreProblem::Full;
+        case SQLITE_FULL:
+            return StoreProblem::Full;
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-        case SQLITE_AUTH: return StoreProblem::ReadOnly;
-        default: return StoreProblem::Unavailable;
+        case SQLITE_AUTH:
+            return StoreProblem::ReadOnly;
+        default:
+            return StoreProblem::Unavailable;
     }
 }
 
@@ -128,8 +131,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::string vfs)
     if (r != OpenResult::Ok) {
         CloseFile();
         if (problem_ == StoreProblem::None) problem_ = StoreProblem::Unavailable;
-        TD_LOG_ERROR(kCat, "cannot use %s (%s); preferences stay in memory for this run", path_.c_str(),
-                     why.c_str());
+        TD_LOG_ERROR(kCat, "cannot use %s (%s); preferences stay in memory for this run", path_.c_str(), why.c_str());
     }
 }
 
@@ -465,7 +467,8 @@ bool SqlitePreferenceStore::Commit() {
             if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
             if (rc == SQLITE_OK) rc = BindBytes(upsert_, 4, std::get<std::string>(*value));
         }
-        if (rc == SQLITE_OK) rc = step(upsert_);
+        if (rc == SQLITE_OK)
+            rc = step(upsert_);
         else {
             sqlite3_reset(upsert_);
             sqlite3_clear_bindings(upsert_);
@@ -475,8 +478,7 @@ bool SqlitePreferenceStore::Commit() {
     if (rc == SQLITE_OK) return true;
     const StoreProblem problem = ProblemOf(rc, path_);
     if (problem != problem_)
-        TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(),
-                    sqlite3_errmsg(db_));
+        TD_LOG_WARN(kCat, "%s: commit failed (%s); changes kept for the next save", path_.c_str(), sqlite3_errmsg(db_));
     problem_ = problem;
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;

@@ -27,7 +27,7 @@ public:
     ObjectHandle ProjectileGun;  // the shot template
     ObjectHandle PositionFire;   // the muzzle, where shots are made
     bool first = false;
-    float timer = 0;  // seconds since the last shot
+    float timer = 0;   // seconds since the last shot
     float MAX = 0.7f;  // seconds between shots
     float angle = 0;
 

@@ -1,7 +1,6 @@
 // The runner's creation, menu copies, restart and per-frame step, the test
 // for leaving the world, and its state-dump section.
 #include "runner/HeroController.h"
-#include "engine/core/DumpValue.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
@@ -186,7 +186,9 @@ json ToJson(const std::string& s) { return s; }
 json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
 json ToJson(ObjectHandle h) { return DumpName(h); }
 template <class T>
-json ToJson(const ComponentRef<T>& r) { return DumpName(r); }
+json ToJson(const ComponentRef<T>& r) {
+    return DumpName(r);
+}
 json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 // A single clip as its name (null when unset), a list as an array of names.
 json ToJson(const ClipField& clip) {

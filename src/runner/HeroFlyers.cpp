@@ -34,8 +34,8 @@ int bossesArrived = 0;
 void HeroController::PetFlyNearPlayer() {
     GameObject* pet = Modules::petFlyGame.Get();
     if (!pet) return;
-    const Vec3 target = transform().position() + Vec3{Random::Range(-kPetWanderX, kPetWanderX),
-                                                       Random::Range(kPetLow, kPetHigh), kPetBehind};
+    const Vec3 target = transform().position() +
+                        Vec3{Random::Range(-kPetWanderX, kPetWanderX), Random::Range(kPetLow, kPetHigh), kPetBehind};
     // A step a frame, not a speed: the pet hangs back a little more when
     // the frame rate drops.
     pet->transform().SetPosition(MoveTowards(pet->transform().position(), target, speedPetFly));
@@ -69,9 +69,9 @@ void HeroController::RunBossFly() {
     }
     GameObject* boss = Modules::bossFlyGame.Get();
     if (!boss) return;
-    const Vec3 target = transform().position() +
-                        Vec3{Random::Range(-kBossWanderX, kBossWanderX), const_SpaceYBoss,
-                             Random::Range(const_SpaceZBoss - kBossWanderZ, const_SpaceZBoss + kBossWanderZ)};
+    const Vec3 target =
+        transform().position() + Vec3{Random::Range(-kBossWanderX, kBossWanderX), const_SpaceYBoss,
+                                      Random::Range(const_SpaceZBoss - kBossWanderZ, const_SpaceZBoss + kBossWanderZ)};
     boss->transform().SetPosition(MoveTowards(boss->transform().position(), target, kBossStep));
 }
 

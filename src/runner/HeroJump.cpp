@@ -105,7 +105,8 @@ void HeroController::FixedUpdate() {
     float top = -INFINITY;
     for (float x : xs) {
         RaycastHit hit;
-        if (Physics::Raycast({x, b.center.y, b.center.z}, Vec3::Down(), hit, reach, mask, QueryTriggerInteraction::Ignore))
+        if (Physics::Raycast({x, b.center.y, b.center.z}, Vec3::Down(), hit, reach, mask,
+                             QueryTriggerInteraction::Ignore))
             top = std::max(top, hit.point.y);
     }
     if (top == -INFINITY) return;

@@ -358,8 +358,7 @@ void HeroController::RemoveEffectItemFly() {
 bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !FlightActive(); }
 
 void HeroController::UseSkisNow() {
-    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() ||
-        Modules::totalSkis <= 0)
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis <= 0)
         return;
     if (Tutorial()) {
         if (Modules::stepGuide == 4) {
@@ -394,8 +393,10 @@ void HeroController::UseSkisNow() {
     Modules::SaveSkis();
     skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis, "Skis", true);
 
-    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
-    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+    if (typeAniRun == TypeAniRun::runNormal)
+        typeAniRun = TypeAniRun::runSkis;
+    else if (typeAniRun == TypeAniRun::runMagnet)
+        typeAniRun = TypeAniRun::runSkisMagnet;
     Animation* a = player();
     if (!aniCallSkis.empty() && a && a->GetState(aniCallSkis.names.front())) {
         CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1, 0, -1);
@@ -478,11 +479,20 @@ bool HeroController::FlightPanelOpen() const {
 
 void HeroController::SetAniAddMagnet() {
     switch (typeAniRun) {
-        case TypeAniRun::runNormal: typeAniRun = TypeAniRun::runMagnet; break;
-        case TypeAniRun::runSkis: typeAniRun = TypeAniRun::runSkisMagnet; break;
-        case TypeAniRun::runRocket: typeAniRun = TypeAniRun::runRocketMagnet; break;
-        case TypeAniRun::runCable: typeAniRun = TypeAniRun::runCableMagnet; break;
-        default: break;
+        case TypeAniRun::runNormal:
+            typeAniRun = TypeAniRun::runMagnet;
+            break;
+        case TypeAniRun::runSkis:
+            typeAniRun = TypeAniRun::runSkisMagnet;
+            break;
+        case TypeAniRun::runRocket:
+            typeAniRun = TypeAniRun::runRocketMagnet;
+            break;
+        case TypeAniRun::runCable:
+            typeAniRun = TypeAniRun::runCableMagnet;
+            break;
+        default:
+            break;
     }
     PlayRunStyle();
     ResetDown(false, false);
@@ -490,19 +500,30 @@ void HeroController::SetAniAddMagnet() {
 
 void HeroController::SetAniRemoveMagnet() {
     switch (typeAniRun) {
-        case TypeAniRun::runMagnet: typeAniRun = TypeAniRun::runNormal; break;
-        case TypeAniRun::runSkisMagnet: typeAniRun = TypeAniRun::runSkis; break;
-        case TypeAniRun::runRocketMagnet: typeAniRun = TypeAniRun::runRocket; break;
-        case TypeAniRun::runCableMagnet: typeAniRun = TypeAniRun::runCable; break;
-        default: break;
+        case TypeAniRun::runMagnet:
+            typeAniRun = TypeAniRun::runNormal;
+            break;
+        case TypeAniRun::runSkisMagnet:
+            typeAniRun = TypeAniRun::runSkis;
+            break;
+        case TypeAniRun::runRocketMagnet:
+            typeAniRun = TypeAniRun::runRocket;
+            break;
+        case TypeAniRun::runCableMagnet:
+            typeAniRun = TypeAniRun::runCable;
+            break;
+        default:
+            break;
     }
     PlayRunStyle();
     ResetDown(false, false);
 }
 
 void HeroController::SetAniRemoveSkis() {
-    if (typeAniRun == TypeAniRun::runSkisMagnet) typeAniRun = TypeAniRun::runMagnet;
-    else if (typeAniRun == TypeAniRun::runSkis) typeAniRun = TypeAniRun::runNormal;
+    if (typeAniRun == TypeAniRun::runSkisMagnet)
+        typeAniRun = TypeAniRun::runMagnet;
+    else if (typeAniRun == TypeAniRun::runSkis)
+        typeAniRun = TypeAniRun::runNormal;
     PlayRunStyle();
     ResetDown(false, false);
 }

@@ -15,11 +15,14 @@ struct SetupItemBody {
     std::string codeBody;     // the character body it applies to
     std::string nameBoneAdd;  // the runner's descendant to attach to
     Vec3 localPoint{};
-    Vec3 localAngle{};        // Euler angles, degrees
-    Vec3 localScale{1, 1, 1}; // factors per axis
+    Vec3 localAngle{};         // Euler angles, degrees
+    Vec3 localScale{1, 1, 1};  // factors per axis
     SetupItemBody() = default;
     SetupItemBody(std::string body, std::string bone, Vec3 point, Vec3 angle, Vec3 scale)
-        : codeBody(std::move(body)), nameBoneAdd(std::move(bone)), localPoint(point), localAngle(angle),
+        : codeBody(std::move(body)),
+          nameBoneAdd(std::move(bone)),
+          localPoint(point),
+          localAngle(angle),
           localScale(scale) {}
 };
 

@@ -34,15 +34,9 @@ ChallengeController* ChallengeController::Main() {
 }
 
 OfferController::Kind ChallengeController::Record() const {
-    return {&Modules::dataChallengeUse,
-            &Modules::dataChallengeNew,
-            &Modules::dataChallengeOld,
-            &Modules::newChallenge,
-            &Modules::autoGetChallenge,
-            "menuChallenge",
-            "menuTitleChallenge",
-            "menuNoteChallenge",
-            "menuNoChallenge"};
+    return {&Modules::dataChallengeUse, &Modules::dataChallengeNew, &Modules::dataChallengeOld,
+            &Modules::newChallenge,     &Modules::autoGetChallenge, "menuChallenge",
+            "menuTitleChallenge",       "menuNoteChallenge",        "menuNoChallenge"};
 }
 
 HttpRequest ChallengeController::Request() const { return ChallengeRequest(); }

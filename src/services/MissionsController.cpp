@@ -81,11 +81,10 @@ void OfferController::StartShowMessage(int updateLanguages) {
 
 void OfferController::GetValueOffer() {
     ++fetchesInFlight;
-    RequestOffer(*this, Request(), FieldCount(), requestTime, maxTime,
-                 [this](std::optional<std::string> reply) {
-                     --fetchesInFlight;
-                     Accept(reply);
-                 });
+    RequestOffer(*this, Request(), FieldCount(), requestTime, maxTime, [this](std::optional<std::string> reply) {
+        --fetchesInFlight;
+        Accept(reply);
+    });
 }
 
 void OfferController::Accept(const std::optional<std::string>& reply) {
@@ -170,8 +169,9 @@ MissionsController* MissionsController::Main() {
 }
 
 OfferController::Kind MissionsController::Record() const {
-    return {&Modules::dataMissionsUse, &Modules::dataMissionsNew, &Modules::dataMissionsOld, &Modules::newMissions,
-            &Modules::autoGetMissions, "menuMissions", "menuTitleMissions", "menuNoteMissions", "menuNoMissions"};
+    return {&Modules::dataMissionsUse, &Modules::dataMissionsNew, &Modules::dataMissionsOld,
+            &Modules::newMissions,     &Modules::autoGetMissions, "menuMissions",
+            "menuTitleMissions",       "menuNoteMissions",        "menuNoMissions"};
 }
 
 HttpRequest MissionsController::Request() const { return MissionRequest(); }

@@ -23,8 +23,8 @@ namespace td {
 
 class OfferController : public Component {
 public:
-    ObjectHandle messageBox;      // the dialog ("TriOpen" / "TriClose")
-    ObjectHandle parentContent;   // the offer area
+    ObjectHandle messageBox;     // the dialog ("TriOpen" / "TriClose")
+    ObjectHandle parentContent;  // the offer area
     ComponentRef<Image> imageButApplyCancel;
     LabelRef textApplyCancel;
     Color colorApply{0.247f, 0.725f, 0.314f, 1};

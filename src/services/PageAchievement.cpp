@@ -4,7 +4,6 @@
 
 #include "core/Modules.h"
 #include "core/RunLinks.h"
-#include "ui/AllLanguages.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +14,7 @@
 #include "services/AvatarImages.h"
 #include "services/LoadListEnemy.h"
 #include "services/ServerRequests.h"
+#include "ui/AllLanguages.h"
 #include "ui/PageMainGame.h"
 #include "world/EffectUpScore.h"
 
@@ -56,11 +56,11 @@ void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 }  // namespace
 
 void PageAchievement::VisitReferences(ReferenceVisitor& v) {
-    for (ObjectHandle* h : {&textKey.object, &textCoin.object, &textHighScore.object, &textHighCoin.object,
-                            &fbScore.object, &doubleCoin.object, &ObjectDoubleCoin, &PanelRewardVideoAds,
-                            &listTempCountry, &listTempMultiplayer, &parentListCountry, &parentListWorld,
-                            &parentListMultiplayer, &parentListFriend, &panelTopCountry, &panelTopMultiplayer,
-                            &panelLoadingB, &panelLoadingC, &panelLoadingD})
+    for (ObjectHandle* h :
+         {&textKey.object, &textCoin.object, &textHighScore.object, &textHighCoin.object, &fbScore.object,
+          &doubleCoin.object, &ObjectDoubleCoin, &PanelRewardVideoAds, &listTempCountry, &listTempMultiplayer,
+          &parentListCountry, &parentListWorld, &parentListMultiplayer, &parentListFriend, &panelTopCountry,
+          &panelTopMultiplayer, &panelLoadingB, &panelLoadingC, &panelLoadingD})
         v(*h);
     for (Caption& c : languageTexts) v(c.label.object);
 }

@@ -136,7 +136,8 @@ void RivalPanel::UpdatePanel() {
         return;
     }
     if (Label* l = Modules::textHighScore.Get())
-        l->SetText(std::to_string(static_cast<long long>(std::nearbyint(Modules::totalScoreNow - Modules::scorePlayer))));
+        l->SetText(
+            std::to_string(static_cast<long long>(std::nearbyint(Modules::totalScoreNow - Modules::scorePlayer))));
 }
 
 void RivalPanel::CreateEffectAvatar(std::shared_ptr<const Sprite> newSprite, const std::string& newName) {
@@ -170,8 +171,10 @@ void RivalPanel::LoadImage(const std::string& url, bool limited) {
 WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore) {
     WinMilestone m;
     m.bonusWinAfter = bonusWinBefore;
-    if (totalWinAfter >= 3 && totalWinAfter <= 9 && bonusWinBefore == 0) m = {1000, 3, 1};
-    else if (totalWinAfter >= 10 && totalWinAfter <= 29 && bonusWinBefore < 2) m = {bonusWinBefore == 0 ? 6000 : 5000, 10, 2};
+    if (totalWinAfter >= 3 && totalWinAfter <= 9 && bonusWinBefore == 0)
+        m = {1000, 3, 1};
+    else if (totalWinAfter >= 10 && totalWinAfter <= 29 && bonusWinBefore < 2)
+        m = {bonusWinBefore == 0 ? 6000 : 5000, 10, 2};
     else if (totalWinAfter >= 30 && totalWinAfter <= 100 && bonusWinBefore < 3)
         m = {bonusWinBefore == 0 ? 16000 : bonusWinBefore == 1 ? 15000 : 10000, 30, 3};
     return m;
@@ -180,7 +183,8 @@ WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore) {
 void RunEffectViewEnemy::ResetView() {
     if (GameObject* a = avatarEnemy.Get())
         if (auto* img = a->GetComponent<Image>())
-            img->sprite = Modules::fbEnemyAvatar.sprite ? Modules::fbEnemyAvatar.sprite : Modules::iconAvatarNull.sprite;
+            img->sprite =
+                Modules::fbEnemyAvatar.sprite ? Modules::fbEnemyAvatar.sprite : Modules::iconAvatarNull.sprite;
     if (GameObject* c = imageCheck.Get())
         if (auto* img = c->GetComponent<Image>()) img->sprite = nullptr;
     if (GameObject* l = imageLoading.Get()) l->SetActive(true);

@@ -59,8 +59,8 @@ std::string UpperName(const std::string& name);
 // What a duel win pays: while fewer than 100 wins are counted, the win
 // milestones of 3, 10 and 30 wins, each paid once.
 struct WinMilestone {
-    int bonusCoins = 0;      // 0: none paid
-    int title = 0;           // the milestone's number of wins
+    int bonusCoins = 0;  // 0: none paid
+    int title = 0;       // the milestone's number of wins
     int bonusWinAfter = 0;
 };
 WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore);

@@ -87,7 +87,8 @@ HttpRequest ScorePostRequest() {
 }
 
 HttpRequest CountryBoardRequest() {
-    return Post(Modules::linkGetCountry, {{"table", kScoreTable}, {"limit", kBoardLimit}, {"country", StoredCountryCode()}});
+    return Post(Modules::linkGetCountry,
+                {{"table", kScoreTable}, {"limit", kBoardLimit}, {"country", StoredCountryCode()}});
 }
 
 HttpRequest MultiplayerBoardRequest() {
@@ -186,23 +187,22 @@ struct InFlightToken {
 
 void Step(Component& owner, std::shared_ptr<InFlightToken> token, float requestTime, float maxTime,
           std::function<void(std::optional<std::string>)> done) {
-    owner.Invoke(token->w->name, requestTime,
-                 [&owner, token, requestTime, maxTime, done = std::move(done)]() mutable {
-                     Wait& w = *token->w;
-                     if (w.over) return;
-                     if (w.answered) {
-                         token->End();
-                         if (done) done(std::move(w.reply));
-                         return;
-                     }
-                     w.total += requestTime;
-                     if (w.total >= maxTime) {
-                         token->End();
-                         if (done) done(std::nullopt);
-                         return;
-                     }
-                     Step(owner, token, requestTime, maxTime, std::move(done));
-                 });
+    owner.Invoke(token->w->name, requestTime, [&owner, token, requestTime, maxTime, done = std::move(done)]() mutable {
+        Wait& w = *token->w;
+        if (w.over) return;
+        if (w.answered) {
+            token->End();
+            if (done) done(std::move(w.reply));
+            return;
+        }
+        w.total += requestTime;
+        if (w.total >= maxTime) {
+            token->End();
+            if (done) done(std::nullopt);
+            return;
+        }
+        Step(owner, token, requestTime, maxTime, std::move(done));
+    });
 }
 
 }  // namespace
@@ -270,7 +270,8 @@ void RequestOffer(Component& owner, HttpRequest request, size_t fields, float re
                     std::optional<std::string> record;
                     if (reply && ParseRecord(*reply, fields)) {
                         record = *reply;
-                        while (!record->empty() && (record->back() == '\n' || record->back() == '\r')) record->pop_back();
+                        while (!record->empty() && (record->back() == '\n' || record->back() == '\r'))
+                            record->pop_back();
                     }
                     if (done) done(std::move(record));
                 });

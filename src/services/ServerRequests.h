@@ -72,10 +72,10 @@ HttpRequest AvatarRequest(const std::string& url);
 std::optional<std::string> ReplyText(const HttpResponse& response);
 
 struct BoardLine {
-    int index = 0;       // line number in the reply, counting empty lines too
+    int index = 0;  // line number in the reply, counting empty lines too
     std::string name;
     std::string avatar;
-    std::string score;   // as received
+    std::string score;  // as received
 };
 // The non-empty lines of a board with at least three fields, among its first
 // kBoardRows lines; the rest of a line past the third ";" is ignored.

@@ -23,9 +23,9 @@ public:
     float maxHeightItem = 160;
     int timeRun = 10;  // physics steps of the animation
     bool statusOpen = false;
-    ObjectHandle objParent;                // moved along while opening (may be absent)
+    ObjectHandle objParent;                 // moved along while opening (may be absent)
     ComponentRef<ScrollView> myScrollrect;  // the enclosing scroll view (may be absent)
-    float pointWorld = -1;  // touch height, reference pixels, below which objParent moves along
+    float pointWorld = -1;                  // touch height, reference pixels, below which objParent moves along
     float originElas = 0;
     float originDeceler = 0;
     ComponentRef<LayoutElement> layoutEdit;  // the row's; found at start

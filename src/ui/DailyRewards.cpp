@@ -83,19 +83,32 @@ int GiftCoins(int day) {
 
 int WheelCoins(float stopAngle) {
     switch (static_cast<int>(stopAngle)) {  // whole degrees toward zero
-        case 0: return 100;
-        case -30: return 10;
-        case -60: return 30;
-        case -90: return 70;
-        case -120: return 10;
-        case -150: return 20;
-        case -180: return 90;
-        case -210: return 10;
-        case -240: return 30;
-        case -270: return 50;
-        case -300: return 10;
-        case -330: return 20;
-        default: return 30;
+        case 0:
+            return 100;
+        case -30:
+            return 10;
+        case -60:
+            return 30;
+        case -90:
+            return 70;
+        case -120:
+            return 10;
+        case -150:
+            return 20;
+        case -180:
+            return 90;
+        case -210:
+            return 10;
+        case -240:
+            return 30;
+        case -270:
+            return 50;
+        case -300:
+            return 10;
+        case -330:
+            return 20;
+        default:
+            return 30;
     }
 }
 
@@ -265,8 +278,8 @@ void FortuneWheelManager::Update() {
                 RefreshBadges();
             }
             // A clock set back lengthens the wait; it never ends it.
-            TimeSecondsTotal = m >= TIME_lUCKKY_COUNTDOWN ? 0.0f
-                                                          : static_cast<float>((TIME_lUCKKY_COUNTDOWN - m) * 60.0);
+            TimeSecondsTotal =
+                m >= TIME_lUCKKY_COUNTDOWN ? 0.0f : static_cast<float>((TIME_lUCKKY_COUNTDOWN - m) * 60.0);
         }
     }
     if (TimeSecondsTotal > 0) {

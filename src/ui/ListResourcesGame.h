@@ -27,12 +27,33 @@ public:
     LabelRef textWaitAMoment;
     SourceList audioSource;
     // The clips, named as in the shared record.
-#define TD_RESOURCE_CLIPS(X)                                                                                 \
-    X(audioBackgrond) X(audioBonusText) X(audioBrokenGlass) X(audioButton) X(audioCable) X(audioCollider)   \
-    X(audioColliderDie) X(audioEatBonusBox) X(audioOpenBox) X(audioParColSkis) X(audioParReborn)             \
-    X(audioPoStart) X(audioRoadBonus) X(audioRocket) X(audioShowMessage) X(audioSurprise) X(audioSwipeDown)  \
-    X(audioSwipeMove) X(audioSwipeUp) X(audioTapPlay) X(audioTrapoline) X(audioUpSkis) X(audioPoNear)       \
+// clang-format off
+#define TD_RESOURCE_CLIPS(X) \
+    X(audioBackgrond) \
+    X(audioBonusText) \
+    X(audioBrokenGlass) \
+    X(audioButton) \
+    X(audioCable) \
+    X(audioCollider) \
+    X(audioColliderDie) \
+    X(audioEatBonusBox) \
+    X(audioOpenBox) \
+    X(audioParColSkis) \
+    X(audioParReborn) \
+    X(audioPoStart) \
+    X(audioRoadBonus) \
+    X(audioRocket) \
+    X(audioShowMessage) \
+    X(audioSurprise) \
+    X(audioSwipeDown) \
+    X(audioSwipeMove) \
+    X(audioSwipeUp) \
+    X(audioTapPlay) \
+    X(audioTrapoline) \
+    X(audioUpSkis) \
+    X(audioPoNear) \
     X(audioPoFar)
+    // clang-format on
 #define TD_RESOURCE_CLIP_FIELD(name) AudioClipRef name;
     TD_RESOURCE_CLIPS(TD_RESOURCE_CLIP_FIELD)
 #undef TD_RESOURCE_CLIP_FIELD

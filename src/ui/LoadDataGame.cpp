@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "platform/Services.h"
-#include "ui/ProfileLoad.h"
 #include "ui/DailyRewards.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 

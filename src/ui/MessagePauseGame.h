@@ -45,8 +45,8 @@ private:
 class MessageTimeCount : public Component {
     TD_COMPONENT(MessageTimeCount)
 public:
-    ObjectHandle effectTimeShow;   // the number template; set by the pause dialog
-    Vec3 pointShow{0, -35, 0};     // where the number goes, in the dialog's space
+    ObjectHandle effectTimeShow;  // the number template; set by the pause dialog
+    Vec3 pointShow{0, -35, 0};    // where the number goes, in the dialog's space
     int numberBegin = 3;
     LabelRef textStartIn;
 

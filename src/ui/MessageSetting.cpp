@@ -47,10 +47,10 @@ void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 // ---------------------------------------------------------------- settings
 
 void MessageSetting::VisitReferences(ReferenceVisitor& v) {
-    for (LabelRef* l : {&valueLanguage, &valueVolumeBG, &valueVolumeAT, &valueReducedEffect, &valueSkyEffect,
-                        &valueCountryEnemy, &valueCurvedWorld, &textTitle, &textLanguage, &textBGMusic, &textAGMusic,
-                        &textLevelEffect, &textSkyEffect, &textSensitivity, &textCompetitor, &textCurvedWorld,
-                        &textButtonPrivacyPolicy, &textButtonQuitGame})
+    for (LabelRef* l :
+         {&valueLanguage, &valueVolumeBG, &valueVolumeAT, &valueReducedEffect, &valueSkyEffect, &valueCountryEnemy,
+          &valueCurvedWorld, &textTitle, &textLanguage, &textBGMusic, &textAGMusic, &textLevelEffect, &textSkyEffect,
+          &textSensitivity, &textCompetitor, &textCurvedWorld, &textButtonPrivacyPolicy, &textButtonQuitGame})
         v(l->object);
     v(iconFlag.object);
     v(sliderSensitivity.object);
@@ -71,8 +71,8 @@ void MessageSetting::StartShowMessage() {
         LabelRef* label;
         const char* key;
     } captions[] = {
-        {&textTitle, "menuSetting"},         {&textLanguage, "menuLanguage"},
-        {&textBGMusic, "menuBGMusic"},       {&textAGMusic, "menuActionSound"},
+        {&textTitle, "menuSetting"},           {&textLanguage, "menuLanguage"},
+        {&textBGMusic, "menuBGMusic"},         {&textAGMusic, "menuActionSound"},
         {&textLevelEffect, "menuLevelEffect"}, {&textSkyEffect, "menuSkyEffect"},
         {&textSensitivity, "menuSensitivity"}, {&textCompetitor, "menuCompititor"},
         {&textCurvedWorld, "menuCurvedWorld"}, {&textButtonPrivacyPolicy, "menuPrivacyPolicy"},
@@ -81,9 +81,8 @@ void MessageSetting::StartShowMessage() {
     for (const auto& c : captions) run::SetLanguageText(*c.label, c.key);
 
     const auto& codes = AllLanguages::listLangShort;
-    SetPlainText(valueLanguage, lang >= 0 && lang < static_cast<int>(codes.size())
-                                    ? codes[static_cast<size_t>(lang)]
-                                    : std::string("EN"));
+    SetPlainText(valueLanguage, lang >= 0 && lang < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(lang)]
+                                                                                   : std::string("EN"));
     run::SetLanguageText(valueVolumeBG, OnOff(Modules::volumeBackground));
     run::SetLanguageText(valueVolumeAT, OnOff(Modules::volumeAction));
     run::SetLanguageText(valueSkyEffect, OnOff(Modules::skyEffect));
@@ -91,7 +90,8 @@ void MessageSetting::StartShowMessage() {
     run::SetLanguageText(valueReducedEffect, EffectLevel(Modules::reducedEffect));
     run::SetLanguageText(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
 
-    if (Slider* s = sliderSensitivity.Get()) s->SetValueWithoutNotify(static_cast<float>(Modules::valueSensitivity) / 100.0f);
+    if (Slider* s = sliderSensitivity.Get())
+        s->SetValueWithoutNotify(static_cast<float>(Modules::valueSensitivity) / 100.0f);
 }
 
 void MessageSetting::Update() {
@@ -116,7 +116,8 @@ void MessageSetting::ButtonVolumeBGClick() {
     run::SetLanguageText(valueVolumeBG, OnOff(Modules::volumeBackground));
     // The music lives on the main page's camera; the loop restarts at the
     // new volume, so off silences it at once.
-    if (PageMainGame* page = PageMainGame::Main()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->gameObject());
+    if (PageMainGame* page = PageMainGame::Main())
+        Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->gameObject());
     Modules::SaveSettingValue();
     Click();
 }

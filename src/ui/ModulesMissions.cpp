@@ -54,7 +54,6 @@ GameObject* Child(GameObject* o, const char* name) {
 
 Label* LabelOf(GameObject* o) { return o ? o->GetComponent<Label>() : nullptr; }
 
-
 }  // namespace
 
 void Modules::ResetMissions() {

@@ -255,20 +255,20 @@ struct PageConstructHero::Slot {
 PageConstructHero::Slot PageConstructHero::SlotOf(Kind k) {
     switch (k) {
         case kHero:
-            return {panelBuyHero,     &textValueHero,   &textNoteHero,      contentHero,
-                    itemTempHero,     iconHeroSale,     buttonCoinHero,     &colorOriginButBuyHero,
+            return {panelBuyHero,           &textValueHero,  &textNoteHero,    contentHero,
+                    itemTempHero,           iconHeroSale,    buttonCoinHero,   &colorOriginButBuyHero,
                     &valueOriginButBuyHero, &codeHeroChoose, &indexChooseHero, &mesLoadListHero,
-                    &runLoadListHero, &showErrorHero,   &valueScrollHero,   "ButtonHeroClick"};
+                    &runLoadListHero,       &showErrorHero,  &valueScrollHero, "ButtonHeroClick"};
         case kSkis:
-            return {panelBuySkis,     &textValueSkis,   &textNoteSkis,      contentSkis,
-                    itemTempSkis,     iconSkisSale,     buttonCoinSkis,     &colorOriginButBuySkis,
+            return {panelBuySkis,           &textValueSkis,  &textNoteSkis,    contentSkis,
+                    itemTempSkis,           iconSkisSale,    buttonCoinSkis,   &colorOriginButBuySkis,
                     &valueOriginButBuySkis, &codeSkisChoose, &indexChooseSkis, &mesLoadListSkis,
-                    &runLoadListSkis, &showErrorSkis,   &valueScrollSkis,   "ButtonSkisClick"};
+                    &runLoadListSkis,       &showErrorSkis,  &valueScrollSkis, "ButtonSkisClick"};
         default:
-            return {panelBuyPet,     &textValuePet,   &textNotePet,      contentPet,
-                    itemTempPet,     iconPetSale,     buttonCoinPet,     &colorOriginButBuyPet,
+            return {panelBuyPet,           &textValuePet,  &textNotePet,    contentPet,
+                    itemTempPet,           iconPetSale,    buttonCoinPet,   &colorOriginButBuyPet,
                     &valueOriginButBuyPet, &codePetChoose, &indexChoosePet, &mesLoadListPet,
-                    &runLoadListPet, &showErrorPet,   &valueScrollPet,   "ButtonPetClick"};
+                    &runLoadListPet,       &showErrorPet,  &valueScrollPet, "ButtonPetClick"};
     }
 }
 
@@ -281,10 +281,10 @@ void PageConstructHero::VisitReferences(ReferenceVisitor& v) {
                         &textNoteHero, &textNoteSkis, &textNotePet, &textCharactersA, &textCharactersB,
                         &textHoverboardA, &textHoverboardB, &textPlay})
         v(l->object);
-    for (ObjectHandle* h : {&panelBuyHero, &panelBuySkis, &panelBuyPet, &contentHero, &contentSkis, &contentPet,
-                            &itemTempHero, &itemTempSkis, &itemTempPet, &iconHeroSale, &iconSkisSale, &iconPetSale,
-                            &heroChooseShow, &buttonCoinHero, &buttonCoinSkis, &buttonCoinPet, &stripView,
-                            &thumbRoot, &tabHero, &tabSkis, &tabPet})
+    for (ObjectHandle* h :
+         {&panelBuyHero,   &panelBuySkis,  &panelBuyPet,  &contentHero,  &contentSkis, &contentPet,     &itemTempHero,
+          &itemTempSkis,   &itemTempPet,   &iconHeroSale, &iconSkisSale, &iconPetSale, &heroChooseShow, &buttonCoinHero,
+          &buttonCoinSkis, &buttonCoinPet, &stripView,    &thumbRoot,    &tabHero,     &tabSkis,        &tabPet})
         v(*h);
     v(stripCamera.object);
 }
@@ -342,7 +342,8 @@ void PageConstructHero::ShowPanel(Kind k) {
     run::SetActive(panelBuyHero, k == kHero);
     run::SetActive(panelBuySkis, k == kSkis);
     run::SetActive(panelBuyPet, k == kPet);
-    for (auto [tab, on] : {std::pair{tabHero, k == kHero}, std::pair{tabSkis, k == kSkis}, std::pair{tabPet, k == kPet}})
+    for (auto [tab, on] :
+         {std::pair{tabHero, k == kHero}, std::pair{tabSkis, k == kSkis}, std::pair{tabPet, k == kPet}})
         if (GameObject* t = tab.Get())
             if (auto* img = t->GetComponent<Image>()) img->color = on ? Color::Hex(0xffc21a) : Color::Hex(0x7b4fc9);
     // The strip's camera draws the strip of the panel now shown.
@@ -528,8 +529,9 @@ void PageConstructHero::FixedUpdate() {
 }
 
 GameObject* PageConstructHero::MakeThumbnail(Kind k, int index) {
-    const ObjectList& list =
-        k == kHero ? Modules::listHeroUse : k == kSkis ? Modules::listSkisUse : Modules::listPetFlyUse;
+    const ObjectList& list = k == kHero   ? Modules::listHeroUse
+                             : k == kSkis ? Modules::listSkisUse
+                                          : Modules::listPetFlyUse;
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     const GameObject* t = list[static_cast<size_t>(index)].Get();
     if (!t) return nullptr;
@@ -567,7 +569,9 @@ void PageConstructHero::BuildListStep(Kind k) {
         if (templ && content) {
             GameObject* item = templ->world().Instantiate(templ, &content->transform());
             item->SetActive(true);
-            item->SetName(std::string(k == kHero ? "ItemHero_" : k == kSkis ? "ItemSkis_" : "ItemPet_") +
+            item->SetName(std::string(k == kHero   ? "ItemHero_"
+                                      : k == kSkis ? "ItemSkis_"
+                                                   : "ItemPet_") +
                           entries[static_cast<size_t>(i)].code);
             auto* click = item->GetComponent<ChangeImageClick>();
             if (!click) click = item->AddComponent<ChangeImageClick>();
@@ -602,7 +606,7 @@ void PageConstructHero::BuildListStep(Kind k) {
             if (Transform* p = item->transform().FindDeep("TextPrice"))
                 if (auto* l = p->gameObject()->GetComponent<Label>()) {
                     const std::string& code = entries[static_cast<size_t>(i)].code;
-                    const auto& owned = k == kHero ? Modules::listHeroUnlock
+                    const auto& owned = k == kHero   ? Modules::listHeroUnlock
                                         : k == kSkis ? Modules::listSkisUnlock
                                                      : Modules::listPetUnlock;
                     const bool have = Owns(owned, code);
@@ -611,7 +615,7 @@ void PageConstructHero::BuildListStep(Kind k) {
                 }
             if (Transform* check = item->transform().FindDeep("Owned")) {
                 const std::string& code = entries[static_cast<size_t>(i)].code;
-                const std::string& inUse = k == kHero ? Modules::codeHeroUse
+                const std::string& inUse = k == kHero   ? Modules::codeHeroUse
                                            : k == kSkis ? Modules::codeSkisUse
                                                         : Modules::codePetUse;
                 check->gameObject()->SetActive(code == inUse);
@@ -657,8 +661,9 @@ void PageConstructHero::CoinClick(Kind k) {
     Slot s = SlotOf(k);
     if (*s.showError) return;
     ClickSound();
-    std::vector<std::string>& owned =
-        k == kHero ? Modules::listHeroUnlock : k == kSkis ? Modules::listSkisUnlock : Modules::listPetUnlock;
+    std::vector<std::string>& owned = k == kHero   ? Modules::listHeroUnlock
+                                      : k == kSkis ? Modules::listSkisUnlock
+                                                   : Modules::listPetUnlock;
     std::string& inUse = k == kHero ? Modules::codeHeroUse : k == kSkis ? Modules::codeSkisUse : Modules::codePetUse;
     const std::string code = *s.codeChoose;
     // Only an entry of the catalogue can be bought or chosen.
@@ -747,7 +752,9 @@ void PageConstructHero::ShowMessageError(Kind k, const std::string& textError) {
     run::SetText(*s.value, textError);
     if (Label* l = s.value->Get()) l->color = colorError;
     SetPriceLook(k);
-    const char* name = k == kHero ? "ResetValueOriginHero" : k == kSkis ? "ResetValueOriginSkis" : "ResetValueOriginPet";
+    const char* name = k == kHero   ? "ResetValueOriginHero"
+                       : k == kSkis ? "ResetValueOriginSkis"
+                                    : "ResetValueOriginPet";
     Invoke(name, kErrorSeconds, [this, k] { ResetValueOrigin(k); });
 }
 
@@ -812,7 +819,9 @@ void PageConstructHero::DragPreview(float dx) {
     spinPreview = 0;
 }
 
-void PageConstructHero::ReleasePreview(float velocityX) { spinPreview = std::clamp(-velocityX * 0.6f, -720.0f, 720.0f); }
+void PageConstructHero::ReleasePreview(float velocityX) {
+    spinPreview = std::clamp(-velocityX * 0.6f, -720.0f, 720.0f);
+}
 
 void PageConstructHero::Update() {
     Engine* engine = Engine::Current();
@@ -879,14 +888,15 @@ void PageConstructHero::PlaceThumbnails() {
     const float unitsPerPixel = 2 * tanV * d / v.height();
     const Vec3 base = ct.position() + ct.forward() * d;
 
-    GameObject* content = SlotOf(panelBuySkis.Get() && run::IsActive(panelBuySkis)  ? kSkis
+    GameObject* content = SlotOf(panelBuySkis.Get() && run::IsActive(panelBuySkis) ? kSkis
                                  : panelBuyPet.Get() && run::IsActive(panelBuyPet) ? kPet
-                                                                                    : kHero)
+                                                                                   : kHero)
                               .content.Get();
     if (!content) return;
     // Only the open panel's thumbnails stand on the stage.
     if (GameObject* root = thumbRoot.Get())
-        for (int i = 0; i < root->transform().childCount(); ++i) root->transform().GetChild(i)->gameObject()->SetActive(false);
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            root->transform().GetChild(i)->gameObject()->SetActive(false);
     Transform& t = content->transform();
     for (int i = 0; i < t.childCount(); ++i) {
         GameObject* item = t.GetChild(i)->gameObject();

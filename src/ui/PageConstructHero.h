@@ -79,8 +79,8 @@ private:
 class SnapScroll : public Component {
     TD_COMPONENT(SnapScroll)
 public:
-    float step = 122;         // canvas units from one item to the next
-    float slowSpeed = 120;    // canvas units per second under which it snaps
+    float step = 122;       // canvas units from one item to the next
+    float slowSpeed = 120;  // canvas units per second under which it snaps
     float easeSeconds = 0.12f;
     void LateUpdate() override;
 };
@@ -128,10 +128,10 @@ public:
     ComponentRef<Camera> stripCamera;
     ObjectHandle stripView;
     ObjectHandle thumbRoot;
-    float thumbDepth = 6;   // stage units ahead of the strip camera
-    float yawPreview = 0;   // the preview's turn, degrees (a drag adds to it)
-    float spinPreview = 0;  // degrees per second after a drag lets go
-    float idleSpin = 24;    // degrees per second while nobody drags
+    float thumbDepth = 6;          // stage units ahead of the strip camera
+    float yawPreview = 0;          // the preview's turn, degrees (a drag adds to it)
+    float spinPreview = 0;         // degrees per second after a drag lets go
+    float idleSpin = 24;           // degrees per second while nobody drags
     float previewFieldOfView = 0;  // the preview camera's view on a 9:16 screen (0: as set)
 
     void VisitReferences(ReferenceVisitor& v) override;

@@ -29,14 +29,14 @@ public:
     // Screen positions are pixels with y up; thresholds are reference pixels
     // of the 480 x 800 screen (Modules::KTCScenes), scaled to the real one.
 
-    Vec2 startPos{};                 // where the current touch went down
-    Vec2 oldTap{-1000, -1000};       // a tap that may still start a double tap; (-1000, -1000): none
-    float minSwipeDistY = 50;        // thresholds after the sensitivity setting
+    Vec2 startPos{};            // where the current touch went down
+    Vec2 oldTap{-1000, -1000};  // a tap that may still start a double tap; (-1000, -1000): none
+    float minSwipeDistY = 50;   // thresholds after the sensitivity setting
     float minSwipeDistX = 50;
-    float originSwipeDistY = 50;     // the template's thresholds, taken at creation
+    float originSwipeDistY = 50;  // the template's thresholds, taken at creation
     float originSwipeDistX = 50;
-    bool firstSwipe = false;         // the current touch has not swiped yet
-    std::string oldSwipe;            // "right", "left", "up", "down" or "": the current touch's swipe
+    bool firstSwipe = false;  // the current touch has not swiped yet
+    std::string oldSwipe;     // "right", "left", "up", "down" or "": the current touch's swipe
 
     // The full-screen surface under the buttons that reports the touches.
     // Without one the page reads the engine's touches itself, first finger
@@ -74,26 +74,26 @@ public:
     // frame the game clock runs; VisitReferences() also visits
     // VisitRunReferences().
 
-    bool mesAniStart = false;        // the intro is running
-    float timeAniStart = 1;          // intro length, seconds (the intro clip's length)
-    float runTimeAniStart = 0;       // seconds of intro elapsed
-    Vec3 pointHeroTarget{};          // where the runner stands when control begins
-    Vec3 pointEnemyLeftTarget{};     // where the chaser stands when control begins
-    ObjectHandle createEnemyLeft;    // the chaser instance
-    ObjectHandle enemyLeft;          // the chaser template
-    Vec3 pointStartEnemyLeft{};      // chaser's menu place, above the ground height
-    ObjectHandle policeCar;          // decorative vehicle template (may be absent)
-    ObjectHandle carPolice;          // its instance
-    Vec3 pointPoliceCar{};           // its place, above the ground height
-    ObjectHandle parentCam;          // camera rig, lifted to the ground height
-    ObjectHandle containUIMenu;      // menu controls
-    ObjectHandle containUIPlay;      // in-run HUD
-    ObjectHandle rateBox;            // rate dialog
-    ObjectHandle buttonPause;        // pause button
-    ObjectHandle butShareVideo;      // share-video button
-    ComponentRef<Label> textTotalSkis;     // menu counters
+    bool mesAniStart = false;           // the intro is running
+    float timeAniStart = 1;             // intro length, seconds (the intro clip's length)
+    float runTimeAniStart = 0;          // seconds of intro elapsed
+    Vec3 pointHeroTarget{};             // where the runner stands when control begins
+    Vec3 pointEnemyLeftTarget{};        // where the chaser stands when control begins
+    ObjectHandle createEnemyLeft;       // the chaser instance
+    ObjectHandle enemyLeft;             // the chaser template
+    Vec3 pointStartEnemyLeft{};         // chaser's menu place, above the ground height
+    ObjectHandle policeCar;             // decorative vehicle template (may be absent)
+    ObjectHandle carPolice;             // its instance
+    Vec3 pointPoliceCar{};              // its place, above the ground height
+    ObjectHandle parentCam;             // camera rig, lifted to the ground height
+    ObjectHandle containUIMenu;         // menu controls
+    ObjectHandle containUIPlay;         // in-run HUD
+    ObjectHandle rateBox;               // rate dialog
+    ObjectHandle buttonPause;           // pause button
+    ObjectHandle butShareVideo;         // share-video button
+    ComponentRef<Label> textTotalSkis;  // menu counters
     ComponentRef<Label> textTotalKeys;
-    ComponentRef<Label> textNeedKeys;      // the not-enough-keys dialog's texts
+    ComponentRef<Label> textNeedKeys;  // the not-enough-keys dialog's texts
     ComponentRef<Label> textTotalKeySave;
 
     void VisitRunReferences(ReferenceVisitor& v);

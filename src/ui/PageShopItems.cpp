@@ -76,13 +76,20 @@ struct Level {
 
 Level LevelOf(int code) {
     switch (code) {
-        case 0: return {&Modules::levelUpgradeRocket, &Modules::SaveLevelRocket};
-        case 1: return {&Modules::levelUpgradePower, &Modules::SaveLevelPower};
-        case 2: return {&Modules::levelUpgradeMagnet, &Modules::SaveLevelMagnet};
-        case 3: return {&Modules::levelUpgradeXPoint, &Modules::SaveLevelXPoint};
-        case 4: return {&Modules::levelUpgradeCable, &Modules::SaveLevelCable};
-        case 5: return {&Modules::levelUpgradeSkis, &Modules::SaveLevelSkis};
-        default: return {};
+        case 0:
+            return {&Modules::levelUpgradeRocket, &Modules::SaveLevelRocket};
+        case 1:
+            return {&Modules::levelUpgradePower, &Modules::SaveLevelPower};
+        case 2:
+            return {&Modules::levelUpgradeMagnet, &Modules::SaveLevelMagnet};
+        case 3:
+            return {&Modules::levelUpgradeXPoint, &Modules::SaveLevelXPoint};
+        case 4:
+            return {&Modules::levelUpgradeCable, &Modules::SaveLevelCable};
+        case 5:
+            return {&Modules::levelUpgradeSkis, &Modules::SaveLevelSkis};
+        default:
+            return {};
     }
 }
 
@@ -173,10 +180,10 @@ void UpgradesController::LoadDataNow() {
     run::SetText(textCost, std::to_string(UpgradePrice(level, maxCost)));
     if (GameObject* p = progressBox.Get())
         if (auto* img = p->GetComponent<Image>())
-            img->fillAmount = Modules::maxLevelItem > 0
-                                  ? std::clamp(static_cast<float>(level) / static_cast<float>(Modules::maxLevelItem),
-                                               0.0f, 1.0f)
-                                  : 1.0f;
+            img->fillAmount =
+                Modules::maxLevelItem > 0
+                    ? std::clamp(static_cast<float>(level) / static_cast<float>(Modules::maxLevelItem), 0.0f, 1.0f)
+                    : 1.0f;
 }
 
 void ButtonUpgradesItem::Start() {
@@ -290,12 +297,35 @@ void ButtonPetFlyItem::ButtonBuyPetClick() {
 PageShopItems* PageShopItems::Main() { return run::PageOn<PageShopItems>(Modules::containShopItem); }
 
 void PageShopItems::VisitReferences(ReferenceVisitor& v) {
-    for (LabelRef* l : {&textKey, &textCoin, &textHighScore, &textBuyItemA, &textBuyItemB, &textUpgradeA, &textUpgradeB,
-                        &textSingleUse, &textPlay, &textHoverboard, &textHoverboardNote, &textChestBox,
-                        &textChestBoxNote, &textHeadStart, &textHeadStartNote, &textScoreBooster,
-                        &textScoreBoosterNote, &textJetpack, &textJetpackNote, &textSuperSneaker,
-                        &textSuperSneakerNote, &textMagnet, &textMagnetNote, &textMultiplier, &textMultiplierNote,
-                        &textHoverbike, &textHoverbikeNote, &textHoverboardU, &textHoverboardUNote})
+    for (LabelRef* l : {&textKey,
+                        &textCoin,
+                        &textHighScore,
+                        &textBuyItemA,
+                        &textBuyItemB,
+                        &textUpgradeA,
+                        &textUpgradeB,
+                        &textSingleUse,
+                        &textPlay,
+                        &textHoverboard,
+                        &textHoverboardNote,
+                        &textChestBox,
+                        &textChestBoxNote,
+                        &textHeadStart,
+                        &textHeadStartNote,
+                        &textScoreBooster,
+                        &textScoreBoosterNote,
+                        &textJetpack,
+                        &textJetpackNote,
+                        &textSuperSneaker,
+                        &textSuperSneakerNote,
+                        &textMagnet,
+                        &textMagnetNote,
+                        &textMultiplier,
+                        &textMultiplierNote,
+                        &textHoverbike,
+                        &textHoverbikeNote,
+                        &textHoverboardU,
+                        &textHoverboardUNote})
         v(l->object);
     for (LabelRef& l : textBuy) v(l.object);
     for (ObjectHandle& h : listSingleItems) v(h);
@@ -314,8 +344,7 @@ void PageShopItems::CallStart() {
     // The rows show what the record holds now (a run or the box page may
     // have changed it since).
     GameObject* root = gameObject()->transform().parent() ? gameObject()->transform().parent()->gameObject() : nullptr;
-    if (root)
-    {
+    if (root) {
         std::vector<UpgradesController*> rows;
         root->GetComponentsInChildren<UpgradesController>(rows, true);
         for (UpgradesController* c : rows) c->LoadDataNow();
@@ -336,10 +365,11 @@ void PageShopItems::ChangeAllLanguage() {
     run::SetLanguageText(textPlay, "menuPlay");
     for (const LabelRef& l : textBuy) run::SetLanguageText(l, "shopButtonBuy");
     const std::pair<LabelRef*, const char*> captions[] = {
-        {&textHoverboard, "shopHoverboard"}, {&textChestBox, "shopChestBox"},       {&textHeadStart, "shopHeadStart"},
-        {&textScoreBooster, "shopScoreBooster"}, {&textJetpack, "shopJetpack"},     {&textSuperSneaker, "shopSneaker"},
-        {&textMagnet, "shopCoinMagnet"},     {&textMultiplier, "shop2xMultiplier"}, {&textHoverbike, "shopHoverbike"},
-        {&textHoverboardU, "shopHoverboard"}};
+        {&textHoverboard, "shopHoverboard"}, {&textChestBox, "shopChestBox"},
+        {&textHeadStart, "shopHeadStart"},   {&textScoreBooster, "shopScoreBooster"},
+        {&textJetpack, "shopJetpack"},       {&textSuperSneaker, "shopSneaker"},
+        {&textMagnet, "shopCoinMagnet"},     {&textMultiplier, "shop2xMultiplier"},
+        {&textHoverbike, "shopHoverbike"},   {&textHoverboardU, "shopHoverboard"}};
     for (const auto& [label, key] : captions) run::SetLanguageText(*label, key);
     const std::pair<LabelRef*, const char*> notes[] = {{&textHoverboardNote, "shopDetailHoverboard"},
                                                        {&textChestBoxNote, "shopDetailChestbox"},
@@ -348,9 +378,9 @@ void PageShopItems::ChangeAllLanguage() {
     for (const auto& [label, key] : notes) run::SetLanguageText(*label, key, true);
     const std::string more = run::LanguageText("shopDetailUpgrades");
     const std::pair<LabelRef*, const char*> upgradeNotes[] = {
-        {&textJetpackNote, "shopJetpack"},       {&textSuperSneakerNote, "shopSneaker"},
-        {&textMagnetNote, "shopCoinMagnet"},     {&textMultiplierNote, "shop2xMultiplier"},
-        {&textHoverbikeNote, "shopHoverbike"},   {&textHoverboardUNote, "shopHoverboard"}};
+        {&textJetpackNote, "shopJetpack"},     {&textSuperSneakerNote, "shopSneaker"},
+        {&textMagnetNote, "shopCoinMagnet"},   {&textMultiplierNote, "shop2xMultiplier"},
+        {&textHoverbikeNote, "shopHoverbike"}, {&textHoverboardUNote, "shopHoverboard"}};
     for (const auto& [label, key] : upgradeNotes) {
         run::SetText(*label, more + " " + run::LanguageText(key));
         SetFont(*label, true);
@@ -368,7 +398,8 @@ void PageShopItems::ShowPanel(int which) {
     const ObjectHandle tabs[] = {tabBuyItem, tabUpgrades, tabPetFly};
     for (int i = 0; i < 3; ++i)
         if (GameObject* t = tabs[i].Get())
-            if (auto* img = t->GetComponent<Image>()) img->color = i == which ? Color::Hex(0xffc21a) : Color::Hex(0x7b4fc9);
+            if (auto* img = t->GetComponent<Image>())
+                img->color = i == which ? Color::Hex(0xffc21a) : Color::Hex(0x7b4fc9);
 }
 
 void PageShopItems::ButtonBuyItemClick() {
@@ -478,11 +509,14 @@ void RegisterShopDump() {
             std::string price;
             if (Transform* cost = row->transform().FindDeep("TextCost"))
                 if (auto* l = cost->gameObject()->GetComponent<Label>()) price = l->text;
-            rows.push_back({{"name", row->name()}, {"line", text(c->textTotal)}, {"lineRed", red(c->textTotal)},
+            rows.push_back({{"name", row->name()},
+                            {"line", text(c->textTotal)},
+                            {"lineRed", red(c->textTotal)},
                             {"price", price}});
         }
         std::vector<UpgradesController*> ups;
-        if (GameObject* root = Modules::containShopItem.Get()) root->GetComponentsInChildren<UpgradesController>(ups, true);
+        if (GameObject* root = Modules::containShopItem.Get())
+            root->GetComponentsInChildren<UpgradesController>(ups, true);
         for (UpgradesController* u : ups) {
             float fill = 0;
             if (GameObject* p = u->progressBox.Get())

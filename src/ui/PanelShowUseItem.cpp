@@ -187,11 +187,20 @@ void PanelShowUseItem::DestroyPanel() {
     if (handleContent)
         if (HeroController* hero = Runner()) {
             switch (static_cast<TypeItems>(codeItemNow)) {
-                case TypeItems::sneaker: hero->RemovePowerItem(); break;
-                case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
-                case TypeItems::xpoint: hero->RemoveXPointItem(); break;
-                case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
-                default: break;  // flights end with their fall
+                case TypeItems::sneaker:
+                    hero->RemovePowerItem();
+                    break;
+                case TypeItems::magnet:
+                    hero->RemoveMagnetItem(true);
+                    break;
+                case TypeItems::xpoint:
+                    hero->RemoveXPointItem();
+                    break;
+                case TypeItems::hoverboard:
+                    hero->RemoveSkisItem(true);
+                    break;
+                default:
+                    break;  // flights end with their fall
             }
         }
     for (PanelShowUseItem* other : OpenPanels()) {
@@ -207,9 +216,7 @@ void PanelShowUseItem::DestroyPanel() {
 nlohmann::json ItemPanelsJson() {
     nlohmann::json a = nlohmann::json::array();
     for (const PanelShowUseItem* p : OpenPanels()) {
-        a.push_back({{"codeItem", p->codeItemNow},
-                     {"slot", p->numberSlot},
-                     {"timeLeft", DumpFloat(p->TimeLeft())}});
+        a.push_back({{"codeItem", p->codeItemNow}, {"slot", p->numberSlot}, {"timeLeft", DumpFloat(p->TimeLeft())}});
     }
     return a;
 }

@@ -127,9 +127,18 @@ std::string LanguageCountryCode(std::string_view language) {
         const char* language;
         const char* country;
     } kCountries[] = {
-        {"Russian", "RU"}, {"French", "FR"},   {"German", "DE"},  {"Spanish", "ES"},
-        {"Portuguese", "PT"}, {"Arabic", "SA"}, {"Japanese", "JP"}, {"Korean", "KR"},
-        {"Chinese", "CN"}, {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"}, {"Vietnamese", "VN"},
+        {"Russian", "RU"},
+        {"French", "FR"},
+        {"German", "DE"},
+        {"Spanish", "ES"},
+        {"Portuguese", "PT"},
+        {"Arabic", "SA"},
+        {"Japanese", "JP"},
+        {"Korean", "KR"},
+        {"Chinese", "CN"},
+        {"ChineseSimplified", "CN"},
+        {"ChineseTraditional", "CN"},
+        {"Vietnamese", "VN"},
     };
     for (const auto& c : kCountries)
         if (language == c.language) return c.country;
@@ -168,8 +177,7 @@ std::string SettleDeviceId() {
     const std::string id = device.DeviceId();
     const std::string remembered = store.GetString(key);
     if (remembered == id) return id;
-    if (IsDeviceIdText(remembered) && device.IdOrigin() == DeviceIdOrigin::New &&
-        device.RestoreDeviceId(remembered)) {
+    if (IsDeviceIdText(remembered) && device.IdOrigin() == DeviceIdOrigin::New && device.RestoreDeviceId(remembered)) {
         TD_LOG_WARN("profile", "the device id was lost or damaged; restored the one this profile was written with");
         return device.DeviceId();
     }

@@ -84,8 +84,8 @@ void RunDialogs::ShowResultOnline() {
 bool RunDialogs::CheckNoMessageShow() {
     const PageMainGame* page = PageMainGame::Main();
     for (ObjectHandle h : {mesSetting, mesPauseGame, Modules::mesSaveMeBox, Modules::mesNotEnoughKey, listLanguageBox,
-                           MessageListLanguage::sceneBox, mesCountTime, page ? page->rateBox : ObjectHandle{}, roomBox, Modules::bonusFirstBox,
-                           Modules::resultOnlineBox})
+                           MessageListLanguage::sceneBox, mesCountTime, page ? page->rateBox : ObjectHandle{}, roomBox,
+                           Modules::bonusFirstBox, Modules::resultOnlineBox})
         if (run::IsActive(h)) return false;
     return true;
 }
@@ -108,8 +108,6 @@ void RunDialogs::Connect() {
     };
 }
 
-void RunDialogs::Clear() {
-    mesPauseGame = mesCountTime = mesSetting = listLanguageBox = roomBox = ObjectHandle{};
-}
+void RunDialogs::Clear() { mesPauseGame = mesCountTime = mesSetting = listLanguageBox = roomBox = ObjectHandle{}; }
 
 }  // namespace td

@@ -9,7 +9,8 @@
 namespace td {
 
 void DestroyParticle::Start() {
-    if (!listSound.empty()) sound = listSound[static_cast<size_t>(Random::Range(0, static_cast<int>(listSound.size())))];
+    if (!listSound.empty())
+        sound = listSound[static_cast<size_t>(Random::Range(0, static_cast<int>(listSound.size())))];
     // The coin's clip keeps the climbing pitch of a coin streak.
     Modules::PlayAudioClipFree(sound, sound && sound->name == "EatCoin");
     if (timeMore < 0) return;

@@ -11,7 +11,7 @@ namespace td {
 class EffectUpScore : public Component {
     TD_COMPONENT(EffectUpScore)
 public:
-    int timeEffect = 10;      // steps of the count
+    int timeEffect = 10;  // steps of the count
     int runTime = 0;
     int timeHalfEffect = 5;
     Color colorEffect{1, 0.92156863f, 0.015686275f, 1};

@@ -141,8 +141,7 @@ void HighItemsController::FixedUpdate() {
     oldIndexCoins = free;
     runCoinLane += 1;
 
-    if (runCoinLane == Nearest(rangeChange.x * 0.5f) &&
-        (Modules::useJumper || Random::Range(0, 100) < percentItems))
+    if (runCoinLane == Nearest(rangeChange.x * 0.5f) && (Modules::useJumper || Random::Range(0, 100) < percentItems))
         AddItemsBeside();
     if (runCoinLane < totalCoinLane) return;
     oldLane = indexLane;
@@ -165,9 +164,12 @@ void HighItemsController::AddItemsBeside() {
     std::vector<int> lanes;
     if (count == 2) {
         if (candidates.size() < 2) return;
-        if (indexLane == -1) lanes = {0, 1};
-        else if (indexLane == 1) lanes = {0, -1};
-        else lanes = {-1, 1};
+        if (indexLane == -1)
+            lanes = {0, 1};
+        else if (indexLane == 1)
+            lanes = {0, -1};
+        else
+            lanes = {-1, 1};
     } else {
         if (candidates.empty()) return;
         lanes = {indexLane != 0 ? 0 : (Random::Range(0, 2) == 0 ? 1 : -1)};

@@ -15,10 +15,10 @@ namespace td {
 class HighItemsController : public Component {
     TD_COMPONENT(HighItemsController)
 public:
-    float heighItems = 27;       // height of the high line
-    float farMaxItems = 50;      // z where its objects are laid
-    Vec2 rangeChange{15, 30};    // coins in one lane run
-    int percentItems = 5;        // chance of power-ups beside the line mid-run
+    float heighItems = 27;     // height of the high line
+    float farMaxItems = 50;    // z where its objects are laid
+    Vec2 rangeChange{15, 30};  // coins in one lane run
+    int percentItems = 5;      // chance of power-ups beside the line mid-run
     std::vector<ObjectHandle> listCoins;
     std::vector<ObjectHandle> listItems;
     std::vector<ObjectHandle> listParCoins;     // appear sparkles (particle systems)

@@ -21,10 +21,10 @@ public:
     // The model that spins; letters and mission tokens get a fresh clone at
     // every placement.
     ObjectHandle meshShow;
-    float speedRotate = 50;    // degrees per second about the vertical axis
-    bool heightItem = false;   // a high pick-up, collectable only in flight
-    std::string valueText;     // a challenge letter: the letter it shows
-    int indexText = -1;        // ...and its position in the word
+    float speedRotate = 50;       // degrees per second about the vertical axis
+    bool heightItem = false;      // a high pick-up, collectable only in flight
+    std::string valueText;        // a challenge letter: the letter it shows
+    int indexText = -1;           // ...and its position in the word
     bool checkShowItems = false;  // hidden, waiting to come within sight
     bool startNow = false;        // live: its roll kept it
 

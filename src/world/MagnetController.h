@@ -14,10 +14,10 @@ class MagnetController : public Component {
     TD_COMPONENT(MagnetController)
 public:
     float radiusMagnet = 10;
-    float speedMove = 0.1f;   // units per physics step given to pulled coins
-    float radiusEnd = 0.1f;   // a pulled coin this close is collected
+    float speedMove = 0.1f;  // units per physics step given to pulled coins
+    float radiusEnd = 0.1f;  // a pulled coin this close is collected
     TypeMagnet typeMagnet = TypeMagnet::magnet;
-    float oldTime = 0;        // game time of the last search
+    float oldTime = 0;  // game time of the last search
 
     void FixedUpdate() override;
     // Starts pulling coinSet toward objectFollow.

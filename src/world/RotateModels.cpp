@@ -4,8 +4,8 @@
 
 #include "core/Modules.h"
 #include "engine/loop/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace td {
 

@@ -36,8 +36,8 @@ void ShadowFixed::Update() {
         const GameObject* templ = fakeShadow.Get();
         if (!templ) return;
         GameObject* page = (highScore ? Modules::containHighScore : Modules::containMainGame).Get();
-        shadow = gameObject()->world().Instantiate(templ, hit.point, Quat::Identity(),
-                                                   page ? &page->transform() : nullptr);
+        shadow =
+            gameObject()->world().Instantiate(templ, hit.point, Quat::Identity(), page ? &page->transform() : nullptr);
         shadow->MarkPrefab(false);
         shadowShow = shadow;
     }

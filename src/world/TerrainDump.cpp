@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/StateDump.h"
 #include "engine/core/DumpValue.h"
+#include "engine/core/StateDump.h"
 #include "engine/scene/GameObject.h"
 #include "world/BarrierController.h"
 #include "world/BarrierInformation.h"
@@ -73,12 +73,9 @@ json TrackJson(const TerrainController& t) {
 }
 
 json BarrierInfoJson(const BarrierInformation& b) {
-    return {{"supportSkis", b.supportSkis},
-            {"typeBarrier", ToString(b.typeBarrier)},
-            {"typeFalling", ToString(b.typeFalling)},
-            {"isWallLeft", b.isWallLeft},
-            {"isWallRight", b.isWallRight},
-            {"neverDestroy", b.neverDestroy},
+    return {{"supportSkis", b.supportSkis},           {"typeBarrier", ToString(b.typeBarrier)},
+            {"typeFalling", ToString(b.typeFalling)}, {"isWallLeft", b.isWallLeft},
+            {"isWallRight", b.isWallRight},           {"neverDestroy", b.neverDestroy},
             {"parentBarrier", Name(b.parentBarrier)}};
 }
 
@@ -97,22 +94,23 @@ json BarriersJson(const TerrainController& t) {
         for (const BarrierController* b : found) {
             GameObject* o = b->gameObject();
             const BarrierInformation* d = o->GetComponentInChildren<BarrierInformation>();
-            a.push_back({{"name", o->name()},
-                         {"segment", info ? json(info->codeTerrain) : json(nullptr)},
-                         {"position", DumpVec(o->transform().position())},
-                         {"lengthBarrier", Num(b->lengthBarrier)},
-                         {"percentShow", b->percentShow},
-                         {"speedMove", Num(b->speedMove)},
-                         {"objectOther", Name(b->objectOther)},
-                         {"farMoreHide", Num(b->farMoreHide)},
-                         {"listLights", Name(b->listLights)},
-                         {"lightsOn", b->listLights.Get() ? json(b->listLights.Get()->activeInHierarchy()) : json(nullptr)},
-                         {"audioHorn", b->audioHorn ? json(b->audioHorn->name) : json(nullptr)},
-                         {"percentPlay", b->percentPlay},
-                         {"distancePlay", Num(b->distancePlay)},
-                         {"statusPlay", b->statusPlay},
-                         {"startNow", b->startNow},
-                         {"information", d ? BarrierInfoJson(*d) : json(nullptr)}});
+            a.push_back(
+                {{"name", o->name()},
+                 {"segment", info ? json(info->codeTerrain) : json(nullptr)},
+                 {"position", DumpVec(o->transform().position())},
+                 {"lengthBarrier", Num(b->lengthBarrier)},
+                 {"percentShow", b->percentShow},
+                 {"speedMove", Num(b->speedMove)},
+                 {"objectOther", Name(b->objectOther)},
+                 {"farMoreHide", Num(b->farMoreHide)},
+                 {"listLights", Name(b->listLights)},
+                 {"lightsOn", b->listLights.Get() ? json(b->listLights.Get()->activeInHierarchy()) : json(nullptr)},
+                 {"audioHorn", b->audioHorn ? json(b->audioHorn->name) : json(nullptr)},
+                 {"percentPlay", b->percentPlay},
+                 {"distancePlay", Num(b->distancePlay)},
+                 {"statusPlay", b->statusPlay},
+                 {"startNow", b->startNow},
+                 {"information", d ? BarrierInfoJson(*d) : json(nullptr)}});
         }
     }
     return a;

@@ -2,14 +2,12 @@
 // screenshot of the real program written as a PNG, and the loop run in this
 // process: the interface's text on the picture, keyboard and mouse reaching
 // the engine, the pause button, and sound through OpenAL's silent device.
-#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include "engine/audio/AudioSource.h"
-#include <unistd.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include "app/DesktopMain.h"
 #include "app/Options.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALBackend.h"
 #include "engine/loop/Engine.h"
@@ -133,7 +132,6 @@ TEST(DesktopScreenshotTest, AnUnwritablePathFails) {
 }
 
 // ---- the loop in this process
-
 
 // A screenshot run of the real loop: a fixed clock, so the same frames play
 // the same way every time.

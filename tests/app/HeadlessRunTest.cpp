@@ -104,8 +104,8 @@ TEST(HeadlessRunTest, TheDeviceClockStartsAtTheClockOptionRunsOnAndMovesWithTheS
     std::remove(script.c_str());
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 5u) << r.err;
-    const char* want[] = {"2027-01-31T23:59:58", "2027-02-01T00:00:00", "2027-02-02T00:00:00",
-                          "2027-01-30T23:30:00", "2027-01-30T23:30:00"};
+    const char* want[] = {"2027-01-31T23:59:58", "2027-02-01T00:00:00", "2027-02-02T00:00:00", "2027-01-30T23:30:00",
+                          "2027-01-30T23:30:00"};
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ParseLine(r.lines[i])["deviceClock"], want[i]) << "dump " << i;
 }
 

@@ -66,10 +66,14 @@ TEST(OptionsTest, GoodCommandLines) {
         {"short help", {"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {"clock",
          {"--clock", "2027-01-05T10:00"},
-         [](const Options& o) { EXPECT_EQ(o.clock, (LocalDateTime{2027, 1, 5, 10, 0, 0, 0})); }},
+         [](const Options& o) {
+             EXPECT_EQ(o.clock, (LocalDateTime{2027, 1, 5, 10, 0, 0, 0}));
+         }},
         {"clock with seconds, on a leap day",
          {"--clock=2028-02-29T23:59:58"},
-         [](const Options& o) { EXPECT_EQ(o.clock, (LocalDateTime{2028, 2, 29, 23, 59, 58, 0})); }},
+         [](const Options& o) {
+             EXPECT_EQ(o.clock, (LocalDateTime{2028, 2, 29, 23, 59, 58, 0}));
+         }},
         {"no clock", {}, [](const Options& o) { EXPECT_FALSE(o.clock); }},
     };
     for (const GoodCase& c : cases) {

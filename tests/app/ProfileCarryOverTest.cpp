@@ -193,10 +193,8 @@ TEST(ProfileCarryOverTest, LostOrDamagedDeviceIdIsPutBackFromTheProfile) {
         bool remove;
         const char* text;
     } cases[] = {
-        {"missing", true, ""},
-        {"empty", false, ""},
-        {"newline-only", false, "\n\n"},
-        {"garbage", false, "\x01\xff not an id at all!\n"},
+        {"missing", true, ""},           {"empty", false, ""},
+        {"newline-only", false, "\n\n"}, {"garbage", false, "\x01\xff not an id at all!\n"},
         {"too-short", false, "abc\n"},
     };
     for (const auto& c : cases) {

@@ -135,9 +135,8 @@ TEST(RunScriptTest, TheSettingsCogFoundThroughTheUiSectionOpensTheSettings) {
     EXPECT_GT(x, 240) << "the cog sits on the right";
     EXPECT_GT(y, 400) << "the cog sits at the top (origin bottom left)";
 
-    const std::vector<json> after = RunDash("wait 0.2\ntap " + std::to_string(x) + " " + std::to_string(y) +
-                                                "\nwait 0.6\ndump\n",
-                                            "--seconds 1", err);
+    const std::vector<json> after = RunDash(
+        "wait 0.2\ntap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.6\ndump\n", "--seconds 1", err);
     ASSERT_FALSE(after.empty()) << err;
     const json& open = after.front();
     const json* quit = FindElement(open, "ButtonQuitGame");

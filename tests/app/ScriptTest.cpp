@@ -80,9 +80,13 @@ TEST(ScriptParseTest, MalformedLinesNameTheirLine) {
         // What a line says comes back escaped: no raw control bytes reach a
         // terminal, broken UTF-8 shows as bytes, good UTF-8 as it is.
         {"\x1b[2Jjump\n", "script.txt:1: unknown command '\\x1b[2Jjump'"},
-        {"swipe l\xe9" "ft\n", "script.txt:1: unknown swipe direction 'l\\xe9ft' (left, right, up or down)"},
+        {"swipe l\xe9"
+         "ft\n",
+         "script.txt:1: unknown swipe direction 'l\\xe9ft' (left, right, up or down)"},
         {"swipe \xc3\xa9\n", "script.txt:1: unknown swipe direction '\xc3\xa9' (left, right, up or down)"},
-        {"key \xc2\x9b" "31m\n", "script.txt:1: unknown key '\\xc2\\x9b31m' (only back)"},
+        {"key \xc2\x9b"
+         "31m\n",
+         "script.txt:1: unknown key '\\xc2\\x9b31m' (only back)"},
         {"key a\\b\n", "script.txt:1: unknown key 'a\\\\b' (only back)"},
         {"wait 1 2\n", "script.txt:1: 'wait' takes a number of seconds, got 2 arguments"},
         {"\ntap 10\n", "script.txt:2: 'tap' takes a position X Y, got 1 argument"},

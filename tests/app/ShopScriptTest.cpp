@@ -179,9 +179,7 @@ json ShopRow(const json& state, const std::string& name) {
     return json::object();
 }
 
-bool Has(const json& list, const std::string& code) {
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
+bool Has(const json& list, const std::string& code) { return std::find(list.begin(), list.end(), code) != list.end(); }
 
 // The characters page: looking at a locked runner shows its price; tapping
 // the price with too little charges nothing and says so in place of the
@@ -366,7 +364,7 @@ TEST(ShopScriptTest, AChestBoxIsPaidThenOpenedAndTheBoxPageReturnsToTheShop) {
     const json box = s.Now();
     EXPECT_EQ(box["totalCoin"], 0);
     EXPECT_EQ(Session::Find(box, "ButtonBuy_3"), nullptr) << "the shop made way for the box";
-    ASSERT_TRUE(s.Tap("Backdrop"));      // the box opens
+    ASSERT_TRUE(s.Tap("Backdrop"));       // the box opens
     ASSERT_TRUE(s.Tap("Backdrop", 2.5));  // the reward is seen
     const json back = s.Now(0.6);
     const json* again = Session::Find(back, "ButtonBuy_3");

@@ -144,7 +144,10 @@ TEST(AssetFilesTest, ACharacterWithAWrongFieldIsLeftOutAndNamed) {
     } cases[] = {
         {"a price in words", "cost", [](json& c) { c["cost"] = "free"; }},
         {"a negative price", "cost", [](json& c) { c["cost"] = -5; }},
-        {"a name that is a list", "name", [](json& c) { c["name"] = json::array({1, 2}); }},
+        {"a name that is a list", "name",
+         [](json& c) {
+             c["name"] = json::array({1, 2});
+         }},
         {"a leg a kilometre long", "legLength", [](json& c) { c["body"]["legLength"] = 1000; }},
         {"a colour that is a number", "shirt", [](json& c) { c["colors"]["shirt"] = 5; }},
     };
@@ -172,13 +175,21 @@ TEST(AssetFilesTest, WrongTypesInTheClipFilesAreReportedNotThrown) {
         std::function<void(json&)> spoil;
         std::vector<std::string> says;
     } cases[] = {
-        {"clips named by a number", "characters/runners.json", [](json& j) { j["clips"] = 5; },
+        {"clips named by a number",
+         "characters/runners.json",
+         [](json& j) { j["clips"] = 5; },
          {"runners.json", "\"clips\""}},
-        {"clips outside the animation folder", "characters/chaser.json", [](json& j) { j["clips"] = "../x.json"; },
+        {"clips outside the animation folder",
+         "characters/chaser.json",
+         [](json& j) { j["clips"] = "../x.json"; },
          {"chaser.json", "\"clips\""}},
-        {"a curve path that is a number", "anim/runner.json",
-         [](json& j) { j["clips"][0]["curves"][0]["path"] = 5; }, {"\"path\""}},
-        {"a clip name that is a list", "anim/chaser.json", [](json& j) { j["clips"][0]["name"] = json::array(); },
+        {"a curve path that is a number",
+         "anim/runner.json",
+         [](json& j) { j["clips"][0]["curves"][0]["path"] = 5; },
+         {"\"path\""}},
+        {"a clip name that is a list",
+         "anim/chaser.json",
+         [](json& j) { j["clips"][0]["name"] = json::array(); },
          {"\"name\""}},
     };
     for (const auto& c : cases) {
@@ -207,8 +218,7 @@ TEST(AssetFilesTest, MissingOrUnusableStartDataStopsTheStartWithAReason) {
              fs::create_directory(a.root / "world/sets.json");
          },
          "sets.json"},
-        {"an index that is a list", [](const AssetCopy& a) { a.Write("world/sets.json", json::array()); },
-         "sets.json"},
+        {"an index that is a list", [](const AssetCopy& a) { a.Write("world/sets.json", json::array()); }, "sets.json"},
         {"no bonus set",
          [](const AssetCopy& a) {
              a.Edit("world/sets.json", [](json& j) {

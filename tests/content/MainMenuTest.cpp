@@ -118,10 +118,10 @@ TEST_F(MainMenuTest, PageButtonsWaitForTheirPagesAndThenOpenThem) {
 
 struct BackCase {
     const char* name;
-    StatusGame status;   // where the back key is pressed
+    StatusGame status;  // where the back key is pressed
     bool clockStopped;
-    bool dialogOpen;     // a run dialog already shown
-    bool settingsOpen;   // expected afterwards
+    bool dialogOpen;    // a run dialog already shown
+    bool settingsOpen;  // expected afterwards
     bool pauseOpen;
 };
 

@@ -153,8 +153,7 @@ protected:
     // The preferences in a file of this test's own, as a device keeps them
     // (empty at first, removed after the test).
     void UseStoreFile(const std::string& stem) {
-        storePath = (std::filesystem::path(::testing::TempDir()) /
-                     (stem + "_" + std::to_string(getpid()) + ".sqlite"))
+        storePath = (std::filesystem::path(::testing::TempDir()) / (stem + "_" + std::to_string(getpid()) + ".sqlite"))
                         .string();
         std::filesystem::remove(storePath);
         Services::ProvidePreferences(std::make_unique<SqlitePreferenceStore>(storePath));

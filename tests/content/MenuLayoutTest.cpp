@@ -92,9 +92,9 @@ TEST_P(MenuLayoutTest, MenuBlocksStayOnScreenAndApart) {
     Build(c.width, c.height);
     PageMainGame* page = Page();
     // Every page and dialog a menu button waits for.
-    for (ObjectHandle* h : {&page->containHeroConstruct, &page->containShopItem, &page->containAchievement,
-                            &page->findOpponentsBox, &page->missionsBox, &page->challengeBox, &page->PanelDailyGift,
-                            &page->PanelSpin})
+    for (ObjectHandle* h :
+         {&page->containHeroConstruct, &page->containShopItem, &page->containAchievement, &page->findOpponentsBox,
+          &page->missionsBox, &page->challengeBox, &page->PanelDailyGift, &page->PanelSpin})
         if (!h->Get()) {
             GameObject* stand = engine->world().CreateObject("StandIn");
             stand->SetActive(false);

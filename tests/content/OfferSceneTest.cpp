@@ -64,8 +64,7 @@ TEST_F(OfferSceneTest, LettersCountOnlyInTheWordsOrder) {
     // the second is a copy of the first.
     std::vector<ItemInformation*> letters;
     for (ItemInformation* spot : LettersOnTrack(false)) {
-        if (!letters.empty() || !spot->gameObject()->transform().parent()->gameObject()->activeInHierarchy())
-            continue;
+        if (!letters.empty() || !spot->gameObject()->transform().parent()->gameObject()->activeInHierarchy()) continue;
         spot->gameObject()->SetActive(true);
         spot->CallStart();
         if (!spot->gameObject()->activeInHierarchy()) continue;

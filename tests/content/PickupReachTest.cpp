@@ -35,8 +35,9 @@ bool Reachable(const std::vector<Span>& spans, float lo, float hi) {
     for (const Span& s : spans)
         if (s.top <= hi + kEps) floors.push_back(s.top);
     for (float f : floors) {
-        const bool buried = std::any_of(spans.begin(), spans.end(),
-                                        [&](const Span& s) { return f + 0.01f > s.bottom + kEps && f + 0.01f < s.top - kEps; });
+        const bool buried = std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+            return f + 0.01f > s.bottom + kEps && f + 0.01f < s.top - kEps;
+        });
         if (buried) continue;
         float ceiling = INFINITY;
         for (const Span& s : spans)  // a sliver at the floor (a ramp's foot) is no roof
@@ -93,7 +94,8 @@ TEST_F(PickupReachTest, EveryPickUpOnEverySegmentCanBeTaken) {
             auto* info = g->GetComponent<TerrainInformation>();
             ASSERT_NE(info, nullptr);
             // Alternatives too: each may be the one a run shows.
-            for (ObjectHandle h : {info->containDisplays, info->containInsteads, info->coinDisplays, info->coinInsteads})
+            for (ObjectHandle h :
+                 {info->containDisplays, info->containInsteads, info->coinDisplays, info->coinInsteads})
                 ShowAll(h.Get());
             engine->Frame(0);  // the shown colliders join the physics world
 

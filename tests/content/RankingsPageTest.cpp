@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "services/PageAchievement.h"
 #include "services/ServerRequests.h"
-#include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 #include "ui/MessageListLanguage.h"
 #include "ui/RunSupport.h"

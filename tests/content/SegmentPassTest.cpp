@@ -32,7 +32,8 @@ namespace {
 struct LaneColumn {
     std::vector<Span> spans;
     bool Inside(float y) const {
-        return std::any_of(spans.begin(), spans.end(), [&](const Span& s) { return y > s.bottom + 1e-3f && y < s.top - 1e-3f; });
+        return std::any_of(spans.begin(), spans.end(),
+                           [&](const Span& s) { return y > s.bottom + 1e-3f && y < s.top - 1e-3f; });
     }
     // The highest top at or below y (the ground, 0, when none).
     float Floor(float y) const {

@@ -119,25 +119,26 @@ TEST_F(WorldContentTest, DataCheckReportsEachKindOfFault) {
          "all three lanes blocked"},
         {"too long to fit", [](WorldData& d) { d.sets[0].segments[3].objects.push_back(Obj("train", 0, 30)); },
          "does not fit"},
-        {"a block that drives", [](WorldData& d) {
+        {"a block that drives",
+         [](WorldData& d) {
              ObjectData o = Obj("block", 0, 20);
              o.speed = -0.2f;
              d.sets[0].segments[3].objects.push_back(o);
          },
          "only trains drive"},
-        {"a train that drives away", [](WorldData& d) {
+        {"a train that drives away",
+         [](WorldData& d) {
              ObjectData o = Driving(0);
              o.speed = 0.2f;
              d.sets[0].segments[3].objects.push_back(o);
          },
          "only trains drive"},
-        {"meets the runner on the segment before", [](WorldData& d) {
-             d.sets[0].segments[3].objects.push_back(Driving(0, 10));
-         },
-         "drives out of its segment"},
+        {"meets the runner on the segment before",
+         [](WorldData& d) { d.sets[0].segments[3].objects.push_back(Driving(0, 10)); }, "drives out of its segment"},
         // Parked, the train (26..38) would stand clear of the two blocks; it
         // drives into the gap they leave and closes the track.
-        {"drives into the only gap", [](WorldData& d) {
+        {"drives into the only gap",
+         [](WorldData& d) {
              auto& objs = d.sets[0].segments[3].objects;
              objs.push_back(Driving(0));
              objs.push_back(Obj("block", -1, 4));
@@ -145,23 +146,32 @@ TEST_F(WorldContentTest, DataCheckReportsEachKindOfFault) {
          },
          "all three lanes blocked"},
         // Lanes stay open at every depth, but only two lane changes away.
-        {"no lane beside it", [](WorldData& d) {
+        {"no lane beside it",
+         [](WorldData& d) {
              auto& objs = d.sets[0].segments[3].objects;
              objs.push_back(Driving(-1));
              objs.push_back(Obj("barrierLow", 0, 6));
          },
          "no open lane beside it"},
-        {"something in its way", [](WorldData& d) {
+        {"something in its way",
+         [](WorldData& d) {
              auto& objs = d.sets[0].segments[3].objects;
              objs.push_back(Driving(0));
              objs.push_back(Obj("barrierHigh", 0, 14));
          },
          "stands in the lane it drives down"},
-        {"trap off the bonus road", [](WorldData& d) { d.sets[0].segments[3].traps.push_back({0, 5, 10}); },
+        {"trap off the bonus road",
+         [](WorldData& d) {
+             d.sets[0].segments[3].traps.push_back({0, 5, 10});
+         },
          "belong to the bonus road"},
-        {"trap past the end", [](WorldData& d) { d.sets[2].segments[3].traps.push_back({0, 35, 10}); },
+        {"trap past the end",
+         [](WorldData& d) {
+             d.sets[2].segments[3].traps.push_back({0, 35, 10});
+         },
          "trap piece does not fit"},
-        {"tunnel past the end", [](WorldData& d) {
+        {"tunnel past the end",
+         [](WorldData& d) {
              d.sets[0].segments[3].tunnelZ = 10;
              d.sets[0].segments[3].tunnelLength = 35;
          },

@@ -89,20 +89,20 @@ TEST_P(StartAndEnd, OnEveryBodyThePowerUpWearsItsModelUntilItEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StartAndEnd,
-    ::testing::Values(WornCase{"sneakers", TypeItems::sneaker, {"ShoeLeft", "ShoeRight"}, {"LegL", "LegR"}, nullptr},
-                      WornCase{"magnet", TypeItems::magnet, {"Magnet", nullptr}, {"ArmR", nullptr},
-                               &HeroController::RemoveMagnetItem},
-                      WornCase{"jetpack", TypeItems::jetpack, {"Rocket", nullptr}, {"Torso", nullptr},
-                               &HeroController::RemoveRocketItem},
-                      WornCase{"cable", TypeItems::hoverbike, {"Cable", nullptr}, {"Torso", nullptr},
-                               &HeroController::RemoveCableItem}),
+    ::testing::Values(
+        WornCase{"sneakers", TypeItems::sneaker, {"ShoeLeft", "ShoeRight"}, {"LegL", "LegR"}, nullptr},
+        WornCase{
+            "magnet", TypeItems::magnet, {"Magnet", nullptr}, {"ArmR", nullptr}, &HeroController::RemoveMagnetItem},
+        WornCase{
+            "jetpack", TypeItems::jetpack, {"Rocket", nullptr}, {"Torso", nullptr}, &HeroController::RemoveRocketItem},
+        WornCase{
+            "cable", TypeItems::hoverbike, {"Cable", nullptr}, {"Torso", nullptr}, &HeroController::RemoveCableItem}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WornModelsTest, TheBoardOfTheChosenCodeIsRiddenUnderTheFeetAndPutAway) {
     Modules::listSkisUse = worn.boards;
     ASSERT_EQ(worn.boards.size(), kBoardCodes.size());
-    for (size_t i = 0; i < kBoardCodes.size(); ++i)
-        EXPECT_EQ(BoardCodeOf(*worn.boards[i].Get()), kBoardCodes[i]);
+    for (size_t i = 0; i < kBoardCodes.size(); ++i) EXPECT_EQ(BoardCodeOf(*worn.boards[i].Get()), kBoardCodes[i]);
     EXPECT_EQ(BoardCodeOf(*worn.magnet.Get()), "") << "only boards have a board code";
     // The player's first board has a model.
     bool first = false;

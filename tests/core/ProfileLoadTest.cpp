@@ -295,8 +295,8 @@ TEST_F(ProfileLoadTest, VersionCheckForgetsTheTrackPositionButNotTheGroundHeight
         EXPECT_EQ(store->GetInt("SaveVersionCode", -1), 2) << c.name;
         EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 4.25f) << c.name;
         EXPECT_TRUE(store->HasKey("SavePointHeroTerrainmh")) << c.name;
-        for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
-                                "SaveCodeRunTerrain"}) {
+        for (const char* key :
+             {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"}) {
             EXPECT_EQ(store->HasKey(key), !c.forgotten) << c.name << " " << key;
             EXPECT_EQ(store->HasKey(std::string(key) + "mh"), !c.forgotten) << c.name << " " << key;
         }
@@ -417,9 +417,9 @@ TEST(LanguageCountryCodeTest, EveryNonEnglishLanguageOfTheTablesIsReached) {
         const char* language;
         const char* code;
     } cases[] = {
-        {"Russian", "RU"}, {"French", "FR"},   {"German", "DE"},   {"Spanish", "ES"},
-        {"Portuguese", "PT"}, {"Arabic", "SA"}, {"Japanese", "JP"}, {"Korean", "KR"},
-        {"Chinese", "CN"}, {"Vietnamese", "VN"}, {"English", "US"}, {"Unknown", "US"}, {"", "US"},
+        {"Russian", "RU"}, {"French", "FR"},   {"German", "DE"}, {"Spanish", "ES"}, {"Portuguese", "PT"},
+        {"Arabic", "SA"},  {"Japanese", "JP"}, {"Korean", "KR"}, {"Chinese", "CN"}, {"Vietnamese", "VN"},
+        {"English", "US"}, {"Unknown", "US"},  {"", "US"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LanguageCountryCode(c.language), c.code) << c.language;

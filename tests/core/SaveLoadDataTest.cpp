@@ -29,8 +29,14 @@ TEST(SaveLoadDataAlphabet, Membership) {
         bool in;
     };
     const Case cases[] = {
-        {"", true},          {kAllAlphabet, true}, {"001;003", true},   {"-12345", true},
-        {"a b", false},      {"10:30", false},     {"caf\xc3\xa9", false}, {"x_y", false},
+        {"", true},
+        {kAllAlphabet, true},
+        {"001;003", true},
+        {"-12345", true},
+        {"a b", false},
+        {"10:30", false},
+        {"caf\xc3\xa9", false},
+        {"x_y", false},
         {std::string("a\0", 2), false},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveLoadData::InAlphabet(c.text), c.in) << c.text;
@@ -58,9 +64,17 @@ TEST(SaveLoadDataCipher, KeyPositions) {
         {"a key character outside moves the rest forward", "0000", "1 2", {1, 2, 1, 0}},
         {"a key of outside characters only", "000", " !", {0, 0, 0}},
         {"an empty key", "00", "", {0, 0}},
-        {"a non-ASCII key character is one unit", "000", "\xc3\xa9" "2", {2, 0, 0}},
+        {"a non-ASCII key character is one unit",
+         "000",
+         "\xc3\xa9"
+         "2",
+         {2, 0, 0}},
         {"an empty text", "", "abc", {}},
-        {"a non-ASCII text character is one unit", "\xe6\x97\xa5" "1", "abc", {36, 37}},
+        {"a non-ASCII text character is one unit",
+         "\xe6\x97\xa5"
+         "1",
+         "abc",
+         {36, 37}},
         {"a character beyond 16 bits is two units", "\xf0\x9f\x98\x80", "abc", {36, 37}},
         {"last alphabet entries", "00000", ",-./;", {62, 63, 64, 65, 66}},
     };
@@ -96,9 +110,18 @@ TEST(SaveLoadDataCipher, CharactersOutsideTheAlphabetAreDroppedButUseUpTheirKeyP
     const Case cases[] = {
         {"a blank", "1 2", "0", "12"},
         {"a blank shifts what follows", "0 0", "123", "13"},
-        {"one unit for a two-byte character", "\xc3\xa9" "1", "ab", "c"},
-        {"two units for an emoji", "\xf0\x9f\x98\x80" "1", "abc", "d"},
-        {"malformed UTF-8 is one unit a byte", "\xff" "1", "ab", "c"},
+        {"one unit for a two-byte character",
+         "\xc3\xa9"
+         "1",
+         "ab", "c"},
+        {"two units for an emoji",
+         "\xf0\x9f\x98\x80"
+         "1",
+         "abc", "d"},
+        {"malformed UTF-8 is one unit a byte",
+         "\xff"
+         "1",
+         "ab", "c"},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveLoadData::MaHoaVigenere(c.plain, c.key), c.enciphered) << c.name;
     // Deciphering drops them too.
@@ -110,8 +133,15 @@ TEST(SaveLoadDataCipher, DecipheringUndoesEncipheringForEveryAlphabetTextAndKey)
     for (int i = 0; i < 200; ++i) longText += kAllAlphabet[(i * 31) % kAllAlphabet.size()];
     std::string reversed(kAllAlphabet.rbegin(), kAllAlphabet.rend());
     const std::string texts[] = {"0", "1500", "001;003", "-12345", "a.b/c,d;e-f", kAllAlphabet, reversed, longText};
-    const std::string keys[] = {"Tv7.dQ",   "a",          "0f1e2",       "k e y!", "", "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87" "1",
-                                longText,   std::string(3, ';')};
+    const std::string keys[] = {"Tv7.dQ",
+                                "a",
+                                "0f1e2",
+                                "k e y!",
+                                "",
+                                "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"
+                                "1",
+                                longText,
+                                std::string(3, ';')};
     for (const std::string& t : texts)
         for (const std::string& k : keys) {
             std::string e = SaveLoadData::MaHoaVigenere(t, k);
@@ -160,7 +190,10 @@ TEST(Utf8Utf16, MalformedInputBecomesReplacementCharacters) {
         std::u16string utf16;
     };
     const Case cases[] = {
-        {"stray continuation byte", "a\x80" "b", u"a\ufffdb"},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         u"a\ufffdb"},
         {"cut-off sequence", "\xe6\x97", u"\ufffd\ufffd"},
         {"overlong encoding", "\xc0\xaf", u"\ufffd\ufffd"},
         {"encoded surrogate", "\xed\xa0\x80", u"\ufffd\ufffd\ufffd"},
@@ -217,10 +250,10 @@ TEST_F(SaveLoadDataStore, AnyTamperingReadsAsEmpty) {
         {"enciphered copy removed", [](PreferenceStore& s) { s.DeleteKey("SaveCoinmh"); }},
         {"plain copy removed", [](PreferenceStore& s) { s.DeleteKey("SaveCoin"); }},
         {"plain copy made an int", [](PreferenceStore& s) { s.SetInt("SaveCoin", 1500); }},
-        {"copy from another key", [](PreferenceStore& s) {
-             s.SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("1500", "zzzzz"));
-         }},
-        {"both copies set to match under another key", [](PreferenceStore& s) {
+        {"copy from another key",
+         [](PreferenceStore& s) { s.SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("1500", "zzzzz")); }},
+        {"both copies set to match under another key",
+         [](PreferenceStore& s) {
              s.SetString("SaveCoin", "9999");
              s.SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("9999", "zzzzz"));
          }},
@@ -290,7 +323,9 @@ TEST_F(SaveLoadDataStore, DeleteAllVarEmptiesTheWholeStore) {
 }
 
 TEST_F(SaveLoadDataStore, NonAsciiKeysStillGuardValues) {
-    SaveLoadData::khoaBiMat = "\xc3\xa9t\xc3\xa9" "12";  // two characters of it are outside the alphabet
+    SaveLoadData::khoaBiMat =
+        "\xc3\xa9t\xc3\xa9"
+        "12";  // two characters of it are outside the alphabet
     EXPECT_TRUE(SaveLoadData::SaveData("SaveBodyHero", "003", true));
     EXPECT_EQ(SaveLoadData::LoadData("SaveBodyHero", true), "003");
     store->SetString("SaveBodyHero", "004");

@@ -36,8 +36,8 @@ TEST(LocalDateTime, AddingSecondsCrossesDaysMonthsYearsAndLeapDays) {
         {At(1, 1, 1), 0, At(1, 1, 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.from.AddSeconds(c.seconds), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day << " + "
-                                                      << c.seconds;
+        EXPECT_EQ(c.from.AddSeconds(c.seconds), c.to)
+            << c.from.year << "-" << c.from.month << "-" << c.from.day << " + " << c.seconds;
         EXPECT_EQ(c.to.TotalSeconds() - c.from.TotalSeconds(), c.seconds);
     }
 }
@@ -54,8 +54,8 @@ TEST(LocalDateTime, DayOfWeek) {
         int day;
     };
     const Case cases[] = {
-        {At(1970, 1, 1), 4}, {At(2000, 1, 1), 6}, {At(2024, 2, 29), 4}, {At(2023, 10, 15), 0},
-        {At(1969, 12, 31), 3}, {At(2100, 3, 1), 1},
+        {At(1970, 1, 1), 4},   {At(2000, 1, 1), 6},   {At(2024, 2, 29), 4},
+        {At(2023, 10, 15), 0}, {At(1969, 12, 31), 3}, {At(2100, 3, 1), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.date.DayOfWeek(), c.day) << c.date.year << "-" << c.date.month;
 }
@@ -66,12 +66,13 @@ TEST(LocalDateTime, Validity) {
         bool valid;
     };
     const Case cases[] = {
-        {At(2024, 2, 29), true},  {At(2023, 2, 29), false},        {At(1900, 2, 29), false},
-        {At(2000, 2, 29), true},  {At(2024, 4, 31), false},        {At(2024, 13, 1), false},
-        {At(2024, 0, 1), false},  {At(2024, 1, 1, 24), false},     {At(2024, 1, 1, 23, 59, 59), true},
-        {At(2024, 1, 0), false},  {At(2024, 1, 1, 0, 60), false},
+        {At(2024, 2, 29), true}, {At(2023, 2, 29), false},       {At(1900, 2, 29), false},
+        {At(2000, 2, 29), true}, {At(2024, 4, 31), false},       {At(2024, 13, 1), false},
+        {At(2024, 0, 1), false}, {At(2024, 1, 1, 24), false},    {At(2024, 1, 1, 23, 59, 59), true},
+        {At(2024, 1, 0), false}, {At(2024, 1, 1, 0, 60), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.date.IsValid(), c.valid) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.date.IsValid(), c.valid) << c.date.year << "-" << c.date.month << "-" << c.date.day;
 }
 
 TEST(Language, LocaleTextsMapToLanguageNames) {
@@ -80,13 +81,13 @@ TEST(Language, LocaleTextsMapToLanguageNames) {
         const char* name;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "English"},  {"ru_RU.UTF-8", "Russian"},  {"fr_FR", "French"},
-        {"de_DE@euro", "German"},    {"es", "Spanish"},           {"pt_BR.UTF-8", "Portuguese"},
-        {"ar_SA.UTF-8", "Arabic"},   {"ja_JP.eucJP", "Japanese"}, {"ko_KR.UTF-8", "Korean"},
-        {"zh_CN.UTF-8", "Chinese"},  {"zh_TW", "Chinese"},        {"vi_VN", "Vietnamese"},
-        {"EN_gb", "English"},        {"pt-BR", "Portuguese"},     {"C", "Unknown"},
-        {"C.UTF-8", "Unknown"},      {"POSIX", "Unknown"},        {"", "Unknown"},
-        {"xx_YY", "Unknown"},        {"eng", "Unknown"},
+        {"en_US.UTF-8", "English"}, {"ru_RU.UTF-8", "Russian"},  {"fr_FR", "French"},
+        {"de_DE@euro", "German"},   {"es", "Spanish"},           {"pt_BR.UTF-8", "Portuguese"},
+        {"ar_SA.UTF-8", "Arabic"},  {"ja_JP.eucJP", "Japanese"}, {"ko_KR.UTF-8", "Korean"},
+        {"zh_CN.UTF-8", "Chinese"}, {"zh_TW", "Chinese"},        {"vi_VN", "Vietnamese"},
+        {"EN_gb", "English"},       {"pt-BR", "Portuguese"},     {"C", "Unknown"},
+        {"C.UTF-8", "Unknown"},     {"POSIX", "Unknown"},        {"", "Unknown"},
+        {"xx_YY", "Unknown"},       {"eng", "Unknown"},
     };
     for (const Case& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.name) << c.locale;
 }
@@ -104,8 +105,10 @@ public:
         for (int i = 0; i < 3; ++i) Set(kVars[i], saved_[i]);
     }
     static void Set(const char* var, const std::optional<std::string>& v) {
-        if (v) setenv(var, v->c_str(), 1);
-        else unsetenv(var);
+        if (v)
+            setenv(var, v->c_str(), 1);
+        else
+            unsetenv(var);
     }
     static constexpr const char* kVars[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 

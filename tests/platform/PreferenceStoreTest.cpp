@@ -69,9 +69,10 @@ struct TextCase {
 
 const std::vector<IntCase>& IntCases() {
     static const std::vector<IntCase> cases = {
-        {"SaveCoin", 1500},     {"zero", 0},           {"minus", -1},
-        {"min", INT_MIN},       {"max", INT_MAX},      {"", 42},  // the empty key is a key too
-        {"ключ", 7},            {std::string("nul\0key", 7), 9},
+        {"SaveCoin", 1500}, {"zero", 0},
+        {"minus", -1},      {"min", INT_MIN},
+        {"max", INT_MAX},   {"", 42},  // the empty key is a key too
+        {"ключ", 7},        {std::string("nul\0key", 7), 9},
     };
     return cases;
 }
@@ -171,11 +172,21 @@ TYPED_TEST(PreferenceStoreTest, OnlyWhatSaveCommittedSurvivesARestart) {
         PreferenceStore& s = backend.Get();
         for (Step::Op op : c.ops) {
             switch (op) {
-                case Step::SetA: s.SetInt("a", 1); break;
-                case Step::SetB: s.SetString("b", "two"); break;
-                case Step::DeleteA: s.DeleteKey("a"); break;
-                case Step::DeleteAll: s.DeleteAll(); break;
-                case Step::Save: ASSERT_TRUE(s.Save()); break;
+                case Step::SetA:
+                    s.SetInt("a", 1);
+                    break;
+                case Step::SetB:
+                    s.SetString("b", "two");
+                    break;
+                case Step::DeleteA:
+                    s.DeleteKey("a");
+                    break;
+                case Step::DeleteAll:
+                    s.DeleteAll();
+                    break;
+                case Step::Save:
+                    ASSERT_TRUE(s.Save());
+                    break;
             }
         }
         PreferenceStore& r = backend.Reopen();

@@ -156,7 +156,8 @@ const DamageCase kDamage[] = {
      [](const std::string& p) {
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, stuff BLOB); INSERT INTO preferences VALUES ('a', x'00')",
+         sqlite3_exec(db,
+                      "CREATE TABLE preferences (name TEXT, stuff BLOB); INSERT INTO preferences VALUES ('a', x'00')",
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
      }},

@@ -1,7 +1,7 @@
 // The balloon and the bonus road end to end, on the real track controller
 // with a small pool: two normal scenery sets and one bonus set.
-#include "runner/PowerUpFixture.h"
 #include "engine/render/Camera.h"
+#include "runner/PowerUpFixture.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"

@@ -233,16 +233,15 @@ TEST_P(SlamOntoThinGround, StaysOnTopOfTheBoxItIsPushedOnto) {
     EXPECT_EQ(log.gameOver, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlamOntoThinGround,
-    ::testing::Values(SlamCase{"roll_start_speed", 0.78f, 60, NAN, false},
-                      SlamCase{"roll_top_speed_30fps", 0, 30, NAN, false},
-                      SlamCase{"roll_top_speed_60fps", 0, 60, NAN, false},
-                      SlamCase{"roll_top_speed_144fps", 0, 144, NAN, false},
-                      SlamCase{"roll_on_a_roof_top_speed", 0, 60, 4, false},
-                      SlamCase{"slam_from_a_jump_onto_a_roof_top_speed", 0, 60, 4, true},
-                      SlamCase{"slam_from_a_jump_onto_the_ground_top_speed", 0, 60, NAN, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SlamOntoThinGround,
+                         ::testing::Values(SlamCase{"roll_start_speed", 0.78f, 60, NAN, false},
+                                           SlamCase{"roll_top_speed_30fps", 0, 30, NAN, false},
+                                           SlamCase{"roll_top_speed_60fps", 0, 60, NAN, false},
+                                           SlamCase{"roll_top_speed_144fps", 0, 144, NAN, false},
+                                           SlamCase{"roll_on_a_roof_top_speed", 0, 60, 4, false},
+                                           SlamCase{"slam_from_a_jump_onto_a_roof_top_speed", 0, 60, 4, true},
+                                           SlamCase{"slam_from_a_jump_onto_the_ground_top_speed", 0, 60, NAN, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- falls
 

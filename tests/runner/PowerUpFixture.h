@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveLoadData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "platform/Services.h"
-#include "core/SaveLoadData.h"
 #include "runner/ItemAddHero.h"
 #include "runner/RunnerFixture.h"
 #include "ui/ButtonItemBuy.h"
@@ -107,8 +107,8 @@ struct PowerUpTest : RunnerTest {
     // A worn-model template that hangs from the spine of body "N01".
     ObjectHandle Worn(const std::string& name) {
         GameObject* t = world.CreateObject(name, &templates->transform());
-        t->AddComponent<ItemAddHero>()->setupItem.emplace_back("N01", "Spine", Vec3{0, 0.5f, -0.3f},
-                                                                Vec3{0, 90, 0}, Vec3{2, 2, 2});
+        t->AddComponent<ItemAddHero>()->setupItem.emplace_back("N01", "Spine", Vec3{0, 0.5f, -0.3f}, Vec3{0, 90, 0},
+                                                               Vec3{2, 2, 2});
         return t;
     }
 

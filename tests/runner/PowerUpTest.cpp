@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/Profile.h"
-#include "world/EffectUpScore.h"
 #include "runner/PowerUpFixture.h"
+#include "world/EffectUpScore.h"
 
 namespace td::test {
 namespace {
@@ -18,8 +18,8 @@ struct DurationCase {
     TypeItems kind;
     int* level;
     int levelValue;
-    Vec2 expected;   // seconds
-    bool* flag;      // the power-up's flag
+    Vec2 expected;      // seconds
+    bool* flag;         // the power-up's flag
     const char* model;  // a worn model it attaches ("" for none)
 };
 
@@ -70,18 +70,44 @@ TEST_P(Duration, ComesFromTheUpgradeLevelAndThePanelEndsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, Duration,
     ::testing::Values(
-        DurationCase{"sneaker_0", TypeItems::sneaker, &Modules::levelUpgradePower, 0, {5, 10}, &Modules::usePower, "ShoeLeft"},
-        DurationCase{"sneaker_10", TypeItems::sneaker, &Modules::levelUpgradePower, 10, {35, 40}, &Modules::usePower, "ShoeRight"},
-        DurationCase{"magnet_0", TypeItems::magnet, &Modules::levelUpgradeMagnet, 0, {5, 10}, &Modules::useMagnet, "Magnet"},
-        DurationCase{"magnet_10", TypeItems::magnet, &Modules::levelUpgradeMagnet, 10, {35, 40}, &Modules::useMagnet, "Magnet"},
+        DurationCase{
+            "sneaker_0", TypeItems::sneaker, &Modules::levelUpgradePower, 0, {5, 10}, &Modules::usePower, "ShoeLeft"},
+        DurationCase{"sneaker_10",
+                     TypeItems::sneaker,
+                     &Modules::levelUpgradePower,
+                     10,
+                     {35, 40},
+                     &Modules::usePower,
+                     "ShoeRight"},
+        DurationCase{
+            "magnet_0", TypeItems::magnet, &Modules::levelUpgradeMagnet, 0, {5, 10}, &Modules::useMagnet, "Magnet"},
+        DurationCase{
+            "magnet_10", TypeItems::magnet, &Modules::levelUpgradeMagnet, 10, {35, 40}, &Modules::useMagnet, "Magnet"},
         DurationCase{"xpoint_0", TypeItems::xpoint, &Modules::levelUpgradeXPoint, 0, {5, 10}, &Modules::useXPoint, ""},
-        DurationCase{"xpoint_10", TypeItems::xpoint, &Modules::levelUpgradeXPoint, 10, {35, 40}, &Modules::useXPoint, ""},
-        DurationCase{"hoverboard_0", TypeItems::hoverboard, &Modules::levelUpgradeSkis, 0, {10, 12}, &Modules::useSkis, "Skis"},
-        DurationCase{"hoverboard_10", TypeItems::hoverboard, &Modules::levelUpgradeSkis, 10, {40, 42}, &Modules::useSkis, "Skis"},
-        DurationCase{"jetpack_0", TypeItems::jetpack, &Modules::levelUpgradeRocket, 0, {5, 10}, &Modules::useRocket, "Rocket"},
-        DurationCase{"jetpack_10", TypeItems::jetpack, &Modules::levelUpgradeRocket, 10, {35, 40}, &Modules::useRocket, "Rocket"},
-        DurationCase{"cable_0", TypeItems::hoverbike, &Modules::levelUpgradeCable, 0, {5, 10}, &Modules::useCable, "Cable"},
-        DurationCase{"cable_10", TypeItems::hoverbike, &Modules::levelUpgradeCable, 10, {35, 40}, &Modules::useCable, "Cable"}),
+        DurationCase{
+            "xpoint_10", TypeItems::xpoint, &Modules::levelUpgradeXPoint, 10, {35, 40}, &Modules::useXPoint, ""},
+        DurationCase{
+            "hoverboard_0", TypeItems::hoverboard, &Modules::levelUpgradeSkis, 0, {10, 12}, &Modules::useSkis, "Skis"},
+        DurationCase{"hoverboard_10",
+                     TypeItems::hoverboard,
+                     &Modules::levelUpgradeSkis,
+                     10,
+                     {40, 42},
+                     &Modules::useSkis,
+                     "Skis"},
+        DurationCase{
+            "jetpack_0", TypeItems::jetpack, &Modules::levelUpgradeRocket, 0, {5, 10}, &Modules::useRocket, "Rocket"},
+        DurationCase{"jetpack_10",
+                     TypeItems::jetpack,
+                     &Modules::levelUpgradeRocket,
+                     10,
+                     {35, 40},
+                     &Modules::useRocket,
+                     "Rocket"},
+        DurationCase{
+            "cable_0", TypeItems::hoverbike, &Modules::levelUpgradeCable, 0, {5, 10}, &Modules::useCable, "Cable"},
+        DurationCase{
+            "cable_10", TypeItems::hoverbike, &Modules::levelUpgradeCable, 10, {35, 40}, &Modules::useCable, "Cable"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerUpTest, WornModelHangsFromItsBoneWithItsPlacement) {
@@ -255,8 +281,8 @@ TEST_F(PowerUpTest, StockPickUpsStopAtTheirCaps) {
     Modules::totalHeadStart = Modules::maxHeadstart - 1;
     Modules::totalScoreBooster = Modules::maxScorebooster;
     const int keys = Modules::totalKey;
-    for (TypeItems k : {TypeItems::headStart, TypeItems::headStart, TypeItems::scoreBooster, TypeItems::key,
-                        TypeItems::mysteryBox}) {
+    for (TypeItems k :
+         {TypeItems::headStart, TypeItems::headStart, TypeItems::scoreBooster, TypeItems::key, TypeItems::mysteryBox}) {
         MakeItem(k, {pos().x, 1, 0.5f});
         Steps(1);
     }
@@ -395,16 +421,15 @@ TEST_P(Reveal, CoinsAppearWithinFiftyUnits) {
     EXPECT_EQ(sparkle->GetComponent<ParticleSystem>()->isPlaying(), c.sparkle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Reveal,
-    ::testing::Values(RevealCase{"ground_coin", false, nullptr, 0, true, true},
-                      RevealCase{"reduced_effects_no_sparkle", false, nullptr, 2, true, false},
-                      RevealCase{"ground_coin_waits_out_a_jet_pack", false, [] { Modules::useRocket = true; }, 0,
-                                 false, false},
-                      RevealCase{"high_coin_on_the_ground", true, nullptr, 0, false, false},
-                      RevealCase{"high_coin_in_a_trampoline_jump", true, [] { Modules::useJumper = true; }, 0, true,
-                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Reveal,
+                         ::testing::Values(RevealCase{"ground_coin", false, nullptr, 0, true, true},
+                                           RevealCase{"reduced_effects_no_sparkle", false, nullptr, 2, true, false},
+                                           RevealCase{"ground_coin_waits_out_a_jet_pack", false,
+                                                      [] { Modules::useRocket = true; }, 0, false, false},
+                                           RevealCase{"high_coin_on_the_ground", true, nullptr, 0, false, false},
+                                           RevealCase{"high_coin_in_a_trampoline_jump", true,
+                                                      [] { Modules::useJumper = true; }, 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerUpTest, PickUpsExpireTenUnitsBehindAndSpinWhileLive) {
     ItemInformation* key = MakeItem(TypeItems::key, {0, 1, -9.9f});
@@ -460,7 +485,9 @@ ButtonItemBuy* ButtonOf(const std::string& code) {
     return nullptr;
 }
 
-std::string NumberOf(ButtonItemBuy* b) { return b->transform().Find("Number")->gameObject()->GetComponent<Label>()->text; }
+std::string NumberOf(ButtonItemBuy* b) {
+    return b->transform().Find("Number")->gameObject()->GetComponent<Label>()->text;
+}
 
 TEST_F(PowerUpTest, ItemButtonsStackWithTheHeadStartAtTheBottom) {
     ButtonItemBuy::panelShowBuyItems = ButtonTemplate(world, templates);
@@ -597,8 +624,8 @@ TEST_F(PowerUpTest, CountUpLabelPassesItsTargetThenShowsItExactly) {
             EXPECT_FLOAT_EQ(label->fontSize, 35.0f) << "top of the pulse";
         }
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"30", "60", "90", "120", "150", "180", "210", "240", "270", "300",
-                                               "330", "300"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"30", "60", "90", "120", "150", "180", "210", "240", "270", "300", "330",
+                                               "300"}));
     EXPECT_FALSE(effect->mesEffect);
     EXPECT_FLOAT_EQ(label->fontSize, 30.0f);
     EXPECT_FLOAT_EQ(label->color.b, 1.0f);

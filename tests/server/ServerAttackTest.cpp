@@ -40,7 +40,9 @@ public:
         if (fd_ >= 0) close(fd_);
     }
     bool Ok() const { return fd_ >= 0; }
-    bool Send(const std::string& s) { return fd_ >= 0 && send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size()); }
+    bool Send(const std::string& s) {
+        return fd_ >= 0 && send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size());
+    }
     void ShutWrite() { shutdown(fd_, SHUT_WR); }
     // Everything until the server closes, or until `until` is in what came.
     std::string Read(const std::string& until = "") {
@@ -86,7 +88,8 @@ int CountReplies(const std::string& wire) {
 
 std::string FormPost(const std::string& path, const std::string& body, bool close = false) {
     return "POST " + path + " HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
-           (close ? "Connection: close\r\n" : "") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+           (close ? "Connection: close\r\n" : "") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 class ServerAttack : public ::testing::Test {
@@ -116,8 +119,12 @@ TEST_F(ServerAttack, ClientsThatTrickleBytesDoNotHoldUpAnyoneElse) {
         ASSERT_TRUE(slow.back()->Ok()) << i;
         ASSERT_TRUE(slow.back()->Send("POST /api/score HTTP/1.1\r\nHo"));
     }
-    ASSERT_EQ(s.Text("/api/score", {{"table", "useKrandel"}, {"idUser", "normal"}, {"name", "N"}, {"avatar", "Null"},
-                                    {"score", "5"}, {"country", "US"}}),
+    ASSERT_EQ(s.Text("/api/score", {{"table", "useKrandel"},
+                                    {"idUser", "normal"},
+                                    {"name", "N"},
+                                    {"avatar", "Null"},
+                                    {"score", "5"},
+                                    {"country", "US"}}),
               "Done");
     EXPECT_EQ(s.Text("/api/board/world", {{"table", "useKrandel"}, {"limit", "30"}}), "N;Null;5");
     // ... answered while every slow client still holds its connection.
@@ -148,7 +155,8 @@ TEST_F(ServerAttack, NothingSentWithARefusedRequestIsTakenForARequest) {
     Raw r(s.Port());
     ASSERT_TRUE(r.Send(FormPost("/api/board/world", "table=useKrandel&limit=30")));
     ASSERT_NE(r.Read("null").find("200 OK"), std::string::npos);
-    ASSERT_TRUE(r.Send(FormPost("/api/score", hidden) + FormPost("/api/board/country", "table=useKrandel&country=US", true)));
+    ASSERT_TRUE(
+        r.Send(FormPost("/api/score", hidden) + FormPost("/api/board/country", "table=useKrandel&country=US", true)));
     std::string wire = r.Read();
     EXPECT_EQ(CountReplies(wire), 2) << wire;  // the post and the last request, both 429
     EXPECT_EQ(wire.find("200 OK"), std::string::npos) << wire;
@@ -180,8 +188,13 @@ TEST_F(ServerAttack, BodiesUpToTheOperatorsLimitAreRead) {
     RunningServer& s = Start(o);
     const std::string form = "table=useKrandel&idUser=big&name=Big&avatar=Null&score=9&country=US&pad=";
     for (size_t size : {size_t(12000), size_t(19990)}) {
-        auto r = s.Post("/api/score", {{"table", "useKrandel"}, {"idUser", "big"}, {"name", "Big"}, {"avatar", "Null"},
-                                       {"score", "9"}, {"country", "US"}, {"pad", std::string(size - form.size(), 'p')}});
+        auto r = s.Post("/api/score", {{"table", "useKrandel"},
+                                       {"idUser", "big"},
+                                       {"name", "Big"},
+                                       {"avatar", "Null"},
+                                       {"score", "9"},
+                                       {"country", "US"},
+                                       {"pad", std::string(size - form.size(), 'p')}});
         ASSERT_TRUE(r) << size;
         EXPECT_EQ(r->status, 200) << size;
         EXPECT_EQ(r->body, "Done") << size;
@@ -191,13 +204,18 @@ TEST_F(ServerAttack, BodiesUpToTheOperatorsLimitAreRead) {
     EXPECT_EQ(r->status, 413);
 
     // A client that waits to be told to send its body is told so.
-    std::string body = server::EncodeForm({{"table", "useKrandel"}, {"idUser", "waits"}, {"name", "W"},
-                                           {"avatar", "Null"}, {"score", "3"}, {"country", "US"},
+    std::string body = server::EncodeForm({{"table", "useKrandel"},
+                                           {"idUser", "waits"},
+                                           {"name", "W"},
+                                           {"avatar", "Null"},
+                                           {"score", "3"},
+                                           {"country", "US"},
                                            {"pad", std::string(5000, 'p')}});
     Raw w(s.Port());
-    ASSERT_TRUE(w.Send("POST /api/score HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                       "Expect: 100-continue\r\nConnection: close\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n\r\n"));
+    ASSERT_TRUE(
+        w.Send("POST /api/score HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Expect: 100-continue\r\nConnection: close\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n"));
     ASSERT_EQ(w.Read("\r\n\r\n").rfind("HTTP/1.1 100 Continue", 0), 0u);
     ASSERT_TRUE(w.Send(body));
     std::string reply = w.Read();
@@ -235,7 +253,8 @@ TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {
     server::HttpLimits limits;
     limits.maxBody = 16;
     limits.maxHeader = 256;
-    const std::string post = "POST /api/score?x=1 HTTP/1.1\r\nHost: t\r\nContent-Type: a/b\r\nContent-Length: 5\r\n\r\n";
+    const std::string post =
+        "POST /api/score?x=1 HTTP/1.1\r\nHost: t\r\nContent-Type: a/b\r\nContent-Length: 5\r\n\r\n";
     struct Case {
         const char* what;
         std::string bytes;
@@ -249,15 +268,17 @@ TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {
         {"body still coming", post + "hel", Outcome::Incomplete, "", 0},
         {"headers still coming", "POST /api/score HTTP/1.1\r\nHo", Outcome::Incomplete, "", 0},
         {"body over the limit", "POST / HTTP/1.1\r\nContent-Length: 17\r\n\r\n", Outcome::TooLarge, "", 0},
-        {"chunked body over the limit", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" + std::string(17, 'c'),
-         Outcome::TooLarge, "", 0},
-        {"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", Outcome::Complete,
-         "abc", 0},
+        {"chunked body over the limit",
+         "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" + std::string(17, 'c'), Outcome::TooLarge, "",
+         0},
+        {"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         Outcome::Complete, "abc", 0},
         {"headers over the limit", "GET / HTTP/1.1\r\nX: " + std::string(300, 'h') + "\r\n\r\n", Outcome::TooLarge, "",
          0},
         {"endless headers", "GET / HTTP/1.1\r\nX: " + std::string(300, 'h'), Outcome::TooLarge, "", 0},
         {"not HTTP", "HELLO\r\n\r\n", Outcome::Malformed, "", 0},
-        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", Outcome::Malformed, "", 0},
+        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", Outcome::Malformed, "",
+         0},
         {"bad length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Outcome::Malformed, "", 0},
     };
     for (const Case& c : cases) {

@@ -185,8 +185,8 @@ TEST(ServerProgram, NoPostAnsweredDoneIsLostWhenTheServerIsKilled) {
                     std::string id = "kill-" + std::to_string(t) + "-" + std::to_string(i);
                     int score = 1000 + i;
                     auto r = c.Post("/api/score",
-                                    "table=useKrandel&idUser=" + id + "&name=K&avatar=Null&score=" +
-                                        std::to_string(score) + "&country=US",
+                                    "table=useKrandel&idUser=" + id +
+                                        "&name=K&avatar=Null&score=" + std::to_string(score) + "&country=US",
                                     "application/x-www-form-urlencoded");
                     if (!r) {
                         if (stop) break;

@@ -520,8 +520,8 @@ TEST_P(ServerHttp, APlayerWhoMovesCountryLeavesTheOldBoardAndTheNextOneMovesUp) 
     RunningServer& s = Start();
     // 31 players in the US: one more than a board shows.
     for (int i = 1; i <= 31; ++i)
-        ASSERT_EQ(s.Text("/api/score", ScoreForm("us-" + std::to_string(i), "U" + std::to_string(i),
-                                                 std::to_string(i * 100))),
+        ASSERT_EQ(s.Text("/api/score",
+                         ScoreForm("us-" + std::to_string(i), "U" + std::to_string(i), std::to_string(i * 100))),
                   "Done");
     std::string before = s.Text("/api/board/country", kCountryUS);
     ASSERT_EQ(Split(before, '\n').size(), 30u);

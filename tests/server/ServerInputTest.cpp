@@ -89,8 +89,9 @@ TEST(ServerSanitize, NamesAreCutBetweenGraphemeClusters) {
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 18 bytes
     const std::string wave = "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD";  // hand, medium skin tone
     const std::string flag = "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5";  // Japan
-    const std::string accented = "e\xCC\x81";                            // e + combining acute
-    const std::string namaste = "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87";  // 4 clusters
+    const std::string accented = "e\xCC\x81";                     // e + combining acute
+    const std::string namaste =
+        "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87";  // 4 clusters
     auto times = [](const std::string& s, int n) {
         std::string out;
         for (int i = 0; i < n; ++i) out += s;
@@ -100,11 +101,13 @@ TEST(ServerSanitize, NamesAreCutBetweenGraphemeClusters) {
         const char* what;
         std::string in, out;
     } cases[] = {
-        {"a family as the 32nd character stays whole", std::string(31, 'x') + family + "y", std::string(31, 'x') + family},
+        {"a family as the 32nd character stays whole", std::string(31, 'x') + family + "y",
+         std::string(31, 'x') + family},
         {"a skin tone stays on its hand", std::string(30, 'x') + wave + wave + "z", std::string(30, 'x') + wave + wave},
         {"a mark stays on its letter", std::string(31, 'x') + accented + "y", std::string(31, 'x') + accented},
         {"flags count one each", times(flag, 12) + std::string(25, 'x'), times(flag, 12) + std::string(20, 'x')},
-        {"a Devanagari vowel sign stays on its consonant", std::string(28, 'x') + namaste + "y", std::string(28, 'x') + namaste},
+        {"a Devanagari vowel sign stays on its consonant", std::string(28, 'x') + namaste + "y",
+         std::string(28, 'x') + namaste},
         {"the byte cap drops a whole family", times(family, 9), times(family, 7)},
         {"outer spaces do not use up the count", "   " + std::string(32, 'x') + "   ", std::string(32, 'x')},
         {"a cut before a space leaves no trailing space", std::string(31, 'x') + " y", std::string(31, 'x')},

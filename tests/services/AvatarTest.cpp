@@ -2,9 +2,9 @@
 // decoded, refused when too large or broken, and cut to the shown corner.
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <jpeglib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <jpeglib.h>
 
 #include "ClientFixture.h"
 #include "engine/ui/Image.h"
@@ -59,8 +59,8 @@ TEST(ImageDecode, PngAndJpegWithinTheSizeLimitOnly) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->width, 40);
     EXPECT_EQ(p->height, 30);
-    EXPECT_EQ(p->rgba[0 + 2], 255);                         // top row blue
-    EXPECT_EQ(p->rgba[(29 * 40) * 4], 255);                 // bottom row red
+    EXPECT_EQ(p->rgba[0 + 2], 255);          // top row blue
+    EXPECT_EQ(p->rgba[(29 * 40) * 4], 255);  // bottom row red
     auto j = DecodeImage(Jpeg(64, 48));
     ASSERT_TRUE(j);
     EXPECT_EQ(j->width, 64);
@@ -172,14 +172,36 @@ TEST(CurlHttpClient, PeerAddressesInsideTheMachineOrAPrivateNetworkAreNotPublic)
         const char* address;
         bool isPublic;
     } cases[] = {
-        {"93.184.216.34", true},  {"8.8.8.8", true},         {"172.32.0.1", true},       {"100.128.0.1", true},
-        {"127.0.0.1", false},     {"127.255.1.2", false},    {"10.1.2.3", false},        {"172.16.0.1", false},
-        {"172.31.255.255", false}, {"192.168.1.1", false},   {"169.254.169.254", false}, {"100.64.0.1", false},
-        {"0.0.0.0", false},       {"224.0.0.1", false},      {"255.255.255.255", false}, {"198.18.0.1", false},
-        {"2001:4860::8888", true}, {"2606:2800:220:1::", true}, {"::1", false},          {"::", false},
-        {"fe80::1", false},       {"fc00::1", false},        {"fd12:3456::1", false},    {"fec0::1", false},
-        {"ff02::1", false},       {"::ffff:127.0.0.1", false}, {"::ffff:10.0.0.1", false}, {"::ffff:8.8.8.8", true},
-        {"64:ff9b::7f00:1", false}, {"64:ff9b::808:808", true},
+        {"93.184.216.34", true},
+        {"8.8.8.8", true},
+        {"172.32.0.1", true},
+        {"100.128.0.1", true},
+        {"127.0.0.1", false},
+        {"127.255.1.2", false},
+        {"10.1.2.3", false},
+        {"172.16.0.1", false},
+        {"172.31.255.255", false},
+        {"192.168.1.1", false},
+        {"169.254.169.254", false},
+        {"100.64.0.1", false},
+        {"0.0.0.0", false},
+        {"224.0.0.1", false},
+        {"255.255.255.255", false},
+        {"198.18.0.1", false},
+        {"2001:4860::8888", true},
+        {"2606:2800:220:1::", true},
+        {"::1", false},
+        {"::", false},
+        {"fe80::1", false},
+        {"fc00::1", false},
+        {"fd12:3456::1", false},
+        {"fec0::1", false},
+        {"ff02::1", false},
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:10.0.0.1", false},
+        {"::ffff:8.8.8.8", true},
+        {"64:ff9b::7f00:1", false},
+        {"64:ff9b::808:808", true},
     };
     for (const Case& c : cases) {
         sockaddr_storage storage{};

@@ -66,9 +66,9 @@ protected:
     std::vector<nlohmann::json> Start(const std::string& clock, std::string script, const std::string& more = "",
                                       const std::string& server = "") {
         if (++starts_ >= 3) script = "wait 1\n" + RateClose() + script;
-        return Session("--server " + (server.empty() ? Base() : server) + " --prefs " + prefs_ + " --clock " + clock +
-                           " " + more,
-                       script);
+        return Session(
+            "--server " + (server.empty() ? Base() : server) + " --prefs " + prefs_ + " --clock " + clock + " " + more,
+            script);
     }
     // Where the buttons are: the same screens on a throwaway profile (the
     // layout does not depend on it), so the player's own starts are not
@@ -161,8 +161,7 @@ TEST_F(OfferRunTest, ADeclinedOfferIsReplacedTheNextDay) {
 
     // The player drops it: nothing is taken, and the offer fetched again is
     // only offered (taking it needs Apply now).
-    d = Start("2027-01-05T12:00",
-              "wait 4\n" + openMissions + "wait 1\ndump\n" + applyCancel + "wait 2\ndump\n");
+    d = Start("2027-01-05T12:00", "wait 4\n" + openMissions + "wait 1\ndump\n" + applyCancel + "wait 2\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(TextOf(d[0], "ButtonApplyCancel"), "Cancel") << "the taken offer can be dropped";
     EXPECT_EQ(d[1]["dataMissionsUse"], "");
@@ -180,9 +179,8 @@ TEST_F(OfferRunTest, ADeclinedOfferIsReplacedTheNextDay) {
 TEST_F(OfferRunTest, MalformedRecordsAreNoOfferAndChangeNothing) {
     // A server whose records have a field too few or too many.
     httplib::Server bad;
-    bad.Post("/api/mission", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content("901;20270105;0;3;3", "text/plain");
-    });
+    bad.Post("/api/mission",
+             [](const httplib::Request&, httplib::Response& r) { r.set_content("901;20270105;0;3;3", "text/plain"); });
     bad.Post("/api/challenge", [](const httplib::Request&, httplib::Response& r) {
         r.set_content("902;20270105;RUN;1;5,9;7", "text/plain");
     });
@@ -191,7 +189,8 @@ TEST_F(OfferRunTest, MalformedRecordsAreNoOfferAndChangeNothing) {
     std::thread serving([&] { bad.listen_after_bind(); });
     while (!bad.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    std::vector<nlohmann::json> d = Start("2027-01-05T10:00", "wait 2\ndump\n", "", "http://127.0.0.1:" + std::to_string(port));
+    std::vector<nlohmann::json> d =
+        Start("2027-01-05T10:00", "wait 2\ndump\n", "", "http://127.0.0.1:" + std::to_string(port));
     bad.stop();
     serving.join();
     ASSERT_FALSE(d.empty());
@@ -249,13 +248,11 @@ TEST_F(DailyRewardsRunTest, GiftsComeDayByDayTwentyFourHoursApartAndEndAfterTheF
         int coinsGained;  // what the tap paid
     };
     const Step steps[] = {
-        {"2027-01-05T10:00", 1, 1, 100},
-        {"2027-01-06T09:59", 2, 0, 0},    // 23 h 59 min after the claim: too early
+        {"2027-01-05T10:00", 1, 1, 100}, {"2027-01-06T09:59", 2, 0, 0},  // 23 h 59 min after the claim: too early
         {"2027-01-06T10:01", 2, 2, 300},  // 24 h (the claim came a few seconds into the start)
         {"2027-01-09T18:30", 3, 3, 500},  // days missed: the next gift waits, no more
-        {"2027-01-09T20:00", 4, 0, 0},
-        {"2027-01-10T18:31", 4, 4, 800},
-        {"2027-01-20T12:00", 1, 0, 0},    // after the fourth nothing is left
+        {"2027-01-09T20:00", 4, 0, 0},   {"2027-01-10T18:31", 4, 4, 800},
+        {"2027-01-20T12:00", 1, 0, 0},  // after the fourth nothing is left
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.clock);
@@ -292,10 +289,10 @@ TEST_F(DailyRewardsRunTest, TheWheelsTwoSpinsRunOutAndOneComesBackAfterItsCountd
     const std::string claim = TapOn(Look("wait 4\n" + open + "wait 1\n" + spin + "wait 7\n"), "ButtonClaim");
     const std::string spinAndClaim = spin + "wait 7\ndump\n" + claim + "wait 0.5\n";
     const std::vector<nlohmann::json> d =
-        Start("2027-01-05T10:00", "wait 4\n" + open + "wait 1\ndump\n" + spinAndClaim + spinAndClaim +
-                                      "dump\n" + spin + "wait 1\ndump\n"    // no spin left: the tap does nothing
-                                      "clock -3\nwait 70\ndump\n"          // the clock set back: still none
-                                      "clock +3\nwait 1\ndump\n"           // over a minute since the claim
+        Start("2027-01-05T10:00", "wait 4\n" + open + "wait 1\ndump\n" + spinAndClaim + spinAndClaim + "dump\n" + spin +
+                                      "wait 1\ndump\n"             // no spin left: the tap does nothing
+                                      "clock -3\nwait 70\ndump\n"  // the clock set back: still none
+                                      "clock +3\nwait 1\ndump\n"   // over a minute since the claim
                                       + spinAndClaim + "dump\n");
     ASSERT_EQ(d.size(), 10u);
     const auto interactable = [](const nlohmann::json& j, const std::string& name) {

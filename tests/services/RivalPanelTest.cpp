@@ -88,7 +88,9 @@ protected:
         }
         return n;
     }
-    void Frames(int n) { RunUntil([] { return false; }, n); }
+    void Frames(int n) {
+        RunUntil([] { return false; }, n);
+    }
 
     httplib::Server pics_;
     std::thread serving_;

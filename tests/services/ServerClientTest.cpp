@@ -51,7 +51,8 @@ TEST_F(ServerClient, ScorePostIsAcceptedAndResetsTheDuelCounts) {
 TEST_F(ServerClient, CountryBoardIsBestFirstAndAtMostThirtyLines) {
     StartServer();
     EnsureCountryCode();
-    for (int i = 0; i < 35; ++i) OtherPlayer("dev-" + std::to_string(i), "P" + std::to_string(i), 100 + 7 * ((i * 13) % 35));
+    for (int i = 0; i < 35; ++i)
+        OtherPlayer("dev-" + std::to_string(i), "P" + std::to_string(i), 100 + 7 * ((i * 13) % 35));
     OtherPlayer("dev-fr", "Elsewhere", 99999, "FR");
     std::optional<std::string> reply = Ask(CountryBoardRequest());
     ASSERT_TRUE(reply);
@@ -174,10 +175,14 @@ TEST(ServerReplies, RecordsAndBoardsAreReadExactly) {
         size_t fields;
         bool ok;
     } cases[] = {
-        {"4;20260302;1;25;0;500", 6, true},   {"4;20260302;1;25;0;500\n", 6, true},
-        {"4;20260302;1;25;0", 6, false},      {"4;20260302;1;25;0;500;9", 6, false},
-        {"null", 6, false},                   {"", 5, false},
-        {"2;20260302;RUN;1;1,3", 5, true},    {"2;20260302;RUN;1;1,3\n2;x;RUN;1;1,3", 5, false},
+        {"4;20260302;1;25;0;500", 6, true},
+        {"4;20260302;1;25;0;500\n", 6, true},
+        {"4;20260302;1;25;0", 6, false},
+        {"4;20260302;1;25;0;500;9", 6, false},
+        {"null", 6, false},
+        {"", 5, false},
+        {"2;20260302;RUN;1;1,3", 5, true},
+        {"2;20260302;RUN;1;1,3\n2;x;RUN;1;1,3", 5, false},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseRecord(c.reply, c.fields).has_value(), c.ok) << c.reply;
 
@@ -248,9 +253,8 @@ TEST_F(ServerClient, DownSlowAndNullServersChangeNothing) {
         for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         res.set_content("Done", "text/plain");
     });
-    stub.Post(R"(/null/api/.*)", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("null", "text/plain");
-    });
+    stub.Post(R"(/null/api/.*)",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("null", "text/plain"); });
     const int port = stub.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread serving([&] { stub.listen_after_bind(); });
@@ -283,7 +287,8 @@ TEST_F(ServerClient, DownSlowAndNullServersChangeNothing) {
         EXPECT_EQ(Modules::winNow, 3);
         std::optional<std::string> offer = "unchanged";
         bool answered = false;
-        RequestOffer(*owner_, MissionRequest(), kMissionFields, 0.1f, 0.5f, [&](auto r) { offer = r, answered = true; });
+        RequestOffer(*owner_, MissionRequest(), kMissionFields, 0.1f, 0.5f,
+                     [&](auto r) { offer = r, answered = true; });
         ASSERT_TRUE(RunUntil([&] { return answered; }));
         EXPECT_FALSE(offer);
         if (std::string(c.what) == "slow") {

@@ -153,7 +153,7 @@ TEST_F(MenuComponentsTest, ButtonPressEasesAtTheSameRateWhateverTheFrameLength) 
         Frames(1);
         return s;
     };
-    const float fine = swellAfter(0.01, 5);   // 5 steps of 20 %
+    const float fine = swellAfter(0.01, 5);    // 5 steps of 20 %
     const float coarse = swellAfter(0.05, 1);  // 1 step of 100 %
     EXPECT_NEAR(coarse, 1.2f, 1e-4);
     EXPECT_GT(fine, 1.1f);

@@ -4,14 +4,13 @@
 // key on each, and the two banners over the HUD.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
-
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "content/MainSceneFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"

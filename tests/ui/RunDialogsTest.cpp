@@ -41,7 +41,7 @@ protected:
     static float TrackZ() {
         const TerrainController* track = TerrainController::Main();
         return track && !track->listShowTerrain.empty() ? track->listShowTerrain.front()->transform().position().z
-                                                          : 0.0f;
+                                                        : 0.0f;
     }
 };
 

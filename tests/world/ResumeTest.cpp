@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "TerrainFixture.h"
+#include "core/Profile.h"
 #include "world/BarrierController.h"
 #include "world/BarrierInformation.h"
-#include "core/Profile.h"
 
 namespace td::test {
 namespace {
@@ -224,8 +224,8 @@ TEST_F(ResumeTest, DumpListsTheObstaclesShownOnThePlacedSegments) {
     EXPECT_EQ(t["information"]["typeBarrier"], "neverFall");
     EXPECT_EQ(t["information"]["typeFalling"], "back");
     EXPECT_EQ(t["information"]["parentBarrier"], "Train");
-    for (const char* key : {"percentShow", "objectOther", "farMoreHide", "listLights", "audioHorn", "percentPlay",
-                            "distancePlay"})
+    for (const char* key :
+         {"percentShow", "objectOther", "farMoreHide", "listLights", "audioHorn", "percentPlay", "distancePlay"})
         EXPECT_TRUE(t.contains(key)) << key;
     EXPECT_EQ(list[1]["name"], "Block");
     EXPECT_EQ(list[1]["segment"], "S1");

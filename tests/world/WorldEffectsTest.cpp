@@ -14,19 +14,19 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "world/ChangeHeightFog.h"
 #include "world/ChangeLightFence.h"
 #include "world/CurvedController.h"
 #include "world/DestroyParticle.h"
-#include "world/TriggerSwitches.h"
 #include "world/RotateModels.h"
 #include "world/ShadowFixed.h"
+#include "world/TriggerSwitches.h"
 
 namespace td::test {
 namespace {
@@ -287,8 +287,8 @@ TEST_F(WorldEffectsTest, BalloonFogClosesInAndTheCityFadesAsTheRunnerRises) {
         float start, end, alpha;
     };
     const Case cases[] = {
-        {0, StatusGame::flyScene, 70, 130, 1},        {25, StatusGame::flyScene, 35, 65, 0.5f},
-        {50, StatusGame::flyScene, 0, 30, 0},         {100, StatusGame::flyScene, 0, 30, 0},
+        {0, StatusGame::flyScene, 70, 130, 1}, {25, StatusGame::flyScene, 35, 65, 0.5f},
+        {50, StatusGame::flyScene, 0, 30, 0},  {100, StatusGame::flyScene, 0, 30, 0},
         {25, StatusGame::play, 11, 22, 0.3f},  // not flying: left as it was
     };
     for (const Case& c : cases) {

@@ -63,17 +63,19 @@ EM_JS(void, td_web_mount_prefs, (const char* dir), {
         _td_web_prefs_loaded(0);
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
-        _td_web_prefs_loaded(err ? 0 : 1);
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
+            _td_web_prefs_loaded(err ? 0 : 1);
+        });
 });
 
 EM_JS(void, td_web_sync_prefs, (), {
-    FS.syncfs(false, function(err) {
-        if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
-        _td_web_prefs_synced(err ? 0 : 1);
-    });
+    FS.syncfs(
+        false, function(err) {
+            if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
+            _td_web_prefs_synced(err ? 0 : 1);
+        });
 });
 
 EM_JS(void, td_web_canvas_origin, (double* xy), {
@@ -117,9 +119,7 @@ EM_JS(void, td_web_first_frame, (), {
 });
 
 // A new tab, never a way back into this page.
-EM_JS(void, td_web_open_url, (const char* url), {
-    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-});
+EM_JS(void, td_web_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 namespace td {
 
@@ -164,7 +164,7 @@ struct Session {
     StartScenePause pause;
     FilePreferenceStore* prefs = nullptr;  // owned by Services
 
-    int width = 1, height = 1;      // the canvas's backing store in pixels
+    int width = 1, height = 1;  // the canvas's backing store in pixels
     double cssWidth = 1, cssHeight = 1, pixelRatio = 1;
     bool mouseDown = false;
     bool soundStarted = false;
@@ -332,8 +332,11 @@ void Frame(void* user) {
 nlohmann::json WebSection() {
     nlohmann::json web = nlohmann::json::object();
     if (Session* s = g_session) {
-        web["canvas"] = {{"width", s->width}, {"height", s->height}, {"cssWidth", s->cssWidth},
-                         {"cssHeight", s->cssHeight}, {"pixelRatio", s->pixelRatio}};
+        web["canvas"] = {{"width", s->width},
+                         {"height", s->height},
+                         {"cssWidth", s->cssWidth},
+                         {"cssHeight", s->cssHeight},
+                         {"pixelRatio", s->pixelRatio}};
         web["frames"] = s->frames;
         web["firstFrameMs"] = s->firstFrameMs;
         web["sound"] = s->soundStarted;
@@ -341,12 +344,18 @@ nlohmann::json WebSection() {
         web["hidden"] = s->hidden;
         web["starts"] = s->starts;
     }
-    web["prefs"] = {{"persistent", g_sync.persistent}, {"syncs", g_sync.done}, {"syncFailures", g_sync.failed},
+    web["prefs"] = {{"persistent", g_sync.persistent},
+                    {"syncs", g_sync.done},
+                    {"syncFailures", g_sync.failed},
                     {"syncPending", g_sync.inFlight || g_sync.again}};
     if (const FetchHttpClient* http = g_http) {
         const FetchHttpClient::Counts& c = http->counts();
-        web["http"] = {{"sent", c.sent},           {"answered", c.answered},   {"failed", c.failed},
-                       {"pending", http->Pending()}, {"lastStatus", c.lastStatus}, {"lastError", c.lastError}};
+        web["http"] = {{"sent", c.sent},
+                       {"answered", c.answered},
+                       {"failed", c.failed},
+                       {"pending", http->Pending()},
+                       {"lastStatus", c.lastStatus},
+                       {"lastError", c.lastError}};
     }
     nlohmann::json probes = nlohmann::json::array();
     for (const ProbeReply& p : g_probeReplies)
@@ -479,7 +488,8 @@ EMSCRIPTEN_KEEPALIVE int td_web_http_send(const char* method, const char* url, c
         if (end == std::string::npos) end = fields.size();
         const std::string line = fields.substr(at, end - at);
         const size_t eq = line.find('=');
-        if (!line.empty()) request.form.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
+        if (!line.empty())
+            request.form.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
         at = end + 1;
     }
     const int id = ++td::g_probeCount;

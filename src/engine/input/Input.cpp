@@ -10,11 +10,10 @@ void Input::QueueKey(Key key) { queuedKeys_.push_back(key); }
 
 void Input::BeginFrame() {
     // Fingers that ended last frame are gone; the rest hold still until moved.
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                  }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+        touches_.end());
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -22,7 +21,8 @@ void Input::BeginFrame() {
     frameEvents_.swap(queued_);
     queued_.clear();
     for (const PointerEvent& e : frameEvents_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         if (e.phase == TouchPhase::Began) {
             if (it == touches_.end()) {
                 touches_.push_back({e.finger, TouchPhase::Began, e.position, {}});

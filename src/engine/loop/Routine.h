@@ -23,8 +23,8 @@ namespace td {
 struct RoutineWait {
     enum class Kind { NextFrame, GameSeconds, RealSeconds, Until, FixedStep };
     Kind kind = Kind::NextFrame;
-    double until = 0;             // clock value to wait for (seconds kinds)
-    long long frame = 0;          // frame in which the wait began (NextFrame)
+    double until = 0;     // clock value to wait for (seconds kinds)
+    long long frame = 0;  // frame in which the wait began (NextFrame)
     std::function<bool()> condition;
 };
 

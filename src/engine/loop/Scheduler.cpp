@@ -101,11 +101,16 @@ void Scheduler::StopRoutines(Component* owner) {
 
 bool Scheduler::Ready(const RoutineWait& w, double nowGame, double nowReal, long long frame) const {
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return frame > w.frame;
-        case RoutineWait::Kind::GameSeconds: return nowGame >= w.until;
-        case RoutineWait::Kind::RealSeconds: return nowReal >= w.until;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
-        case RoutineWait::Kind::FixedStep: return true;
+        case RoutineWait::Kind::NextFrame:
+            return frame > w.frame;
+        case RoutineWait::Kind::GameSeconds:
+            return nowGame >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return nowReal >= w.until;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::FixedStep:
+            return true;
     }
     return true;
 }
@@ -133,14 +138,16 @@ void Scheduler::ResumeRoutines(double nowGame, double nowReal, long long frame) 
 }
 
 void Scheduler::Forget(Component* c) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& k) { return k.owner == c; }), calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& k) { return k.owner == c; }),
+                 calls_.end());
     for (auto* list : {&routines_, &started_}) {
         for (auto& r : *list)
             if (r.owner == c && r.handle) {
                 r.handle.destroy();
                 r.handle = {};
             }
-        list->erase(std::remove_if(list->begin(), list->end(), [](const Running& r) { return !r.handle; }), list->end());
+        list->erase(std::remove_if(list->begin(), list->end(), [](const Running& r) { return !r.handle; }),
+                    list->end());
     }
 }
 

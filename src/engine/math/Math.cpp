@@ -1,8 +1,8 @@
 #include "engine/math/Math.h"
 
-#include "engine/math/Bounds.h"
-
 #include <algorithm>
+
+#include "engine/math/Bounds.h"
 
 namespace td {
 
@@ -14,8 +14,7 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
 }
 
 // Game Programming Gems 4, "Critically Damped Ease-In/Ease-Out Smoothing".
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -36,8 +35,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
-                float maxSpeed) {
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime, maxSpeed),
             SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime, maxSpeed),
             SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime, maxSpeed)};
@@ -223,8 +221,8 @@ Mat4 Mat4::Inverse() const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (std::fabs(det) < 1e-20f) return Identity();
     det = 1.0f / det;

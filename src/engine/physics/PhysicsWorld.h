@@ -103,7 +103,7 @@ private:
         bool trigger = false;
         int layer = 0;
         Rigidbody* body = nullptr;
-        int nextOfBody = -1;  // next proxy of the same body this step
+        int nextOfBody = -1;         // next proxy of the same body this step
         mutable int queryLayer = 0;  // the object's layer, for queries (see QueryLayers)
         phys::WorldShape shape;
     };

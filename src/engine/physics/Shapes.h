@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace td::phys {
 

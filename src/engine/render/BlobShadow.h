@@ -10,8 +10,8 @@ namespace td {
 class BlobShadow : public Component, public Registered<BlobShadow> {
     TD_COMPONENT(BlobShadow)
 public:
-    float size = 1.6f;      // diameter before the object's scale
-    float opacity = 0.5f;   // darkness at the centre, 0..1
+    float size = 1.6f;     // diameter before the object's scale
+    float opacity = 0.5f;  // darkness at the centre, 0..1
 
     void OnEnable() override { Register(this); }
     void OnDisable() override { Unregister(); }

@@ -26,9 +26,9 @@ public:
     Mesh& operator=(Mesh&&) noexcept = default;
 
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // one per position
-    std::vector<Color> colors;  // one per position; empty reads as white
-    std::vector<Vec2> uvs;      // one per position; empty reads as (0, 0)
+    std::vector<Vec3> normals;      // one per position
+    std::vector<Color> colors;      // one per position; empty reads as white
+    std::vector<Vec2> uvs;          // one per position; empty reads as (0, 0)
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 
     // Never reused within a process; the renderer keys its buffers by it.

@@ -94,7 +94,7 @@ private:
     bool started_ = false;
     bool liveEnabled_ = false;  // OnEnable delivered and OnDisable not yet
     enum : uint8_t { kQuietFixed = 1, kQuietUpdate = 2, kQuietLate = 4 };
-    uint8_t quiet_ = 0;  // hooks found to be the empty defaults
+    uint8_t quiet_ = 0;                 // hooks found to be the empty defaults
     uint32_t orderIndex_ = UINT32_MAX;  // place in the world's walk order
 };
 
@@ -134,8 +134,8 @@ const T* ComponentCast(const Component* c) {
 }
 
 // Declares the clone and type name of a component class.
-#define TD_COMPONENT(Type)                                                                           \
-public:                                                                                              \
+#define TD_COMPONENT(Type)                                                                                     \
+public:                                                                                                        \
     std::unique_ptr<::td::Component> CloneComponent() const override { return std::make_unique<Type>(*this); } \
     const char* TypeName() const override { return #Type; }
 

@@ -55,9 +55,7 @@ const Mat4& Transform::localToWorldMatrix() const {
 
 Vec3 Transform::position() const { return localToWorldMatrix().GetTranslation(); }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
@@ -65,9 +63,7 @@ Quat Transform::rotation() const {
     return q;
 }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q); }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;

@@ -167,8 +167,7 @@ public:
         if (includeInactive || activeInHierarchy())
             for (auto& c : components_)
                 if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
-        for (Transform* ch : transform_.children_)
-            ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+        for (Transform* ch : transform_.children_) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {

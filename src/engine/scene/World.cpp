@@ -109,7 +109,8 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     t.localRotation_ = src->transform_.localRotation_;
     t.localScale_ = src->transform_.localScale_;
     for (auto& c : src->components_) {
-        if (std::find(pendingComponentFree_.begin(), pendingComponentFree_.end(), c.get()) != pendingComponentFree_.end())
+        if (std::find(pendingComponentFree_.begin(), pendingComponentFree_.end(), c.get()) !=
+            pendingComponentFree_.end())
             continue;
         auto copy = c->CloneComponent();
         copy->owner_ = o;
@@ -224,8 +225,7 @@ void World::FlushDestroyed() {
         pendingComponentFree_.clear();
         for (Component* c : list) {
             GameObject* o = c->owner_;
-            auto it = std::find_if(o->components_.begin(), o->components_.end(),
-                                   [&](auto& p) { return p.get() == c; });
+            auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
             if (it == o->components_.end()) continue;
             if (c->awoken_) c->OnDestroy();
             forget(c);
@@ -339,8 +339,9 @@ void World::ClearScene() {
         bool keep = std::any_of(kept_.begin(), kept_.end(), [&](ObjectHandle h) { return h.id == o->id_; });
         if (!keep) Destroy(o);
     }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedDestroy& d) { return !Resolve(d.handle); }),
-                   delayed_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedDestroy& d) { return !Resolve(d.handle); }),
+        delayed_.end());
 }
 
 }  // namespace td

@@ -55,7 +55,7 @@ public:
     size_t ObjectCount() const { return live_; }
 
     // Layers by name, as masks are written in content ("ZPL-Terrain").
-    int NameToLayer(const std::string& name);  // registers unknown names
+    int NameToLayer(const std::string& name);       // registers unknown names
     int LayerIndex(const std::string& name) const;  // -1 when unknown
     const std::string& LayerName(int layer) const;
     LayerMask GetMask(std::initializer_list<const char*> names);
@@ -108,7 +108,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t live_ = 0;
-    std::vector<Component*> order_;  // creation order; nullptr once removed
+    std::vector<Component*> order_;   // creation order; nullptr once removed
     std::vector<uint64_t> liveBits_;  // per order_ entry: enabled and started
     size_t orderHoles_ = 0;           // nullptr entries not yet compacted away
     // Per-hook sets: live and not known to lack the hook.

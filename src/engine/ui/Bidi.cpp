@@ -10,7 +10,9 @@ namespace td {
 
 int ResolveBidiLevels(const char32_t* text, size_t n, int paragraphLevel, std::vector<uint8_t>& levels) {
     static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
-    FriBidiParType base = paragraphLevel < 0 ? FRIBIDI_PAR_ON : (paragraphLevel & 1) ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    FriBidiParType base = paragraphLevel < 0     ? FRIBIDI_PAR_ON
+                          : (paragraphLevel & 1) ? FRIBIDI_PAR_RTL
+                                                 : FRIBIDI_PAR_LTR;
     levels.assign(n, 0);
     if (n == 0) return paragraphLevel < 0 ? 0 : (paragraphLevel & 1);
     thread_local std::vector<FriBidiCharType> types;

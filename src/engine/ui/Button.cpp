@@ -43,7 +43,8 @@ void Button::ApplyLook() {
     Graphic* g = targetGraphic.Get();
     if (!g) g = gameObject()->GetComponent<Graphic>();
     const bool on = IsInteractable();
-    if (transition == ButtonTransition::ColorTint && g) g->tint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (transition == ButtonTransition::ColorTint && g)
+        g->tint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
     if (transition == ButtonTransition::Scale)
         if (UIRect* r = gameObject()->GetComponent<UIRect>()) {
             float s = pressed_ && on ? pressedScale : 1.0f;

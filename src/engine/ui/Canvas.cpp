@@ -24,8 +24,10 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 ref, ScreenMatchMode mode, float match)
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     float rw = screen.x / ref.x, rh = screen.y / ref.y;
     switch (mode) {
-        case ScreenMatchMode::Expand: return std::min(rw, rh);
-        case ScreenMatchMode::Shrink: return std::max(rw, rh);
+        case ScreenMatchMode::Expand:
+            return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(rw, rh);
         case ScreenMatchMode::MatchWidthOrHeight: {
             // Blend in log space so that 0.5 treats doubling width and
             // doubling height alike.

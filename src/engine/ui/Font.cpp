@@ -82,31 +82,31 @@ struct ScriptFamily {
     const char* bold;     // nullptr: the same family
 };
 const ScriptFamily kScriptFamilies[] = {
-    {Tag("Latn"), "NotoSans", nullptr},          {Tag("Grek"), "NotoSans", nullptr},
-    {Tag("Cyrl"), "NotoSans", nullptr},          {Tag("Arab"), "NotoNaskhArabic", "NotoSansArabic"},
-    {Tag("Hebr"), "NotoSansHebrew", nullptr},    {Tag("Thai"), "NotoSansThai", nullptr},
+    {Tag("Latn"), "NotoSans", nullptr},           {Tag("Grek"), "NotoSans", nullptr},
+    {Tag("Cyrl"), "NotoSans", nullptr},           {Tag("Arab"), "NotoNaskhArabic", "NotoSansArabic"},
+    {Tag("Hebr"), "NotoSansHebrew", nullptr},     {Tag("Thai"), "NotoSansThai", nullptr},
     {Tag("Deva"), "NotoSansDevanagari", nullptr}, {Tag("Beng"), "NotoSansBengali", nullptr},
-    {Tag("Taml"), "NotoSansTamil", nullptr},     {Tag("Telu"), "NotoSansTelugu", nullptr},
-    {Tag("Knda"), "NotoSansKannada", nullptr},   {Tag("Mlym"), "NotoSansMalayalam", nullptr},
-    {Tag("Gujr"), "NotoSansGujarati", nullptr},  {Tag("Guru"), "NotoSansGurmukhi", nullptr},
-    {Tag("Orya"), "NotoSansOriya", nullptr},     {Tag("Sinh"), "NotoSansSinhala", nullptr},
-    {Tag("Khmr"), "NotoSansKhmer", nullptr},     {Tag("Laoo"), "NotoSansLao", nullptr},
-    {Tag("Mymr"), "NotoSansMyanmar", nullptr},   {Tag("Geor"), "NotoSansGeorgian", nullptr},
-    {Tag("Armn"), "NotoSansArmenian", nullptr},  {Tag("Ethi"), "NotoSansEthiopic", nullptr},
-    {Tag("Thaa"), "NotoSansThaana", nullptr},    {Tag("Syrc"), "NotoSansSyriac", nullptr},
-    {Tag("Tibt"), "NotoSerifTibetan", nullptr},  {Tag("Mong"), "NotoSansMongolian", nullptr},
-    {Tag("Cher"), "NotoSansCherokee", nullptr},  {Tag("Cans"), "NotoSansCanadianAboriginal", nullptr},
-    {Tag("Tfng"), "NotoSansTifinagh", nullptr},  {Tag("Nkoo"), "NotoSansNKo", nullptr},
-    {Tag("Yiii"), "NotoSansYi", nullptr},        {Tag("Java"), "NotoSansJavanese", nullptr},
-    {Tag("Bali"), "NotoSansBalinese", nullptr},  {Tag("Sund"), "NotoSansSundanese", nullptr},
-    {Tag("Copt"), "NotoSansCoptic", nullptr},    {Tag("Olck"), "NotoSansOlChiki", nullptr},
-    {Tag("Vaii"), "NotoSansVai", nullptr},       {Tag("Adlm"), "NotoSansAdlam", nullptr},
-    {Tag("Runr"), "NotoSansRunic", nullptr},     {Tag("Ogam"), "NotoSansOgham", nullptr},
+    {Tag("Taml"), "NotoSansTamil", nullptr},      {Tag("Telu"), "NotoSansTelugu", nullptr},
+    {Tag("Knda"), "NotoSansKannada", nullptr},    {Tag("Mlym"), "NotoSansMalayalam", nullptr},
+    {Tag("Gujr"), "NotoSansGujarati", nullptr},   {Tag("Guru"), "NotoSansGurmukhi", nullptr},
+    {Tag("Orya"), "NotoSansOriya", nullptr},      {Tag("Sinh"), "NotoSansSinhala", nullptr},
+    {Tag("Khmr"), "NotoSansKhmer", nullptr},      {Tag("Laoo"), "NotoSansLao", nullptr},
+    {Tag("Mymr"), "NotoSansMyanmar", nullptr},    {Tag("Geor"), "NotoSansGeorgian", nullptr},
+    {Tag("Armn"), "NotoSansArmenian", nullptr},   {Tag("Ethi"), "NotoSansEthiopic", nullptr},
+    {Tag("Thaa"), "NotoSansThaana", nullptr},     {Tag("Syrc"), "NotoSansSyriac", nullptr},
+    {Tag("Tibt"), "NotoSerifTibetan", nullptr},   {Tag("Mong"), "NotoSansMongolian", nullptr},
+    {Tag("Cher"), "NotoSansCherokee", nullptr},   {Tag("Cans"), "NotoSansCanadianAboriginal", nullptr},
+    {Tag("Tfng"), "NotoSansTifinagh", nullptr},   {Tag("Nkoo"), "NotoSansNKo", nullptr},
+    {Tag("Yiii"), "NotoSansYi", nullptr},         {Tag("Java"), "NotoSansJavanese", nullptr},
+    {Tag("Bali"), "NotoSansBalinese", nullptr},   {Tag("Sund"), "NotoSansSundanese", nullptr},
+    {Tag("Copt"), "NotoSansCoptic", nullptr},     {Tag("Olck"), "NotoSansOlChiki", nullptr},
+    {Tag("Vaii"), "NotoSansVai", nullptr},        {Tag("Adlm"), "NotoSansAdlam", nullptr},
+    {Tag("Runr"), "NotoSansRunic", nullptr},      {Tag("Ogam"), "NotoSansOgham", nullptr},
     {Tag("Glag"), "NotoSansGlagolitic", nullptr}, {Tag("Lana"), "NotoSansTaiTham", nullptr},
-    {Tag("Talu"), "NotoSansNewTaiLue", nullptr}, {Tag("Tale"), "NotoSansTaiLe", nullptr},
-    {Tag("Cham"), "NotoSansCham", nullptr},      {Tag("Bugi"), "NotoSansBuginese", nullptr},
-    {Tag("Samr"), "NotoSansSamaritan", nullptr}, {Tag("Mand"), "NotoSansMandaic", nullptr},
-    {Tag("Lisu"), "NotoSansLisu", nullptr},      {Tag("Bamu"), "NotoSansBamum", nullptr},
+    {Tag("Talu"), "NotoSansNewTaiLue", nullptr},  {Tag("Tale"), "NotoSansTaiLe", nullptr},
+    {Tag("Cham"), "NotoSansCham", nullptr},       {Tag("Bugi"), "NotoSansBuginese", nullptr},
+    {Tag("Samr"), "NotoSansSamaritan", nullptr},  {Tag("Mand"), "NotoSansMandaic", nullptr},
+    {Tag("Lisu"), "NotoSansLisu", nullptr},       {Tag("Bamu"), "NotoSansBamum", nullptr},
 };
 
 // A face only when its file is there (no warning: fallbacks are optional);
@@ -175,7 +175,8 @@ const std::vector<FontFace>& FontLibrary::SymbolFaces(FontRole role) {
     if (auto it = l.symbols.find(key); it != l.symbols.end()) return it->second;
     std::vector<FontFace>& out = l.symbols[key];
     TryFace("NotoColorEmoji.ttf", 0, out);  // fetched only for an emoji (EmojiFace)
-    if (!(role == FontRole::A && TryFace("NotoSansSymbols-Bold.ttf", 0, out))) TryFace("NotoSansSymbols-Regular.ttf", 0, out);
+    if (!(role == FontRole::A && TryFace("NotoSansSymbols-Bold.ttf", 0, out)))
+        TryFace("NotoSansSymbols-Regular.ttf", 0, out);
     TryFace("NotoSansSymbols2-Regular.ttf", 0, out);
     TryFace("NotoSansMath-Regular.ttf", 0, out);
     TryFace("NotoMusic-Regular.ttf", 0, out);

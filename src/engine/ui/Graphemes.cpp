@@ -55,17 +55,17 @@ struct Scan {
 
 // Is there a boundary between a (with the scan state up to it) and b?
 bool BreakBetween(GB a, GB b, const Scan& s) {
-    if (a == GB::CR && b == GB::LF) return false;                            // GB3
-    if (IsControlLike(a) || IsControlLike(b)) return true;                   // GB4, GB5
-    if (a == GB::L && (b == GB::L || b == GB::V || b == GB::LV || b == GB::LVT)) return false;  // GB6
-    if ((a == GB::LV || a == GB::V) && (b == GB::V || b == GB::T)) return false;               // GB7
-    if ((a == GB::LVT || a == GB::T) && b == GB::T) return false;                              // GB8
-    if (b == GB::Extend || b == GB::ZWJ) return false;                       // GB9
-    if (b == GB::SpacingMark) return false;                                  // GB9a
-    if (a == GB::Prepend) return false;                                      // GB9b
-    if (s.pictoExtendsZwj && b == GB::Pictographic) return false;            // GB11
+    if (a == GB::CR && b == GB::LF) return false;                                                 // GB3
+    if (IsControlLike(a) || IsControlLike(b)) return true;                                        // GB4, GB5
+    if (a == GB::L && (b == GB::L || b == GB::V || b == GB::LV || b == GB::LVT)) return false;    // GB6
+    if ((a == GB::LV || a == GB::V) && (b == GB::V || b == GB::T)) return false;                  // GB7
+    if ((a == GB::LVT || a == GB::T) && b == GB::T) return false;                                 // GB8
+    if (b == GB::Extend || b == GB::ZWJ) return false;                                            // GB9
+    if (b == GB::SpacingMark) return false;                                                       // GB9a
+    if (a == GB::Prepend) return false;                                                           // GB9b
+    if (s.pictoExtendsZwj && b == GB::Pictographic) return false;                                 // GB11
     if (a == GB::RegionalIndicator && b == GB::RegionalIndicator) return s.regionalRun % 2 == 0;  // GB12, GB13
-    return true;                                                             // GB999
+    return true;                                                                                  // GB999
 }
 
 void Advance(Scan& s, GB p) {

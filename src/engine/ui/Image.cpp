@@ -185,7 +185,8 @@ void Image::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
     }
     if (type == ImageType::Sliced && sprite && sprite->texture) {
         const Sprite& s = *sprite;
-        float tw = static_cast<float>(std::max(1, s.texture->width)), th = static_cast<float>(std::max(1, s.texture->height));
+        float tw = static_cast<float>(std::max(1, s.texture->width)),
+              th = static_cast<float>(std::max(1, s.texture->height));
         b.Sliced(tex, r, uv, s.border, {s.border.x / tw, s.border.y / th, s.border.z / tw, s.border.w / th}, c);
         return;
     }

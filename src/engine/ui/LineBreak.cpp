@@ -11,15 +11,15 @@
 namespace td {
 
 bool IsWideChar(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) ||    // hangul jamo
-           (c >= 0x2E80 && c <= 0x303E) ||    // CJK radicals, punctuation
-           (c >= 0x3041 && c <= 0x33FF) ||    // kana, CJK symbols
-           (c >= 0x3400 && c <= 0x4DBF) ||    // ideographs ext A
-           (c >= 0x4E00 && c <= 0x9FFF) ||    // ideographs
-           (c >= 0xA960 && c <= 0xA97F) ||    // hangul jamo ext A
-           (c >= 0xAC00 && c <= 0xD7AF) ||    // hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-           (c >= 0xFF01 && c <= 0xFF60) ||    // full-width forms
+    return (c >= 0x1100 && c <= 0x11FF) ||  // hangul jamo
+           (c >= 0x2E80 && c <= 0x303E) ||  // CJK radicals, punctuation
+           (c >= 0x3041 && c <= 0x33FF) ||  // kana, CJK symbols
+           (c >= 0x3400 && c <= 0x4DBF) ||  // ideographs ext A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // ideographs
+           (c >= 0xA960 && c <= 0xA97F) ||  // hangul jamo ext A
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF01 && c <= 0xFF60) ||  // full-width forms
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
@@ -60,10 +60,38 @@ namespace {
 // punctuation, breaks after spaces and beside CJK characters.
 bool NoBreakBefore(char32_t c) {
     switch (c) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
-        case 0x300D: case 0x300F: case 0x3011: case 0xFF09: case 0x3009: case 0x300B: case 0x30FC: case 0x3005:
-        case 0x3063: case 0x30C3: case 0x3083: case 0x3085: case 0x3087: case 0x30E3: case 0x30E5: case 0x30E7:
-        case '!': case '?': case ',': case '.': case ')': case ':': case ';': case '%':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0xFF09:
+        case 0x3009:
+        case 0x300B:
+        case 0x30FC:
+        case 0x3005:
+        case 0x3063:
+        case 0x30C3:
+        case 0x3083:
+        case 0x3085:
+        case 0x3087:
+        case 0x30E3:
+        case 0x30E5:
+        case 0x30E7:
+        case '!':
+        case '?':
+        case ',':
+        case '.':
+        case ')':
+        case ':':
+        case ';':
+        case '%':
             return true;
         default:
             return false;
@@ -71,7 +99,13 @@ bool NoBreakBefore(char32_t c) {
 }
 bool NoBreakAfter(char32_t c) {
     switch (c) {
-        case 0x300C: case 0x300E: case 0x3010: case 0xFF08: case 0x3008: case 0x300A: case '(':
+        case 0x300C:
+        case 0x300E:
+        case 0x3010:
+        case 0xFF08:
+        case 0x3008:
+        case 0x300A:
+        case '(':
             return true;
         default:
             return false;

@@ -56,12 +56,16 @@ Vec2 ScrollView::CalculateOffset(Vec2 delta) const {
     }
     Vec2 off{};
     if (horizontal) {
-        if (b.min.x > view.min.x) off.x = view.min.x - b.min.x;
-        else if (b.max.x < view.max.x) off.x = view.max.x - b.max.x;
+        if (b.min.x > view.min.x)
+            off.x = view.min.x - b.min.x;
+        else if (b.max.x < view.max.x)
+            off.x = view.max.x - b.max.x;
     }
     if (vertical) {
-        if (b.max.y < view.max.y) off.y = view.max.y - b.max.y;
-        else if (b.min.y > view.min.y) off.y = view.min.y - b.min.y;
+        if (b.max.y < view.max.y)
+            off.y = view.max.y - b.max.y;
+        else if (b.min.y > view.min.y)
+            off.y = view.min.y - b.min.y;
     }
     return off;
 }

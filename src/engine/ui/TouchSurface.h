@@ -9,7 +9,10 @@
 
 namespace td {
 
-class TouchSurface : public Component, public IPointerDownHandler, public IPointerHeldHandler, public IPointerUpHandler {
+class TouchSurface : public Component,
+                     public IPointerDownHandler,
+                     public IPointerHeldHandler,
+                     public IPointerUpHandler {
     TD_COMPONENT(TouchSurface)
 public:
     UIEvent<Vec2> onDown;

@@ -30,7 +30,8 @@ void UIDrawBuilder::SetClip(bool hasClip, const Rect2& c) {
     if (!hasClip) return;
     // Whole pixels, y down from the top like the vertices.
     int x0 = static_cast<int>(std::floor(c.min.x)), x1 = static_cast<int>(std::ceil(c.max.x));
-    int yTop = static_cast<int>(std::floor(screen_.y - c.max.y)), yBot = static_cast<int>(std::ceil(screen_.y - c.min.y));
+    int yTop = static_cast<int>(std::floor(screen_.y - c.max.y)),
+        yBot = static_cast<int>(std::ceil(screen_.y - c.min.y));
     clip_[0] = x0;
     clip_[1] = yTop;
     clip_[2] = std::max(0, x1 - x0);

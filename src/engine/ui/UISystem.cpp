@@ -164,7 +164,8 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
         float rz = t.localEulerAngles().z;
         if (rz != 0) local = local * Affine2::Rotate(rz);
         Vec2 vs = n.rect->visualScale;
-        if (ls.x != 1 || ls.y != 1 || vs.x != 1 || vs.y != 1) local = local * Affine2::Scale({ls.x * vs.x, ls.y * vs.y});
+        if (ls.x != 1 || ls.y != 1 || vs.x != 1 || vs.y != 1)
+            local = local * Affine2::Scale({ls.x * vs.x, ls.y * vs.y});
         n.m = parentM * local;
         n.local = lr;
         n.rect->toScreen_ = n.m;
@@ -195,8 +196,7 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
     const Rect2 lr = n.local, cl = n.clip;
     const bool hc = n.hasClip;
     Transform& t = o->transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu);
+    for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu);
 }
 
 void UISystem::Rebuild() {
@@ -240,7 +240,8 @@ void UISystem::Rebuild() {
         }
         nodes_.push_back(n);
         Transform& t = o->transform();
-        for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k);
+        for (int i = 0; i < t.childCount(); ++i)
+            Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k);
     }
 }
 

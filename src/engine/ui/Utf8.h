@@ -35,8 +35,10 @@ inline void DecodeUtf8(std::string_view s, std::u32string& out, std::vector<uint
             bool ok = i + len <= n;
             for (int k = 1; ok && k < len; ++k) {
                 unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                if ((cc & 0xC0) != 0x80) ok = false;
-                else cp = (cp << 6) | (cc & 0x3F);
+                if ((cc & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    cp = (cp << 6) | (cc & 0x3F);
             }
             if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
                 cp = 0xFFFD;

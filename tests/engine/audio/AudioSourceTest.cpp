@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "support/AllocationCount.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Engine.h"
+#include "support/AllocationCount.h"
 
 // Counts heap allocations so a test can show that steady frames make none.
 namespace td {

@@ -51,8 +51,8 @@ TEST(Round, HalvesGoToTheEvenNeighbour) {
     struct Case {
         float in;
         int out;
-    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                 {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.0f, 0}, {7.0f, 7}};
+    } cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2},
+                 {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.0f, 0},  {7.0f, 7}};
     for (auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 

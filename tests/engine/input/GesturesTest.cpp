@@ -257,8 +257,7 @@ TEST(GestureSynthTest, ALongSessionStopsAllocatingAndKeepsTheOrder) {
     // the pattern +6 (tap), +1 (first tap), +6 (second tap), +1 (next swipe).
     ASSERT_GT(began.size(), 400u);
     const int gaps[] = {6, 1, 6, 1};
-    for (size_t i = 1; i < began.size(); ++i)
-        ASSERT_EQ(began[i] - began[i - 1], gaps[(i - 1) % 4]) << "down " << i;
+    for (size_t i = 1; i < began.size(); ++i) ASSERT_EQ(began[i] - began[i - 1], gaps[(i - 1) % 4]) << "down " << i;
 }
 
 }  // namespace

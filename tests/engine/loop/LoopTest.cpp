@@ -46,8 +46,8 @@ TEST_F(LoopTest, OneFrameRunsInTheDocumentedOrder) {
     engine.AddSystem(Engine::Phase::AfterUpdate, [] { Say("Anim"); });
     engine.Frame(0.02);
     // A call due now runs in this frame's delayed phase, after every Update.
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"Input", "Start", "RoutineBegin", "Fixed", "Update", "Delayed", "Anim", "Late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Input", "Start", "RoutineBegin", "Fixed", "Update", "Delayed", "Anim",
+                                             "Late"}));
     log.clear();
     engine.Frame(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"Input", "Fixed", "Update", "RoutineResumed", "Anim", "Late"}));

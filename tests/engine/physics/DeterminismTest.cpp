@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "support/AllocationCount.h"
 
-
 namespace td::test {
 namespace {
 

@@ -201,14 +201,30 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeMadeSinceTheLastOne) {
         const char* what;
         std::function<void(GameObject* parent, GameObject* box)> change;
     } cases[] = {
-        {"the parent moves the box off the ray", [](GameObject* p, GameObject*) { p->transform().SetPosition({3, 0, 0}); }},
-        {"the parent shrinks it", [](GameObject* p, GameObject*) { p->transform().SetLocalScale({1, 0.1f, 1}); }},
-        {"its own move", [](GameObject*, GameObject* b) { b->transform().SetLocalPosition({0, 5, 5}); }},
-        {"its size", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->size = {1, 1, 0.1f}; }},
-        {"its centre", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->center = {0, 3, 0}; }},
+        {"the parent moves the box off the ray",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetPosition({3, 0, 0});
+         }},
+        {"the parent shrinks it",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetLocalScale({1, 0.1f, 1});
+         }},
+        {"its own move",
+         [](GameObject*, GameObject* b) {
+             b->transform().SetLocalPosition({0, 5, 5});
+         }},
+        {"its size",
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<BoxCollider>()->size = {1, 1, 0.1f};
+         }},
+        {"its centre",
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<BoxCollider>()->center = {0, 3, 0};
+         }},
         {"its layer", [](GameObject*, GameObject* b) { b->SetLayer(0); }},
         {"its object switched off", [](GameObject*, GameObject* b) { b->SetActive(false); }},
-        {"its collider switched off", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"its collider switched off",
+         [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

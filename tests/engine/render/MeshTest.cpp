@@ -69,11 +69,24 @@ const Color kGold = Color::Hex(0xffc21a);
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"Box", [] { return Mesh::Box({2, 4, 6}, kGold); }, 24, 12, {-1, -2, -3}, {1, 2, 3}, true},
-        PrimitiveCase{"Cylinder8", [] { return Mesh::Cylinder(1.5f, 3, 8, kGold); }, 8 * 4 + 2 * 9, 8 * 2 + 2 * 8,
-                      {-1.5f, 0, -1.5f}, {1.5f, 3, 1.5f}, true},
-        PrimitiveCase{"Plane3", [] { return Mesh::Plane(6, 9, 3, kGold); }, 9 * 4, 9 * 2, {-3, 0, -4.5f}, {3, 0, 4.5f},
-                      false},
+        PrimitiveCase{"Box",
+                      [] {
+                          return Mesh::Box({2, 4, 6}, kGold);
+                      },
+                      24,
+                      12,
+                      {-1, -2, -3},
+                      {1, 2, 3},
+                      true},
+        PrimitiveCase{"Cylinder8",
+                      [] { return Mesh::Cylinder(1.5f, 3, 8, kGold); },
+                      8 * 4 + 2 * 9,
+                      8 * 2 + 2 * 8,
+                      {-1.5f, 0, -1.5f},
+                      {1.5f, 3, 1.5f},
+                      true},
+        PrimitiveCase{
+            "Plane3", [] { return Mesh::Plane(6, 9, 3, kGold); }, 9 * 4, 9 * 2, {-3, 0, -4.5f}, {3, 0, 4.5f}, false},
         PrimitiveCase{"Quad", [] { return Mesh::Quad(2, 1, kGold); }, 4, 2, {-1, -0.5f, 0}, {1, 0.5f, 0}, false}),
     [](const auto& info) { return info.param.name; });
 

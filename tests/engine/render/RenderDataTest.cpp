@@ -216,9 +216,9 @@ TEST_F(StaticBatchTest, MergesByMaterialAndLayerInTheRootsSpace) {
     MeshRenderer* a = Add({0, 0, 0}, red, true);
     MeshRenderer* b = Add({4, 0, 0}, red, true);
     MeshRenderer* c = Add({0, 0, 8}, red, true);
-    MeshRenderer* lone = Add({0, 2, 0}, blue, true);      // one of its kind: left alone
-    MeshRenderer* moving = Add({0, 4, 0}, red, false);    // not static
-    MeshRenderer* other = Add({0, 6, 0}, red, true, 3);   // another layer: its own batch
+    MeshRenderer* lone = Add({0, 2, 0}, blue, true);     // one of its kind: left alone
+    MeshRenderer* moving = Add({0, 4, 0}, red, false);   // not static
+    MeshRenderer* other = Add({0, 6, 0}, red, true, 3);  // another layer: its own batch
     MeshRenderer* other2 = Add({2, 6, 0}, red, true, 3);
 
     EXPECT_EQ(StaticBatch::Combine(root), 2);

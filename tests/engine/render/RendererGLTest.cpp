@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/render/OffscreenGL.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/render/gl/GLContext.h"
@@ -511,8 +511,8 @@ TEST_F(RendererGLTest, InstancedCopiesDrawTheSamePictureAsSeparateCalls) {
 TEST_F(RendererGLTest, ObjectsOutsideTheViewAreCulled) {
     MakeCamera();
     MakeBox({0, 0, 5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));
-    MakeBox({0, 0, -5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));   // behind
-    MakeBox({50, 0, 5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));   // far right
+    MakeBox({0, 0, -5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));    // behind
+    MakeBox({50, 0, 5}, {1, 1, 1}, Unlit(Color{1, 0, 0}));    // far right
     MakeBox({0, 0, 5000}, {1, 1, 1}, Unlit(Color{1, 0, 0}));  // past the far plane
     Draw();
     EXPECT_EQ(renderer().stats().drawCalls, 1);
@@ -528,7 +528,7 @@ TEST_F(RendererGLTest, CamerasDrawInDepthOrderAndKeepTheirMasks) {
     const int hud = world.NameToLayer("Hud3D");
     back->cullingMask.bits &= ~(1u << hud);
     front->cullingMask = world.GetMask({"Hud3D"});
-    MakeBox({0, 0, 10}, {20, 20, 1}, Unlit(Color{0, 0, 1}));  // scenery, only the back camera
+    MakeBox({0, 0, 10}, {20, 20, 1}, Unlit(Color{0, 0, 1}));                     // scenery, only the back camera
     MeshRenderer* icon = MakeBox({0, 0, 20}, {1, 1, 1}, Unlit(Color{1, 1, 0}));  // behind the wall...
     icon->gameObject()->SetLayer(hud);
     Draw();

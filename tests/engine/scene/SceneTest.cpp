@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/Engine.h"
@@ -52,7 +51,7 @@ TEST_F(SceneTest, DestroyedHandleReadsAbsentAtOnceAndObjectIsFreedAtFrameEnd) {
 
     world.Destroy(a);
     EXPECT_FALSE(ha);
-    EXPECT_FALSE(hc);  // children go with their parent
+    EXPECT_FALSE(hc);          // children go with their parent
     EXPECT_TRUE(log.empty());  // callbacks wait for the end of the frame
     EXPECT_EQ(world.ObjectCount(), 0u);
     engine.Frame(0.016);

@@ -45,7 +45,8 @@ struct SoftImage {
         std::vector<png_byte> row(static_cast<size_t>(width) * 3);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width * 3; ++x)
-                row[x] = static_cast<png_byte>(std::lround(std::clamp(rgb[static_cast<size_t>(y) * width * 3 + x], 0.0f, 1.0f) * 255));
+                row[x] = static_cast<png_byte>(
+                    std::lround(std::clamp(rgb[static_cast<size_t>(y) * width * 3 + x], 0.0f, 1.0f) * 255));
             png_write_row(png, row.data());
         }
         png_write_end(png, nullptr);
@@ -94,7 +95,8 @@ inline void Rasterize(const UIDrawList& dl, SoftImage& img) {
             cy1 = std::min(img.height, cmd.clipY + cmd.clipH);
         }
         for (uint32_t i = cmd.indexStart; i + 2 < cmd.indexStart + cmd.indexCount; i += 3) {
-            const UIVertex* v[3] = {&dl.vertices[dl.indices[i]], &dl.vertices[dl.indices[i + 1]], &dl.vertices[dl.indices[i + 2]]};
+            const UIVertex* v[3] = {&dl.vertices[dl.indices[i]], &dl.vertices[dl.indices[i + 1]],
+                                    &dl.vertices[dl.indices[i + 2]]};
             float area = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
             if (std::fabs(area) < 1e-6f) continue;
             int minX = std::max(cx0, static_cast<int>(std::floor(std::min({v[0]->x, v[1]->x, v[2]->x}))));

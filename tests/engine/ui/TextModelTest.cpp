@@ -13,8 +13,8 @@
 #include "engine/ui/Graphemes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineBreak.h"
-#include "engine/ui/Utf8.h"
 #include "engine/ui/UITestSupport.h"
+#include "engine/ui/Utf8.h"
 
 namespace td {
 namespace {
@@ -71,7 +71,11 @@ TEST(LineBreak, WordsCjkAndForcedBreaks) {
         {"no line starts with a full stop", "日本語。です", 30, {"日本", "語。で", "す"}},
         {"mixed Latin and CJK", "OK日本", 30, {"OK日", "本"}},
         {"Korean words at spaces", "게임 시작", 35, {"게임", "시작"}},
-        {"a mark stays with its letter", "ab\xCC\x81" "cd", 20, {"ab\xCC\x81", "cd"}},
+        {"a mark stays with its letter",
+         "ab\xCC\x81"
+         "cd",
+         20,
+         {"ab\xCC\x81", "cd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +88,7 @@ TEST(Bidi, LevelsAndVisualOrder) {
         const char* what;
         const char* text;
         int para;
-        const char* levels;  // one digit per code point
+        const char* levels;      // one digit per code point
         std::vector<int> order;  // visual order of logical indices
     };
     // Arabic letters: ا (alef) ب (beh) ت (teh).
@@ -133,7 +137,10 @@ TEST(Bidi, PlayersTextsMixingDirections) {
         {"brackets around a number in Hebrew", "של (12)", 1, "1111221"},
         {"emoji in Arabic takes the sentence's direction", "اب \xF0\x9F\x98\x80 ت", 1, "111111"},
         {"an isolate keeps a Latin name whole inside Arabic", "ا \xE2\x81\xA6ok!\xE2\x81\xA9 ب", 1, "111222111"},
-        {"a right-to-left override turns Latin letters", "\xE2\x80\xAE" "ab\xE2\x80\xAC", 0, ".11."},
+        {"a right-to-left override turns Latin letters",
+         "\xE2\x80\xAE"
+         "ab\xE2\x80\xAC",
+         0, ".11."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,20 +168,30 @@ TEST(LineBreak, NamesAreNeverSplitInsideAClusterOrAfterOpeningPunctuation) {
     // 10 per cluster: a family emoji (man ZWJ woman ZWJ girl) is one cluster
     // of five code points, a flag two, a skin-toned hand two.
     const Case cases[] = {
-        {"family emoji stays whole", "ab\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "cd", 30,
+        {"family emoji stays whole",
+         "ab\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+         "cd",
+         30,
          {"ab\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "cd"}},
         {"flags break between, never inside",
-         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 20,
+         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+         20,
          {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
-        {"skin tone stays on its hand", "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBF", 10,
+        {"skin tone stays on its hand",
+         "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBF",
+         10,
          {"\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD", "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBF"}},
-        {"Devanagari vowel sign stays with its consonant", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 20,
+        {"Devanagari vowel sign stays with its consonant",
+         "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
+         20,
          {"\xE0\xA4\xA8\xE0\xA4\xAE", "\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87"}},
         {"no break after an opening bracket", "go (run) now", 50, {"go", "(run)", "now"}},
         {"a number keeps its percent sign", "win 100%", 50, {"win", "100%"}},
         {"Hebrew words at spaces", "שלום עולם", 45, {"שלום", "עולם"}},
         {"Arabic sentence at spaces, the number whole", "ابت 2024 ب", 60, {"ابت", "2024 ب"}},
-        {"one cluster wider than the line is not cut", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", 5,
+        {"one cluster wider than the line is not cut",
+         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+         5,
          {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"}},
     };
     for (const Case& c : cases) {
@@ -195,14 +212,20 @@ TEST(Graphemes, ClustersAsAReaderCountsThem) {
         {"plain letters", "ab", {"a", "b"}},
         {"a letter and its accents", "e\xCC\x81\xCC\xA3x", {"e\xCC\x81\xCC\xA3", "x"}},
         {"CR LF is one", "a\r\nb", {"a", "\r\n", "b"}},
-        {"family of three", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!",
+        {"family of three",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!",
          {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "!"}},
         {"three flag letters: a flag and a lone letter",
-         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB", {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "\xF0\x9F\x87\xAB"}},
-        {"Hangul jamo make a syllable", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xEA\xB0\x80",
+         "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAB",
+         {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "\xF0\x9F\x87\xAB"}},
+        {"Hangul jamo make a syllable",
+         "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xEA\xB0\x80",
          {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", "\xEA\xB0\x80"}},
-        {"Thai vowel above stays", "\xE0\xB8\x81\xE0\xB8\xB5\xE0\xB8\x81", {"\xE0\xB8\x81\xE0\xB8\xB5", "\xE0\xB8\x81"}},
-        {"a joiner after a letter joins nothing more", "a\xE2\x80\x8D\xF0\x9F\x98\x80",
+        {"Thai vowel above stays",
+         "\xE0\xB8\x81\xE0\xB8\xB5\xE0\xB8\x81",
+         {"\xE0\xB8\x81\xE0\xB8\xB5", "\xE0\xB8\x81"}},
+        {"a joiner after a letter joins nothing more",
+         "a\xE2\x80\x8D\xF0\x9F\x98\x80",
          {"a\xE2\x80\x8D", "\xF0\x9F\x98\x80"}},
     };
     for (const Case& c : cases) {
@@ -279,11 +302,22 @@ TEST(Graphemes, TruncateCutsBetweenClustersByCountAndBytes) {
     };
     const Case cases[] = {
         {"short text untouched", "Ann", 32, 128, "Ann"},
-        {"count of clusters, not code points", "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", 2, 128, "e\xCC\x81" "e\xCC\x81"},
+        {"count of clusters, not code points",
+         "e\xCC\x81"
+         "e\xCC\x81"
+         "e\xCC\x81",
+         2, 128,
+         "e\xCC\x81"
+         "e\xCC\x81"},
         {"a family is one", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7x", 1, 128,
          "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
         {"bytes run out: the whole last cluster goes", "ab\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD", 32, 5, "ab"},
-        {"bad bytes become replacement characters", "a\xFF" "b", 32, 128, "a\xEF\xBF\xBD" "b"},
+        {"bad bytes become replacement characters",
+         "a\xFF"
+         "b",
+         32, 128,
+         "a\xEF\xBF\xBD"
+         "b"},
         {"nothing asked, nothing given", "abc", 0, 128, ""},
     };
     for (const Case& c : cases) {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/ui/Label.h"
+#include "engine/ui/SoftRaster.h"
 #include "engine/ui/UIDrawBuilder.h"
+#include "engine/ui/UITestSupport.h"
 #include "engine/ui/Utf8.h"
 #include "engine/ui/text/FreeTypeTextEngine.h"
-#include "engine/ui/SoftRaster.h"
-#include "engine/ui/UITestSupport.h"
 
 namespace td {
 namespace {

@@ -1,8 +1,8 @@
 // What the interface draws: fills, panels, batching by texture, clipping,
 // fades and gradients, and a steady frame that allocates nothing.
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UITestSupport.h"
 #include "engine/ui/SoftRaster.h"
+#include "engine/ui/UITestSupport.h"
 
 namespace td::test {
 namespace {
@@ -17,7 +17,7 @@ struct FillCase {
     FillMethod method;
     int origin;
     float amount;
-    float area;  // fraction of the rect
+    float area;    // fraction of the rect
     Rect2 bounds;  // fraction of the rect (x, y up), for the straight fills
 };
 
@@ -42,7 +42,8 @@ TEST_F(DrawTest, FilledImagesCoverTheirFraction) {
         {FillMethod::Radial360, kRadialTop, 0, 0, {}},
     };
     for (const FillCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
+                                        << " amount " << c.amount);
         img->fillMethod = c.method;
         img->fillOrigin = c.origin;
         img->fillAmount = c.amount;

@@ -95,10 +95,21 @@ TEST_F(ButtonTest, ClicksOnlyForPressAndReleaseOnIt) {
     };
     const Gesture gestures[] = {
         {"tap", {{TouchPhase::Began, {150, 150}}, {TouchPhase::Ended, {150, 150}}}, 1},
-        {"small wobble", {{TouchPhase::Began, {150, 150}}, {TouchPhase::Moved, {156, 153}}, {TouchPhase::Ended, {156, 153}}}, 1},
-        {"released outside", {{TouchPhase::Began, {150, 150}}, {TouchPhase::Moved, {400, 150}}, {TouchPhase::Ended, {400, 150}}}, 0},
-        {"out and back in", {{TouchPhase::Began, {150, 150}}, {TouchPhase::Moved, {400, 150}}, {TouchPhase::Moved, {160, 150}}, {TouchPhase::Ended, {160, 150}}}, 1},
-        {"started outside, released on it", {{TouchPhase::Began, {20, 20}}, {TouchPhase::Moved, {150, 150}}, {TouchPhase::Ended, {150, 150}}}, 0},
+        {"small wobble",
+         {{TouchPhase::Began, {150, 150}}, {TouchPhase::Moved, {156, 153}}, {TouchPhase::Ended, {156, 153}}},
+         1},
+        {"released outside",
+         {{TouchPhase::Began, {150, 150}}, {TouchPhase::Moved, {400, 150}}, {TouchPhase::Ended, {400, 150}}},
+         0},
+        {"out and back in",
+         {{TouchPhase::Began, {150, 150}},
+          {TouchPhase::Moved, {400, 150}},
+          {TouchPhase::Moved, {160, 150}},
+          {TouchPhase::Ended, {160, 150}}},
+         1},
+        {"started outside, released on it",
+         {{TouchPhase::Began, {20, 20}}, {TouchPhase::Moved, {150, 150}}, {TouchPhase::Ended, {150, 150}}},
+         0},
         {"canceled", {{TouchPhase::Began, {150, 150}}, {TouchPhase::Canceled, {150, 150}}}, 0},
     };
     for (const Gesture& g : gestures) {

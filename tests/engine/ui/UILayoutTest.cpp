@@ -18,16 +18,17 @@ TEST(CanvasScale, MatchesScreensByEachRule) {
     const ScaleCase cases[] = {
         {480, 800, ScreenMatchMode::Expand, 0, 1},
         {960, 1600, ScreenMatchMode::Expand, 0, 2},
-        {540, 960, ScreenMatchMode::Expand, 0, 1.125f},    // width is the tighter side
+        {540, 960, ScreenMatchMode::Expand, 0, 1.125f},  // width is the tighter side
         {540, 960, ScreenMatchMode::Shrink, 0, 1.2f},
         {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0, 1.125f},
         {540, 960, ScreenMatchMode::MatchWidthOrHeight, 1, 1.2f},
         {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0.5f, k},
-        {1920, 1080, ScreenMatchMode::Expand, 0, 1.35f},   // landscape desktop: height decides
-        {1080, 2400, ScreenMatchMode::Expand, 0, 2.25f},   // tall phone
+        {1920, 1080, ScreenMatchMode::Expand, 0, 1.35f},  // landscape desktop: height decides
+        {1080, 2400, ScreenMatchMode::Expand, 0, 2.25f},  // tall phone
     };
     for (const ScaleCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match " << c.match);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match "
+                                        << c.match);
         EXPECT_NEAR(Canvas::ScaleFor({c.w, c.h}, {480, 800}, c.mode, c.match), c.scale, 1e-4f);
     }
 }
@@ -48,16 +49,47 @@ class AnchorTest : public UIFixture {};
 
 TEST_F(AnchorTest, ElementsLandWhereTheirAnchorsSayOnEveryScreen) {
     const AnchorCase cases[] = {
-        {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
-         {0.5f, -50}, {0.5f, -25}, {0.5f, 50}, {0.5f, 25}},
-        {"top-right pause button", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {60, 60},
-         {1, -70}, {1, -70}, {1, -10}, {1, -10}},
-        {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60},
-         {0, 10}, {0, 20}, {1, -30}, {1, -40}},
-        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-20, 100},
-         {0, 10}, {0, 0}, {1, -10}, {0, 100}},
-        {"pivot at the left edge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 40},
-         {0, 20}, {0.5f, -20}, {0, 100}, {0.5f, 20}},
+        {"centred box",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {0.5f, -50},
+         {0.5f, -25},
+         {0.5f, 50},
+         {0.5f, 25}},
+        {"top-right pause button",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {60, 60},
+         {1, -70},
+         {1, -70},
+         {1, -10},
+         {1, -10}},
+        {"stretched with insets",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-40, -60},
+         {0, 10},
+         {0, 20},
+         {1, -30},
+         {1, -40}},
+        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-20, 100}, {0, 10}, {0, 0}, {1, -10}, {0, 100}},
+        {"pivot at the left edge",
+         {0, 0.5f},
+         {0, 0.5f},
+         {0, 0.5f},
+         {20, 0},
+         {80, 40},
+         {0, 20},
+         {0.5f, -20},
+         {0, 100},
+         {0.5f, 20}},
     };
     const Vec2 screens[] = {{480, 800}, {1080, 1920}, {540, 1200}, {1280, 720}};
     for (Vec2 screen : screens) {

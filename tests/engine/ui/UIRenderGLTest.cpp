@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/render/OffscreenGL.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/OffscreenGL.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/Renderer.h"

@@ -306,8 +306,7 @@ GLuint Renderer::TextureFor(const Texture* texture, bool& alphaOnly) {
     t.version = texture->version();
     if (!texture->IsValid()) {
         TD_LOG_WARN("render", "texture %llu: size %dx%dx%d does not match its pixels; not uploaded",
-                    static_cast<unsigned long long>(texture->id()), texture->width, texture->height,
-                    texture->channels);
+                    static_cast<unsigned long long>(texture->id()), texture->width, texture->height, texture->channels);
         return t.id ? t.id : whiteTexture_;
     }
     // Material textures are stored top row first; GL wants the bottom row
@@ -658,8 +657,8 @@ void Renderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
             if (!setUp[which]) {
                 setUp[which] = true;
                 glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj_.m);
-                glUniform4f(p.bend, rs.bend.xBend * WorldBend::kScale, rs.bend.yBend * WorldBend::kScale,
-                            rs.bend.xBias, rs.bend.yBias);
+                glUniform4f(p.bend, rs.bend.xBend * WorldBend::kScale, rs.bend.yBend * WorldBend::kScale, rs.bend.xBias,
+                            rs.bend.yBias);
                 glUniform4f(p.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f, 0);
                 Uniform3(p.fogColor, rs.fogColor);
                 glUniform3f(p.lightDir, lightDirView_.x, lightDirView_.y, lightDirView_.z);

@@ -4,9 +4,9 @@
 // back, blob shadows, then alpha and additive meshes and particles back to
 // front. Copies of one mesh with one material (coins, props) are drawn
 // together in one instanced call: opaque ones in batches ordered by their
-// nearest copy, transparent ones where they follow each other back to front. Meshes and textures go to the GPU once and again only when their
-// version changes; the per-frame lists keep their capacity, so a steady
-// scene allocates nothing per frame.
+// nearest copy, transparent ones where they follow each other back to front. Meshes and textures go to the GPU once and
+// again only when their version changes; the per-frame lists keep their capacity, so a steady scene allocates nothing
+// per frame.
 //
 // Needs a current GLES 3.0 (or WebGL 2) context from Init() on; draws into
 // whatever framebuffer is bound.
@@ -35,8 +35,8 @@ struct UITexture;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int culled = 0;    // renderers skipped as outside a camera's view
-    int uploads = 0;   // meshes and textures sent to the GPU this frame
+    int culled = 0;   // renderers skipped as outside a camera's view
+    int uploads = 0;  // meshes and textures sent to the GPU this frame
     int cameras = 0;
 };
 
@@ -145,8 +145,7 @@ private:
     MeshProgram lit_, unlit_, litInstanced_, unlitInstanced_;
     GLuint instanceVbo_ = 0;
     GLuint spriteProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
-    GLint spriteView_ = -1, spriteProj_ = -1, spriteBend_ = -1, spriteSoft_ = -1, spriteFog_ = -1,
-          spriteFogColor_ = -1;
+    GLint spriteView_ = -1, spriteProj_ = -1, spriteBend_ = -1, spriteSoft_ = -1, spriteFog_ = -1, spriteFogColor_ = -1;
     GLint skyRotation_ = -1, skyTan_ = -1, skyTop_ = -1, skyHorizon_ = -1;
     GLint uiScreen_ = -1, uiTex_ = -1, uiAlphaOnly_ = -1;
     GLuint emptyVao_ = 0, whiteTexture_ = 0;

@@ -8,19 +8,19 @@ namespace td::gl {
 
 // Shared by the mesh and sprite programs: the curved world, in camera space.
 // u_bend holds (x bend, y bend) already scaled, and (x bias, y bias).
-#define TD_BEND_GLSL                                                 \
-    "uniform vec4 u_bend;\n"                                         \
-    "vec3 Bend(vec3 p) {\n"                                          \
-    "    vec2 d = max(vec2(p.z) - u_bend.zw, vec2(0.0));\n"          \
-    "    return vec3(p.xy + u_bend.xy * d * d, p.z);\n"              \
+#define TD_BEND_GLSL                                        \
+    "uniform vec4 u_bend;\n"                                \
+    "vec3 Bend(vec3 p) {\n"                                 \
+    "    vec2 d = max(vec2(p.z) - u_bend.zw, vec2(0.0));\n" \
+    "    return vec3(p.xy + u_bend.xy * d * d, p.z);\n"     \
     "}\n"
 
 // Linear fog by distance; u_fog = (start, end, on, 0).
-#define TD_FOG_GLSL                                                              \
-    "uniform vec4 u_fog;\n"                                                      \
-    "uniform vec3 u_fogColor;\n"                                                 \
-    "float FogAmount(float dist) {\n"                                            \
-    "    if (u_fog.z < 0.5) return 0.0;\n"                                       \
+#define TD_FOG_GLSL                                                                  \
+    "uniform vec4 u_fog;\n"                                                          \
+    "uniform vec3 u_fogColor;\n"                                                     \
+    "float FogAmount(float dist) {\n"                                                \
+    "    if (u_fog.z < 0.5) return 0.0;\n"                                           \
     "    return clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);\n" \
     "}\n"
 
@@ -176,8 +176,7 @@ static GLuint Compile(const char* name, GLenum type, const std::string& source) 
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        TD_LOG_ERROR("render", "%s %s shader: %s", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                     log.data());
+        TD_LOG_ERROR("render", "%s %s shader: %s", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
         glDeleteShader(s);
         return 0;
     }

@@ -359,7 +359,8 @@ void FreeTypeTextEngine::Layout(const TextLayoutRequest& req, TextLayout& out) {
         while (j < n && text_[j] != '\n' && faceOf_[j] == faceOf_[i] && scriptOf_[j] == scriptOf_[i] &&
                levels_[j] == levels_[i])
             ++j;
-        runs_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), faceOf_[i], scriptOf_[i], levels_[i], 0, 0});
+        runs_.push_back(
+            {static_cast<uint32_t>(i), static_cast<uint32_t>(j), faceOf_[i], scriptOf_[i], levels_[i], 0, 0});
         i = j;
     }
 
@@ -385,11 +386,12 @@ void FreeTypeTextEngine::Layout(const TextLayoutRequest& req, TextLayout& out) {
         hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
         r.glyphStart = static_cast<uint32_t>(glyphBuf_.size());
         for (unsigned g = 0; g < count; ++g) {
-            Glyph gl{info[g].codepoint, info[g].cluster, pos[g].x_advance / 64.0f, pos[g].x_offset / 64.0f,
-                     pos[g].y_offset / 64.0f, r.face};
+            Glyph gl{info[g].codepoint,       info[g].cluster,         pos[g].x_advance / 64.0f,
+                     pos[g].x_offset / 64.0f, pos[g].y_offset / 64.0f, r.face};
             glyphBuf_.push_back(gl);
             if (gl.cluster < n) advances_[gl.cluster] += gl.advance;
-            if (gl.id == 0 && gl.cluster < n && !IsControlOrSpace(text_[gl.cluster]) && FT_Get_Char_Index(f.ft, text_[gl.cluster]))
+            if (gl.id == 0 && gl.cluster < n && !IsControlOrSpace(text_[gl.cluster]) &&
+                FT_Get_Char_Index(f.ft, text_[gl.cluster]))
                 ++out.missingGlyphs;  // the font has the character but shaping lost it
         }
         r.glyphEnd = static_cast<uint32_t>(glyphBuf_.size());

@@ -90,8 +90,8 @@ private:
     std::unordered_map<std::string, Face*> faceByKey_;
     std::unordered_map<uint64_t, CachedGlyph> glyphs_;
     std::unordered_map<uint64_t, std::vector<Face*>> fallbacks_;  // by script and role
-    unsigned fontGeneration_ = 0;  // FontLibrary's, when fallbacks_ was filled
-    void* buffer_ = nullptr;  // hb_buffer_t
+    unsigned fontGeneration_ = 0;                                 // FontLibrary's, when fallbacks_ was filled
+    void* buffer_ = nullptr;                                      // hb_buffer_t
 
     // Scratch, kept between layouts so steady use allocates nothing.
     std::vector<Face*> chain_;
