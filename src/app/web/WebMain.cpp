@@ -50,6 +50,7 @@
 
 // The page's side: IDBFS mounting and syncing, and the canvas's place on
 // the page. EM_JS keeps the JavaScript next to the C++ that calls it.
+// clang-format off
 EM_JS(void, td_web_mount_prefs, (const char* dir), {
     var path = UTF8ToString(dir);
     try {
@@ -63,19 +64,17 @@ EM_JS(void, td_web_mount_prefs, (const char* dir), {
         _td_web_prefs_loaded(0);
         return;
     }
-    FS.syncfs(
-        true, function(err) {
-            if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
-            _td_web_prefs_loaded(err ? 0 : 1);
-        });
+    FS.syncfs(true, function(err) {
+        if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
+        _td_web_prefs_loaded(err ? 0 : 1);
+    });
 });
 
 EM_JS(void, td_web_sync_prefs, (), {
-    FS.syncfs(
-        false, function(err) {
-            if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
-            _td_web_prefs_synced(err ? 0 : 1);
-        });
+    FS.syncfs(false, function(err) {
+        if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
+        _td_web_prefs_synced(err ? 0 : 1);
+    });
 });
 
 EM_JS(void, td_web_canvas_origin, (double* xy), {
@@ -83,10 +82,12 @@ EM_JS(void, td_web_canvas_origin, (double* xy), {
     HEAPF64[xy >> 3] = r.left;
     HEAPF64[(xy >> 3) + 1] = r.top;
 });
+// clang-format on
 
 // A fallback face a player's name needs, fetched from beside the page the
 // first time (the browser's cache keeps it for later visits) into /fonts,
 // where the text engine looks. Module.tdFontFetches lists each fetch.
+// clang-format off
 EM_JS(void, td_web_fetch_font, (const char* name), {
     var file = UTF8ToString(name);
     var fetches = Module["tdFontFetches"] || (Module["tdFontFetches"] = []);
@@ -117,9 +118,14 @@ EM_JS(void, td_web_start_failed, (), {
 EM_JS(void, td_web_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
+// clang-format on
 
 // A new tab, never a way back into this page.
-EM_JS(void, td_web_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format off
+EM_JS(void, td_web_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
 
 namespace td {
 

@@ -9,47 +9,44 @@
 
 // The page's side. A settled fetch parks its bytes in Module.tdFetches and
 // tells the C++ side their sizes; the C++ side makes room and takes them.
-EM_JS(void, td_fetch_start,
-      (int id, const char* method, const char* url, const char* body, int timeoutMs, int maxBytes), {
-          var fetches = Module["tdFetches"] || (Module["tdFetches"] = {});
-          var verb = UTF8ToString(method);
-          var abort = typeof AbortController != = "undefined" ? new AbortController() : null;
-          var timedOut = false;
-          var timer = abort && timeoutMs > 0 ? setTimeout(
-                                                   function() {
-                                                       timedOut = true;
-                                                       abort.abort();
-                                                   },
-                                                   timeoutMs)
-                                             : 0;
-          var init = {method : verb, redirect : "error", cache : "no-store", credentials : "same-origin"};
-          if (abort) init.signal = abort.signal;
-          if (verb == = "POST") {
-              init.body = UTF8ToString(body);
-              init.headers = {"Content-Type" : "application/x-www-form-urlencoded"};
-          }
-          function settle(status, bytes, error) {
-              if (timer) clearTimeout(timer);
-              fetches[id] = {bytes : bytes, error : error};
-              _td_fetch_settled(id, status, bytes.length, lengthBytesUTF8(error) + 1);
-          }
-          var none = new Uint8Array(0);
-          try {
-              fetch(UTF8ToString(url), init)
-                  .then(function(reply) {
-                      return reply.arrayBuffer().then(function(buffer) {
-                          if (buffer.byteLength > maxBytes)
-                              settle(0, none, "reply too large");
-                          else
-                              settle(reply.status, new Uint8Array(buffer), "");
-                      });
-                  })
-                  .catch(function(e) { settle(0, none, timedOut ? "timed out" : String((e && e.message) || e)); });
-          } catch (e) {
-              setTimeout(
-                  function() { settle(0, none, String((e && e.message) || e)); }, 0);
-          }
-      });
+// clang-format off
+EM_JS(void, td_fetch_start, (int id, const char* method, const char* url, const char* body, int timeoutMs,
+                             int maxBytes), {
+    var fetches = Module["tdFetches"] || (Module["tdFetches"] = {});
+    var verb = UTF8ToString(method);
+    var abort = typeof AbortController !== "undefined" ? new AbortController() : null;
+    var timedOut = false;
+    var timer = abort && timeoutMs > 0 ? setTimeout(function() {
+        timedOut = true;
+        abort.abort();
+    }, timeoutMs) : 0;
+    var init = {method : verb, redirect : "error", cache : "no-store", credentials : "same-origin"};
+    if (abort) init.signal = abort.signal;
+    if (verb === "POST") {
+        init.body = UTF8ToString(body);
+        init.headers = {"Content-Type" : "application/x-www-form-urlencoded"};
+    }
+    function settle(status, bytes, error) {
+        if (timer) clearTimeout(timer);
+        fetches[id] = {bytes : bytes, error : error};
+        _td_fetch_settled(id, status, bytes.length, lengthBytesUTF8(error) + 1);
+    }
+    var none = new Uint8Array(0);
+    try {
+        fetch(UTF8ToString(url), init)
+            .then(function(reply) {
+                return reply.arrayBuffer().then(function(buffer) {
+                    if (buffer.byteLength > maxBytes)
+                        settle(0, none, "reply too large");
+                    else
+                        settle(reply.status, new Uint8Array(buffer), "");
+                });
+            })
+            .catch(function(e) { settle(0, none, timedOut ? "timed out" : String((e && e.message) || e)); });
+    } catch (e) {
+        setTimeout(function() { settle(0, none, String((e && e.message) || e)); }, 0);
+    }
+});
 
 EM_JS(void, td_fetch_take, (int id, char* body, char* error, int errorBytes), {
     var fetches = Module["tdFetches"];
@@ -65,6 +62,7 @@ EM_JS(int, td_page_origin, (char* out, int bytes), {
     if (out) stringToUTF8(origin, out, bytes);
     return lengthBytesUTF8(origin) + 1;
 });
+// clang-format on
 
 namespace td {
 
