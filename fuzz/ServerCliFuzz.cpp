@@ -36,22 +36,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int port = -1;
     if (ParseListen(cur, &host, &port) && (port < 0 || port > 65535)) __builtin_trap();
 
-    // A password in "scheme://user:PASSWORD@host" never survives redaction.
+    // A password in "scheme://user:PASSWORD@host" never survives redaction:
+    // the logged URL has the same user and "***" in the password's place.
+    // The authority ends at the first '/', '?' or '#'; the user part at its
+    // last '@'.
     const std::string url = RedactUrl(cur);
-    // The authority ends at the first '/', '?' or '#'; the user part at its last '@'.
-    const size_t scheme = cur.find("://");
-    if (scheme != std::string::npos) {
-        const size_t authEnd = std::min(cur.find_first_of("/?#", scheme + 3), cur.size());
-        const std::string authority = cur.substr(scheme + 3, authEnd - scheme - 3);
+    struct UserPart {
+        std::string user, password;
+        bool hasPassword = false;
+    };
+    const auto userPart = [](const std::string& u, UserPart& out) {
+        const size_t scheme = u.find("://");
+        if (scheme == std::string::npos) return false;
+        const size_t authEnd = std::min(u.find_first_of("/?#", scheme + 3), u.size());
+        const std::string authority = u.substr(scheme + 3, authEnd - scheme - 3);
         const size_t at = authority.rfind('@');
-        const size_t colon = authority.find(':');
-        if (at != std::string::npos && colon != std::string::npos && colon < at) {
-            const std::string password = authority.substr(colon + 1, at - colon - 1);
-            // Long enough not to turn up elsewhere in the URL by chance.
-            if (password.size() >= 8 && cur.find(password) == cur.rfind(password) &&
-                url.find(password) != std::string::npos)
-                __builtin_trap();
-        }
+        if (at == std::string::npos) return false;
+        const std::string userInfo = authority.substr(0, at);
+        const size_t colon = userInfo.find(':');
+        out.hasPassword = colon != std::string::npos;
+        out.user = userInfo.substr(0, colon);
+        if (out.hasPassword) out.password = userInfo.substr(colon + 1);
+        return true;
+    };
+    UserPart given, logged;
+    if (userPart(cur, given) && given.hasPassword) {
+        if (!userPart(url, logged) || !logged.hasPassword || logged.password != "***" || logged.user != given.user)
+            __builtin_trap();
     }
     return 0;
 }
