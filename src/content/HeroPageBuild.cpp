@@ -143,14 +143,15 @@ PanelParts BuildPanel(Ui& ui, GameObject* canvas, const char* name, const char* 
     return p;
 }
 
+}  // namespace
+
+// The pet tab's little flyer, on both pages.
 void PetTabIcon(Ui& ui, GameObject* icon) {
     ui.Disc("Body", icon, {0, -2}, 22, ink::kText);
     ui.Bar("WingLeft", icon, {-13, 6}, {18, 9}, ink::kKey, 25);
     ui.Bar("WingRight", icon, {13, 6}, {18, 9}, ink::kKey, -25);
     ui.Disc("Eye", icon, {4, 0}, 6, ink::kOutline);
 }
-
-}  // namespace
 
 void BuildHeroPage(World& w) {
     Ui ui{w};

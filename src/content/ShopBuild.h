@@ -7,6 +7,9 @@
 
 namespace td {
 
+class GameObject;
+struct Ui;
+
 // Registers Modules::containHeroConstruct.
 void BuildHeroPage(World& w);
 // Registers Modules::containShopItem.
@@ -14,5 +17,7 @@ void BuildShopPage(World& w);
 // The menu's, the rankings page's and the box page's ways into the pages.
 void ConnectHeroPage();
 void ConnectShopPage();
+// Draws the pets tab's icon (a small winged flyer) into `icon`.
+void PetTabIcon(Ui& ui, GameObject* icon);
 
 }  // namespace td

@@ -231,13 +231,6 @@ void BuildPets(Ui& ui, GameObject* panel, PageShopItems& page) {
     page.itemTempPet = row;
 }
 
-void PetTabIcon(Ui& ui, GameObject* icon) {
-    ui.Disc("Body", icon, {0, -2}, 22, ink::kText);
-    ui.Bar("WingLeft", icon, {-13, 6}, {18, 9}, ink::kKey, 25);
-    ui.Bar("WingRight", icon, {13, 6}, {18, 9}, ink::kKey, -25);
-    ui.Disc("Eye", icon, {4, 0}, 6, ink::kOutline);
-}
-
 }  // namespace
 
 void BuildShopPage(World& w) {
