@@ -371,7 +371,7 @@ TEST_F(PowerUpTest, MagnetPullsCoinsWithinItsRadiusIntoTheRunner) {
     ASSERT_TRUE(far->ModelShown());
     EXPECT_GT(RunUntil([] { return Modules::coinPlayer == 1; }, 3, 50), 0);
     EXPECT_FALSE(near->gameObject()->activeSelf());
-    EXPECT_EQ(near->gameObject()->GetComponent<MoveToMagnet>(), nullptr) << "the pull goes with the coin";
+    EXPECT_FALSE(MoveToMagnet::Pulled(*near->gameObject())) << "the pull ends with the coin";
     EXPECT_TRUE(far->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(far->transform().position().z, 14.0f);
 }

@@ -108,6 +108,7 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     t.localEuler_ = src->transform_.localEuler_;
     t.localRotation_ = src->transform_.localRotation_;
     t.localScale_ = src->transform_.localScale_;
+    t.children_.reserve(src->transform_.children_.capacity());
     for (auto& c : src->components_) {
         if (std::find(pendingComponentFree_.begin(), pendingComponentFree_.end(), c.get()) !=
             pendingComponentFree_.end())
