@@ -22,6 +22,7 @@ public:
     int runTimeCool = 0;  // physics steps elapsed
     ComponentRef<Image> imgProgressBar;
     bool handleContent = true;  // closing also ends the power-up
+    bool rightColumn = false;   // cloned from the right column's template
 
     // Row spacing and column places of the panels.
     static constexpr float kRowHeight = 60;
@@ -41,6 +42,10 @@ public:
     void Push();
     // Seconds of the timer left.
     float TimeLeft() const;
+    // A closed panel taken out of the spares: as freshly added, Start to come.
+    void Reuse();
+    // Closed: hidden among the spares for the next power-up of its column.
+    void Park();
 
 private:
     float fallSpeed_ = 0;
