@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/GameProtocol.h"
+
 namespace td {
 
-inline constexpr size_t kMissionRecordFields = 6;
-inline constexpr size_t kChallengeRecordFields = 5;
+inline constexpr size_t kMissionRecordFields = protocol::kMissionFields;
+inline constexpr size_t kChallengeRecordFields = protocol::kChallengeFields;
 
 // Every field of the record, empty ones included ("a;;b" has three).
 std::vector<std::string> SplitRecordFields(std::string_view record);
