@@ -178,9 +178,10 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         if (!post) return respond(WrongMethod("POST"));
         return Score(req, [respond, noStore](HttpReply r) { respond(noStore(std::move(r))); });
     }
-    static const std::pair<const char*, BoardKind> kBoards[] = {{protocol::kWorldBoardPath, BoardKind::World},
-                                                                {protocol::kCountryBoardPath, BoardKind::Country},
-                                                                {protocol::kMultiplayerBoardPath, BoardKind::Multiplayer}};
+    static const std::pair<const char*, BoardKind> kBoards[] = {
+        {protocol::kWorldBoardPath, BoardKind::World},
+        {protocol::kCountryBoardPath, BoardKind::Country},
+        {protocol::kMultiplayerBoardPath, BoardKind::Multiplayer}};
     for (const auto& [p, kind] : kBoards)
         if (path == p) return respond(post ? BoardRequest(kind, req) : WrongMethod("POST"));
     if (path == protocol::kMissionPath || path == protocol::kChallengePath) {
@@ -194,7 +195,8 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });
     }
-    if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") && path.rfind(protocol::kApiPrefix, 0) != 0)
+    if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") &&
+        path.rfind(protocol::kApiPrefix, 0) != 0)
         return later([this, req = std::move(req)] { return File(req); });
     respond(Reply(404, "Error: not found"));
 }

@@ -135,8 +135,10 @@ TEST_F(ServerClient, MissionAndChallengeAreHandedOutAsWholeRecords) {
     StartServer();
     std::optional<std::string> mission, challenge;
     int answers = 0;
-    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10, [&](auto r) { mission = r, ++answers; });
-    RequestOffer(*owner_, ChallengeRequest(), protocol::kChallengeFields, 0.1f, 10, [&](auto r) { challenge = r, ++answers; });
+    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10,
+                 [&](auto r) { mission = r, ++answers; });
+    RequestOffer(*owner_, ChallengeRequest(), protocol::kChallengeFields, 0.1f, 10,
+                 [&](auto r) { challenge = r, ++answers; });
     ASSERT_TRUE(RunUntil([&] { return answers == 2; }));
     ASSERT_TRUE(mission && challenge);
     auto m = ParseRecord(*mission, protocol::kMissionFields);
@@ -154,7 +156,8 @@ TEST_F(ServerClient, MissionAndChallengeAreHandedOutAsWholeRecords) {
     ASSERT_TRUE(ExecSql(db_.Url(), "DELETE FROM td_missions"));
     answers = 0;
     mission = "unchanged";
-    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10, [&](auto r) { mission = r, ++answers; });
+    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10,
+                 [&](auto r) { mission = r, ++answers; });
     ASSERT_TRUE(RunUntil([&] { return answers == 1; }));
     EXPECT_FALSE(mission);
 }
