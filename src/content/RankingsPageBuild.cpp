@@ -21,13 +21,6 @@ namespace td {
 
 namespace {
 
-// Delivers the game server's answers on the main thread, once a frame.
-class ServerPoll : public Component {
-    TD_COMPONENT(ServerPoll)
-public:
-    void Update() override { Services::Http().Poll(); }
-};
-
 constexpr Color kRow{0.29f, 0.21f, 0.37f, 1.0f};
 constexpr Color kRowLine{0.38f, 0.28f, 0.50f, 1.0f};
 
@@ -207,7 +200,6 @@ void BuildRankings(Ui& ui, GameObject* canvas, PageMainGame& page) {
     EnsureCountryCode();
 
     GameObject* client = ui.w.CreateObject("ServerClient");
-    client->AddComponent<ServerPoll>();
     client->AddComponent<GetCountryPlayer>();
     GameObject* holder = Modules::listResources.Get();
     auto* loader = (holder ? holder : client)->AddComponent<LoadListEnemy>();

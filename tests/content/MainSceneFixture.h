@@ -57,8 +57,13 @@ protected:
         engine.reset();
     }
 
+    // One frame as the front doors run it: the server's answers, then the frame.
+    void Frame(double dt) {
+        Services::Http().Poll();
+        engine->Frame(dt);
+    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(frameStep);
+        for (int i = 0; i < n; ++i) Frame(frameStep);
     }
     void Seconds(double s) { Frames(static_cast<int>(s / frameStep + 0.5)); }
 
@@ -173,7 +178,7 @@ protected:
     bool RunUntil(StatusGame status, double seconds) {
         for (double t = 0; t < seconds; t += kFrame) {
             if (Modules::statusGame == status) return true;
-            engine->Frame(kFrame);
+            Frame(kFrame);
         }
         return Modules::statusGame == status;
     }
