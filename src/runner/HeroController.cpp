@@ -178,42 +178,22 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) { return DumpFloat(f); }
-json ToJson(int v) { return v; }
-json ToJson(int64_t v) { return v; }
-json ToJson(bool v) { return v; }
-json ToJson(const std::string& s) { return s; }
-json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
-json ToJson(ObjectHandle h) { return DumpName(h); }
-template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return DumpName(r);
-}
-json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 // A single clip as its name (null when unset), a list as an array of names.
-json ToJson(const ClipField& clip) {
+json DumpClip(const ClipField& clip) {
     if (clip.list) return clip.names;
     return clip.names.empty() ? json(nullptr) : json(clip.names.front());
-}
-template <class E>
-requires std::is_enum_v<E> json ToJson(E v) { return static_cast<int>(v); }
-template <class T>
-json ToJson(const std::vector<T>& list) {
-    json a = json::array();
-    for (const T& item : list) a.push_back(ToJson(item));
-    return a;
 }
 
 }  // namespace
 
 json HeroJson(const HeroController& h) {
     json j = json::object();
-#define TD_HERO_DUMP(type, name, ...) j[#name] = ToJson(h.name);
-#define TD_HERO_DUMP_CLIP(name, ...) j[#name] = ToJson(h.name);
+#define TD_HERO_DUMP(type, name, ...) j[#name] = DumpValue(h.name);
+#define TD_HERO_DUMP_CLIP(name, ...) j[#name] = DumpClip(h.name);
     TD_HERO_FIELDS(TD_HERO_DUMP, TD_HERO_CLIPS(TD_HERO_DUMP_CLIP))
 #undef TD_HERO_DUMP_CLIP
 #undef TD_HERO_DUMP
-    j["position"] = h.gameObject() ? ToJson(h.gameObject()->transform().position()) : json(nullptr);
+    j["position"] = h.gameObject() ? DumpValue(h.gameObject()->transform().position()) : json(nullptr);
     return j;
 }
 

@@ -51,15 +51,6 @@ ObjectHandle CameraObject() {
     return cam ? ObjectHandle(cam->gameObject()) : ObjectHandle{};
 }
 
-void LowerCameraPitch(float degrees) {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    Transform& t = cam->transform();
-    Vec3 e = t.localEulerAngles();
-    e.x = std::max(0.0f, e.x - degrees);
-    t.SetLocalEulerAngles(e);
-}
-
 // The runner's look on the bonus road's way in: children and shadow.
 void ShowRunnerLook(GameObject& runner, bool on) {
     std::vector<BlobShadow*> shadows;
@@ -200,12 +191,8 @@ void HeroController::CheckEffectBonusDone() {
     numberLaneOld = numberLaneNew = 0;
     transform().SetPosition({0, jumpCableHeight, 0});
     oldPointBefore = transform().position();
-    doneMoveLeftRight = true;
-    mesStartMove = false;
-    mesStartJump = false;
-    mesStartBack = false;
-    doneBackHero = true;
-    doneJumpHero = false;
+    ResetStatus();
+    doneJumpHero = false;  // falling from the cable: the landing ends the jump
     checkFalling = true;
     SetAniFalling();
     SetRigibodyNormal();

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "world/BarrierInformation.h"
 #include "world/BonusRoadDown.h"
@@ -38,16 +39,6 @@ bool IsJumpState(TypeAniRun s) {
 Vec3 RayStart(const HeroController& h) {
     GameObject* p = h.pointCheckRay.Get();
     return p ? p->transform().position() : h.transform().position();
-}
-
-// Flights lower the camera's nose while they climb, never past level.
-void LowerCameraPitch(float degrees) {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    Transform& t = cam->transform();
-    Vec3 e = t.localEulerAngles();
-    e.x = std::max(0.0f, e.x - degrees);
-    t.SetLocalEulerAngles(e);
 }
 
 }  // namespace

@@ -247,12 +247,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         case TypeItems::balloon:
             SetLaneFollowItem(pointXItems);
             RemoveEffectItemFly();
-            doneMoveLeftRight = true;
-            mesStartMove = false;
-            mesStartJump = false;
-            doneJumpHero = true;
-            mesStartBack = false;
-            doneBackHero = true;
+            ResetStatus();
             Modules::distanceEnemy = 2;
             Modules::statusGame = StatusGame::flyScene;
             SetAniAddBalloon();
