@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameEnums.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 
@@ -63,6 +64,9 @@ struct RunLinks {
     // Locks or unlocks the item buttons (under a roof, in the tutorial).
     // Empty: only the shared flag allowUseHoverbike is set.
     static std::function<void(bool allow)> setAllowHoverbike;
+    // Opens the timed panel of a power-up, or restarts the one already open.
+    // Empty: no panel shows.
+    static std::function<void(TypeItems codeItem, const ImageRef& icon)> setPanelShowItem;
     // The code of a board template. Empty: no board is known.
     static std::function<std::string(const GameObject& board)> skisCode;
 

@@ -126,10 +126,11 @@ void ReCreateButtonItemBuys() {
     CreateButtonItemBuys();
 }
 
-void Modules::SetAllowHoverbike(bool valueSet) {
-    if (allowUseHoverbike == valueSet) return;
-    allowUseHoverbike = valueSet;
-    GameObject* holder = containButtonBuy.Get();
+// The flag and the head-start button's lock.
+static void ApplyAllowHoverbike(bool valueSet) {
+    if (Modules::allowUseHoverbike == valueSet) return;
+    Modules::allowUseHoverbike = valueSet;
+    GameObject* holder = Modules::containButtonBuy.Get();
     if (!holder) return;
     Transform& t = holder->transform();
     for (int i = 0; i < t.childCount(); ++i) {
@@ -180,7 +181,8 @@ void ConnectItemPanels() {
     };
     l.removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
     RunLinks::createButtonItemBuys = [] { CreateButtonItemBuys(); };
-    RunLinks::setAllowHoverbike = [](bool allow) { Modules::SetAllowHoverbike(allow); };
+    RunLinks::setAllowHoverbike = ApplyAllowHoverbike;
+    RunLinks::setPanelShowItem = ShowItemPanel;
     AddItemPanelsDumpSection();
 }
 
