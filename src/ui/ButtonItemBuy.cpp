@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -76,7 +76,7 @@ void ButtonItemBuy::ClickButton() {
 
 void ButtonItemBuy::RemoveGuide() {
     if (GameObject* panel = Modules::panelGameGuide.Get()) panel->SetActive(false);
-    if (RunLinks::showMissionsChallenge) RunLinks::showMissionsChallenge();
+    if (Links::showMissionsChallenge) Links::showMissionsChallenge();
 }
 
 ObjectHandle CallButtonItemBuy(float pointX, float pointY, const ImageRef& iconButton, int totalTime,
@@ -166,8 +166,7 @@ bool AnyPanelOf(TypeItems k, F&& fn) {
 }  // namespace
 
 void ConnectItemPanels() {
-    RunnerLinks& l = HeroController::links;
-    l.closeItemPanels = [](TypeItems k) {
+    Links::closeItemPanels = [](TypeItems k) {
         // Collected first: removing a panel may reorder the holder's children.
         std::vector<PanelShowUseItem*> shown;
         AnyPanelOf(k, [&](PanelShowUseItem* p) {
@@ -176,13 +175,13 @@ void ConnectItemPanels() {
         });
         for (PanelShowUseItem* p : shown) p->RemovePanel(true);
     };
-    l.flightPanelOpen = [](TypeItems k) {
+    Links::flightPanelOpen = [](TypeItems k) {
         return AnyPanelOf(k, [](PanelShowUseItem* p) { return p->runTimeCool < p->totalTime; });
     };
-    l.removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
-    RunLinks::createButtonItemBuys = [] { CreateButtonItemBuys(); };
-    RunLinks::setAllowHoverbike = ApplyAllowHoverbike;
-    RunLinks::setPanelShowItem = ShowItemPanel;
+    Links::removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
+    Links::createButtonItemBuys = [] { CreateButtonItemBuys(); };
+    Links::setAllowHoverbike = ApplyAllowHoverbike;
+    Links::setPanelShowItem = ShowItemPanel;
     AddItemPanelsDumpSection();
 }
 

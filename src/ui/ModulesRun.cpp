@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -90,10 +90,10 @@ void Modules::ResetGame() {
     runGameOverEffect = false;
     getPointFirst = false;
 
-    Call(RunLinks::resetMissions);
-    Call(RunLinks::resetChallenge);
+    Call(Links::resetMissions);
+    Call(Links::resetChallenge);
     run::SetActive(panelCrackGlass, false);
-    Call(RunLinks::loadListEnemy);
+    Call(Links::loadListEnemy);
 
     for (ObjectHandle panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus, panelTextEffectBonus,
                                panelTextEffectWinLose, parentResultOnline})
@@ -104,14 +104,14 @@ void Modules::ResetGame() {
     DestroyChildren(containButtonBuy);
     DestroyChildren(containMesItems);
     run::SetText(textXPointPlay, "x" + std::to_string(xPointPlayer));
-    Call(RunLinks::resetAllItems);
+    Call(Links::resetAllItems);
     startViewOnline = false;
 }
 
 // ---------------------------------------------------------------- end of a run
 
 void Modules::HandleGameOver() {
-    Call(RunLinks::checkShowAds);
+    Call(Links::checkShowAds);
     UpdateIndexRunTerrain();
     showScorePlay = true;
     totalCoin += coinPlayer;
@@ -120,15 +120,15 @@ void Modules::HandleGameOver() {
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();
-        OpenPage(containHighScore, RunLinks::startHighScorePage);
+        OpenPage(containHighScore, Links::startHighScorePage);
         return;
     }
     if (totalMysteryBox <= 0) {
-        OpenPage(containAchievement, RunLinks::startAchievementPage);
+        OpenPage(containAchievement, Links::startAchievementPage);
         return;
     }
     nextPageOpenBox = "ShowAchievement";
-    OpenPage(containOpenBox, RunLinks::startOpenBoxPage);
+    OpenPage(containOpenBox, Links::startOpenBoxPage);
 }
 
 // ---------------------------------------------------------------- second chance
@@ -151,7 +151,7 @@ bool Modules::HandleReborn() {
 
     if (PageMainGame* page = PageMainGame::Main())
         if (GameObject* chaser = page->createEnemyLeft.Get())
-            if (RunLinks::chaserReStart) RunLinks::chaserReStart(*chaser);
+            if (Links::chaserReStart) Links::chaserReStart(*chaser);
     if (hero) hero->statusHero = StatusHero::run;
     return true;
 }

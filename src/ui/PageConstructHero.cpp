@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -809,7 +809,7 @@ void PageConstructHero::ButtonRankClick() {
     ShowMenuControls(true);
     run::SetActive(Modules::containAchievement, true);
     run::SetActive(Modules::containHeroConstruct, false);
-    if (RunLinks::startAchievementPage) RunLinks::startAchievementPage();
+    if (Links::startAchievementPage) Links::startAchievementPage();
 }
 
 // ---------------------------------------------------------------- per frame
