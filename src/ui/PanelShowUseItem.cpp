@@ -1,4 +1,4 @@
-// Use panels: opening and refreshing (Modules::SetPanelShowItem), the
+// Use panels: opening and refreshing (ShowItemPanel), the
 // timer, closing, the columns moving down, and the "itemPanels" dump.
 #include "ui/PanelShowUseItem.h"
 
@@ -97,8 +97,7 @@ GameObject* TakeSpare(bool right) {
 
 }  // namespace
 
-void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
-    ConnectItemPanels();
+void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
     const std::vector<PanelShowUseItem*>& open = OpenPanels();
     for (PanelShowUseItem* p : open) {
         if (p->codeItemNow != ToInt(codeItem)) continue;
@@ -107,13 +106,13 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
             an->ResetTrigger("TriClose");
             an->SetTrigger("TriOpen");
         }
-        p->ResetTime(GetTimeItemUse(codeItem));
+        p->ResetTime(Modules::GetTimeItemUse(codeItem));
         return;
     }
-    GameObject* holder = containMesItems.Get();
+    GameObject* holder = Modules::containMesItems.Get();
     const int slot = ChooseSlot(open);
     const bool right = slot % 2 == 1;
-    GameObject* templ = (right ? panelShowEatItemsRight : panelShowEatItemsLeft).Get();
+    GameObject* templ = (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
     if (!holder || !templ) {
         TD_LOG_WARN("hud", "no use panel template or holder; %s runs without a panel", ToString(codeItem));
         return;
@@ -142,13 +141,13 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
     use->rightColumn = right;
     use->numberSlot = slot;
     use->codeItemNow = ToInt(codeItem);
-    use->timeUseItem = GetTimeItemUse(codeItem);
+    use->timeUseItem = Modules::GetTimeItemUse(codeItem);
     SetChildImage(*panel, "Icon", icon);
     if (Transform* bar = panel->transform().Find("RunTime"))
         if (auto* image = bar->gameObject()->GetComponent<Image>()) image->fillAmount = 1;
     if (Transform* number = panel->transform().Find("Number"))
         if (auto* label = number->gameObject()->GetComponent<Label>())
-            label->SetText(codeItem == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : std::string{});
+            label->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string{});
     Fire(*panel, "TriOpen");
 }
 
