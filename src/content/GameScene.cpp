@@ -26,8 +26,8 @@
 #include "content/UiPalette.h"
 #include "content/WorldContent.h"
 #include "content/WornModels.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -62,6 +62,7 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/CurvedController.h"
@@ -320,7 +321,7 @@ void BuildGameScene(Engine& engine) {
         Modules::listPetFlyUse = made.pets;
         Modules::listBossUse = made.bosses;
     }
-    RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
+    Links::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
     // The mission items, the challenge letters and the reward icons.
     BuildOfferCatalogues(w);
 
@@ -413,6 +414,7 @@ void BuildGameScene(Engine& engine) {
     page->RegisterInModules();
 
     ConnectRunLifecycle();
+    ConnectBarriers();
     ConnectMainMenu();
     ConnectResultPages();
     ConnectChaser();
@@ -431,7 +433,7 @@ void BuildGameScene(Engine& engine) {
     ConnectMissions();
     ConnectHeroPage();
     ConnectShopPage();
-    HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
+    Links::languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.
     w.FlushStarts();

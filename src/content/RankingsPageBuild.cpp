@@ -4,8 +4,8 @@
 // HUD, the rival panel at the top left and its pop-ups under the score.
 #include "content/RankingsBuild.h"
 #include "content/SceneParts.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
@@ -207,13 +207,13 @@ void BuildRankings(Ui& ui, GameObject* canvas, PageMainGame& page) {
     BuildPage(ui, canvas, page);
     BuildRivalPanel(ui, canvas, page);
 
-    RunLinks::loadListEnemy = [] {
+    Links::loadListEnemy = [] {
         if (LoadListEnemy* l = LoadListEnemy::Main()) l->CallStart();
     };
-    RunLinks::checkAvatarEnemy = [] {
+    Links::checkAvatarEnemy = [] {
         if (RivalPanel* r = RivalPanel::Main()) r->CheckAvatarEnemy();
     };
-    RunLinks::startAchievementPage = [] {
+    Links::startAchievementPage = [] {
         if (PageAchievement::instance) PageAchievement::instance->CallStart();
     };
     (void)loader;

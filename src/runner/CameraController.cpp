@@ -7,8 +7,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
@@ -202,13 +202,13 @@ void CameraController::LateUpdate() {
 // ---------------------------------------------------------------- links
 
 void ConnectCamera() {
-    HeroController::links.resetTimeFollow = [] {
+    Links::resetTimeFollow = [] {
         if (CameraController* c = CameraController::Main()) c->ResetTimeFollow();
     };
-    HeroController::links.setTimeFollow = [](float t) {
+    Links::setTimeFollow = [](float t) {
         if (CameraController* c = CameraController::Main()) c->SetTimeFollow(t);
     };
-    RunLinks::cameraCallStart = [] {
+    Links::cameraCallStart = [] {
         if (CameraController* c = CameraController::Main()) {
             c->CallStart();
         } else {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
@@ -18,18 +18,18 @@ namespace td {
 void UpdateFarEnemy() { Modules::distanceEnemy = std::min(Modules::distanceEnemy + 1, 2); }
 
 void ConnectChaser() {
-    HeroController::links.updateFarEnemy = [] { UpdateFarEnemy(); };
-    RunLinks::chaserIdle = [](GameObject& chaser) {
+    Links::updateFarEnemy = [] { UpdateFarEnemy(); };
+    Links::chaserIdle = [](GameObject& chaser) {
         if (auto* e = chaser.GetComponent<EnemyController>())
             e->CallAniNew(e->aniIdleStart, StatusHero::idle, true, 1, 0, -1);
     };
-    RunLinks::chaserStartRun = [](GameObject& chaser) -> std::optional<Vec3> {
+    Links::chaserStartRun = [](GameObject& chaser) -> std::optional<Vec3> {
         auto* e = chaser.GetComponent<EnemyController>();
         if (!e) return std::nullopt;
         e->CallAniMenu(e->aniRun, 1);
         return Vec3{e->pointX, chaser.transform().position().y, e->pointZNear};
     };
-    RunLinks::chaserReStart = [](GameObject& chaser) {
+    Links::chaserReStart = [](GameObject& chaser) {
         if (auto* e = chaser.GetComponent<EnemyController>()) e->ReStart(false);
     };
     AddEnemyDumpSection();

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/DumpValue.h"
@@ -19,8 +21,6 @@
 #include "world/ShadowFixed.h"
 
 namespace td {
-
-RunnerLinks HeroController::links;
 
 // ---------------------------------------------------------------- clip fields
 
@@ -76,14 +76,41 @@ void HeroController::VisitReferences(ReferenceVisitor& v) {
     v(myHotAirBalloon);
 }
 
+// ---------------------------------------------------------------- second chance
+
+namespace {
+
+HeroController* Runner() {
+    GameObject* o = Modules::mainCharacter.Get();
+    return o ? o->GetComponent<HeroController>() : nullptr;
+}
+
+}  // namespace
+
+void ConnectSecondChance() {
+    Links::runnerEndPowerUps = [] {
+        if (HeroController* hero = Runner()) hero->ResetItemUse();
+    };
+    Links::runnerReStart = []() -> std::optional<Vec3> {
+        HeroController* hero = Runner();
+        if (!hero) return std::nullopt;
+        hero->ReStart();
+        return hero->transform().position();
+    };
+    Links::runnerRuns = [] {
+        if (HeroController* hero = Runner()) hero->statusHero = StatusHero::run;
+    };
+}
+
 // ---------------------------------------------------------------- creation
 
 void HeroController::Start() {
     // The roll and the flights scale the collision child from these.
     AddHeroDumpSection();
     ConnectPowerUps();
-    if (!links.removeShadow)
-        links.removeShadow = [](HeroController& h) {
+    ConnectSecondChance();
+    if (!Links::removeShadow)
+        Links::removeShadow = [](HeroController& h) {
             if (auto* s = h.gameObject()->GetComponent<ShadowFixed>()) s->RemoveShadow();
         };
     if (originTaken_) return;
@@ -100,7 +127,7 @@ void HeroController::SetupShowMenu(int indexValue) {
     if (indexValue <= 0) return;
     if (Rigidbody* rb = body()) gameObject()->DestroyComponent(rb);
     if (GameObject* col = myCollider.Get()) col->world().Destroy(col);
-    if (indexValue > 1 && links.removeShadow) links.removeShadow(*this);
+    if (indexValue > 1 && Links::removeShadow) Links::removeShadow(*this);
 }
 
 void HeroController::ResetStatus() {
@@ -114,7 +141,7 @@ void HeroController::ResetStatus() {
 
 void HeroController::ReStart() {
     if (onlyShowMenu > 0) return;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     ResetStatus();
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
@@ -132,10 +159,10 @@ void HeroController::ReStart() {
 
     CancelInvoke();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-        if (links.updateFarEnemy) links.updateFarEnemy();
+        if (Links::updateFarEnemy) Links::updateFarEnemy();
     });
     InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] {
-        if (links.checkCeintBlock) links.checkCeintBlock(*this);
+        if (Links::checkCeintBlock) Links::checkCeintBlock(*this);
     });
 }
 
@@ -144,7 +171,7 @@ void HeroController::ReStart() {
 void HeroController::Update() {
     if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
 
-    if (links.petFlyNearPlayer) links.petFlyNearPlayer(*this);
+    if (Links::petFlyNearPlayer) Links::petFlyNearPlayer(*this);
     ReturnRunBasic();
     RunMoveHero();
     RunJumpHero();
@@ -154,16 +181,16 @@ void HeroController::Update() {
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
 
     if (Modules::statusGame == StatusGame::play) {
-        if (links.runBoss) links.runBoss(*this);
+        if (Links::runBoss) Links::runBoss(*this);
         const Vec3 p = transform().position();
         if (Modules::useBonus) {
-            if (p.y < -5 && links.setDownBonusRoad) links.setDownBonusRoad(*this, 0);
+            if (p.y < -5 && Links::setDownBonusRoad) Links::setDownBonusRoad(*this, 0);
         } else if (p.y < -50 || p.x > 10 || p.x < -10) {
             // Off the track: no second chance, the run is banked at once.
             Modules::startViewOnline = false;
-            Modules::statusGame = StatusGame::over;
-            if (links.handleGameOver) {
-                links.handleGameOver();
+            Modules::SetStatusGame(StatusGame::over);
+            if (Links::handleGameOver) {
+                Links::handleGameOver();
             } else {
                 TD_LOG_WARN("runner", "left the world with nothing to end the run");
             }

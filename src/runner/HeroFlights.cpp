@@ -4,8 +4,8 @@
 // left at its first reward box, at a crash or by dropping off its end.
 #include <algorithm>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -67,7 +67,7 @@ void ShowRunnerLook(GameObject& runner, bool on) {
 
 void HeroController::FlyBalloon() {
     checkFalling = false;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     speedFlying = numSpeedAct * speedBalloonFly;
     if (Rigidbody* rb = body()) {
         rb->isKinematic = true;
@@ -75,7 +75,7 @@ void HeroController::FlyBalloon() {
         rb->interpolation = RigidbodyInterpolation::None;
     }
     mesFlyBalloon = true;
-    if (links.enableHeightFog) links.enableHeightFog();
+    if (Links::enableHeightFog) Links::enableHeightFog();
     runTimeFlying = 0;
 }
 
@@ -113,7 +113,7 @@ void HeroController::LandBalloon(GameObject* landedOn) {
     if (GameObject* balloon = myHotAirBalloon.Get())
         balloon->transform().SetParent(landedOn ? &landedOn->transform() : nullptr, true);
     Invoke("DestroyBalloon", 3, [this] { DestroyBalloon(); });
-    if (RunLinks::resetHeightFog) RunLinks::resetHeightFog();
+    if (Links::resetHeightFog) Links::resetHeightFog();
 }
 
 void HeroController::DestroyBalloon() {
@@ -145,7 +145,7 @@ bool HeroController::HoldAtBonusPeak() {
         transform().SetPosition({p.x, jumpBonusHeight, 0});
         return true;
     }
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
     Modules::startBonusRoad = false;
     doneMoveLeftRight = true;
     mesStartMove = false;
@@ -154,14 +154,14 @@ bool HeroController::HoldAtBonusPeak() {
     hideMeshBonus = false;
     ShowRunnerLook(*gameObject(), true);
     SetAniFalling();
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     return false;
 }
 
 void HeroController::SetDownBonusRoad(int typeAni) {
     if (Modules::statusGame == StatusGame::bonusEffect) return;
     overBonusRoad = true;
-    Modules::statusGame = StatusGame::bonusEffect;
+    Modules::SetStatusGame(StatusGame::bonusEffect);
     switch (typeAni) {
         case 1:
             CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
@@ -200,15 +200,15 @@ void HeroController::CheckEffectBonusDone() {
     if (Modules::distanceEnemy <= 1) {
         if (EnemyController* chaser = EnemyController::Main()) chaser->ShowMesh();
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-            if (links.updateFarEnemy) links.updateFarEnemy();
+            if (Links::updateFarEnemy) Links::updateFarEnemy();
         });
     }
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     if (TerrainController* track = TerrainController::Main()) track->SetNewScene(-1);
     Modules::runAffterDownBonus = true;
     Modules::PlayAudioClipLoop(Modules::audioBackgrond, CameraObject());
     CloseBonusPanel();
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
     overBonusRoad = false;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
@@ -237,7 +238,7 @@ void HeroController::JumpHero() {
     mesStartJump = true;
     timeBeginJump = 1;
 
-    if (links.setTimeFollow) links.setTimeFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
+    if (Links::setTimeFollow) Links::setTimeFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
 }
 
 void HeroController::RunJumpHero() {
@@ -260,7 +261,7 @@ void HeroController::RunJumpHero() {
                           (Modules::useRocket && now.y < jumpRocketHeight) ||
                           (Modules::useCable && now.y < jumpCableHeight);
     if (climbing) {
-        if (links.setTimeFollow) links.setTimeFollow(timeLerpJump * now.y);
+        if (Links::setTimeFollow) Links::setTimeFollow(timeLerpJump * now.y);
         LowerCameraPitch(70 * dt);
     }
 }
@@ -310,7 +311,7 @@ void HeroController::SetFallJumpHero() {
     } else {
         flightEnded = false;
     }
-    if (flightEnded && links.resetTimeFollow) links.resetTimeFollow();
+    if (flightEnded && Links::resetTimeFollow) Links::resetTimeFollow();
 }
 
 // ---------------------------------------------------------------- down gesture
@@ -449,7 +450,7 @@ void HeroController::HandleOnTerrain() {
     doneJumpHero = true;
     mesStartJump = false;
     checkFalling = false;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     statusHero = StatusHero::run;
 }
 

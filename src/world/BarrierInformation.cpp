@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/RunLinks.h"
+#include "core/Links.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -40,13 +40,11 @@ void ClearTheWay(Vec3 center, float radius) {
         if (!item) continue;
         const TypeItems type = item->typeItem;
         if (type == TypeItems::nextGate || type == TypeItems::startTunner || type == TypeItems::endTunner) continue;
-        if (RunLinks::resetItem) RunLinks::resetItem(*item);
+        if (Links::resetItem) Links::resetItem(*item);
         item->gameObject()->SetActive(false);
     }
 }
 
-void ConnectBarriers() {
-    RunLinks::clearBarrier = [](Collider& c) { return ClearBarrier(c); };
-}
+void ConnectBarriers() { Links::clearTheWay = ClearTheWay; }
 
 }  // namespace td

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,8 +13,6 @@
 #include "world/TerrainInformation.h"
 
 namespace td {
-
-std::function<void(int)> TerrainController::showMessageBonusRoad;
 
 namespace {
 
@@ -79,7 +78,10 @@ void TerrainController::VisitReferences(ReferenceVisitor& v) {
     v(poolTerrains.object);
 }
 
-void TerrainController::Awake() { AddTerrainDumpSections(); }
+void TerrainController::Awake() {
+    AddTerrainDumpSections();
+    ConnectResumePoint();
+}
 void TerrainController::OnEnable() { Register(this); }
 void TerrainController::OnDisable() { Unregister(); }
 void TerrainController::Start() { FirstStart(); }
@@ -207,7 +209,7 @@ void TerrainController::TurnAround(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    if (showMessageBonusRoad) showMessageBonusRoad(2);
+    if (Links::showMessageBonusRoad) Links::showMessageBonusRoad(2);
 }
 
 // ---------------------------------------------------------------- resets and scenery

@@ -54,10 +54,6 @@ public:
     float oldTimeEffect = 0;
     float oldTimeLoad = 0;
 
-    // Shows the bonus-road banner of the given kind; set by the interface
-    // that owns the banner, skipped while it is not there.
-    static std::function<void(int typeMessage)> showMessageBonusRoad;
-
     // The one track controller: the one on the main camera, else any live one.
     static TerrainController* Main();
 
@@ -103,5 +99,9 @@ std::string FormatScoreLabel(float score);
 // {"code", "z"}). The track controller adds them when it wakes.
 void AddTerrainDumpSections();
 void RemoveTerrainDumpSections();
+
+// Points Modules::UpdateIndexRunTerrain's link at the track's resume point
+// (the track controller does it as it wakes).
+void ConnectResumePoint();
 
 }  // namespace td

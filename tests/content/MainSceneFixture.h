@@ -13,6 +13,7 @@
 
 #include "content/GameScene.h"
 #include "core/GameStateReset.h"
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "engine/audio/AudioSystem.h"
@@ -147,7 +148,7 @@ protected:
     // loaded as the loading scene does, then the main scene.
     void Restart(int width, int height) {
         CloseEngine();
-        RunLinks::Clear();
+        Links::Clear();
         RunDialogs::Clear();
         Time::SetTimeScale(1);
         Modules::ResetToDefaults();

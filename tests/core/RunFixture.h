@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/GameStateReset.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "core/SaveLoadData.h"
 #include "engine/anim/Animation.h"
 #include "engine/loop/Engine.h"
@@ -26,6 +26,7 @@
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 
 namespace td::test {
 
@@ -53,9 +54,9 @@ protected:
         Modules::gameGuide = "NO";
         Services::Reset();
         SaveLoadData::ResetKey();
-        RunLinks::Clear();
-        HeroController::links = RunnerLinks{};
+        Links::Clear();
         ConnectRunLifecycle();
+        ConnectBarriers();
         engine = std::make_unique<Engine>(config);
 
         camera = Make("MainCamera");

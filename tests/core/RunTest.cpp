@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Links.h"
 #include "core/RunFixture.h"
 #include "engine/physics/SphereCollider.h"
 #include "world/ItemInformation.h"
@@ -126,7 +127,7 @@ TEST_F(RunTest, SecondChancePricesDoubleWithinARunAndResetWithTheMenu) {
 
     page->ResetGame();
     EXPECT_EQ(Modules::timeSaveMe, 0);
-    EXPECT_EQ(MessageSaveMe::Price(), 1);
+    EXPECT_EQ(Modules::SaveMePrice(), 1);
 }
 
 TEST_F(RunTest, SecondChanceNeedsTheWholePrice) {
@@ -358,9 +359,9 @@ TEST_F(RunTest, EndOfRunBanksTheRunAndChoosesThePage) {
         Modules::containHighScore = high;
         Modules::containAchievement = ranks;
         Modules::containOpenBox = box;
-        RunLinks::startHighScorePage = [&] { started = "HighScore"; };
-        RunLinks::startAchievementPage = [&] { started = "Achievement"; };
-        RunLinks::startOpenBoxPage = [&] { started = "OpenBox"; };
+        Links::startHighScorePage = [&] { started = "HighScore"; };
+        Links::startAchievementPage = [&] { started = "Achievement"; };
+        Links::startOpenBoxPage = [&] { started = "OpenBox"; };
         Modules::nextPageOpenBox = "";
 
         Modules::totalCoin = 40;
