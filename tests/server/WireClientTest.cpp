@@ -56,7 +56,8 @@ struct Listener {
 TEST(WireClient, ASignalDuringTheWaitForTheReplyDoesNotEndTheWait) {
     // Like libFuzzer's timer: a handler installed without SA_RESTART, so a
     // waiting system call returns EINTR.
-    struct sigaction on{}, previous{};
+    using SigAction = struct sigaction;
+    SigAction on{}, previous{};
     on.sa_handler = CountSignal;
     sigemptyset(&on.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR1, &on, &previous), 0);
