@@ -190,6 +190,12 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
             return noStore(mission ? Mission(req) : Challenge(req));
         });
     }
+    if (path == "/api/events" || path == "/api/push") {
+        if (!post) return respond(WrongMethod("POST"));
+        bool events = path == "/api/events";
+        return later(
+            [this, req = std::move(req), events, noStore] { return noStore(events ? Events(req) : Push(req)); });
+    }
     if (path == "/api/config") {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });

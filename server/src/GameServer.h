@@ -24,6 +24,8 @@ namespace td::server {
 constexpr const char* kScoreTable = "useKrandel";
 constexpr const char* kMissionTable = "MissionsZolt";
 constexpr const char* kChallengeTable = "ChallengeZolt";
+constexpr const char* kEventTable = "EventsZolt";
+constexpr const char* kPushTable = "PushZolt";
 // The name stored for a post whose name is empty or blank: the game shows
 // its own "no name" text for it.
 constexpr const char* kNoName = "Null";
@@ -59,6 +61,9 @@ private:
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();
+    // Analytics batches and push registrations (EventRoutes.cpp).
+    HttpReply Events(const HttpRequest& req);
+    HttpReply Push(const HttpRequest& req);
     HttpReply File(const HttpRequest& req);
 
     // The form of a post, after the content type and the table name have been

@@ -43,6 +43,8 @@ struct ServerPaths {
     static constexpr const char* mission = "/api/mission";
     static constexpr const char* challenge = "/api/challenge";
     static constexpr const char* config = "/api/config";
+    static constexpr const char* events = "/api/events";
+    static constexpr const char* push = "/api/push";
 };
 
 // Points every link setting of Modules at the server at `base`

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "platform/Services.h"
 #include "runner/HeroController.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
@@ -154,6 +155,10 @@ void Modules::ResetGame() {
 // ---------------------------------------------------------------- end of a run
 
 void Modules::HandleGameOver() {
+    // What the run was, and nothing about who played it.
+    Services::Events().LogEvent("run_end", {{"score", static_cast<long long>(scorePlayer)},
+                                            {"coins", static_cast<long long>(coinPlayer)},
+                                            {"best", static_cast<long long>(std::max(scorePlayer, totalScore))}});
     Call(RunLinks::checkShowAds);
     UpdateIndexRunTerrain();
     showScorePlay = true;
