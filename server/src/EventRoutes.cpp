@@ -101,7 +101,7 @@ std::optional<std::vector<EventRow>> ParseEventBatch(const std::string& deviceKe
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
-        if (++count > kMaxEventsPerBatch) return std::nullopt;
+        if (++count > protocol::kMaxEventsPerBatch) return std::nullopt;
         std::optional<EventRow> e = ReadEvent(line);
         if (!e) {
             ++*skipped;
@@ -116,16 +116,16 @@ std::optional<std::vector<EventRow>> ParseEventBatch(const std::string& deviceKe
 
 HttpReply GameServer::Events(const HttpRequest& req) {
     HttpReply refused;
-    auto form = ReadForm(req, &refused, kEventTable);
+    auto form = ReadForm(req, &refused, protocol::kEventTable);
     if (!form) return refused;
-    auto device = form->find("device");
+    auto device = form->find(protocol::kFieldHashedDevice);
     if (device == form->end() || !IsDeviceKeyText(device->second))
         return Refuse(req, 400, "device must be the 64 hex digits of the hashed device id");
-    auto events = form->find("events");
+    auto events = form->find(protocol::kFieldEvents);
     if (events == form->end()) return Refuse(req, 400, "events missing");
     int skipped = 0;
     auto rows = ParseEventBatch(device->second, events->second, static_cast<int64_t>(std::floor(clock_())), &skipped);
-    if (!rows) return Refuse(req, 400, "at most " + std::to_string(kMaxEventsPerBatch) + " events a batch");
+    if (!rows) return Refuse(req, 400, "at most " + std::to_string(protocol::kMaxEventsPerBatch) + " events a batch");
     if (skipped)
         LogLimited("events of device %s: %s", DeviceTag(device->second),
                    std::to_string(skipped) + " malformed lines skipped");
@@ -136,9 +136,9 @@ HttpReply GameServer::Events(const HttpRequest& req) {
 
 HttpReply GameServer::Push(const HttpRequest& req) {
     HttpReply refused;
-    auto form = ReadForm(req, &refused, kPushTable);
+    auto form = ReadForm(req, &refused, protocol::kPushTable);
     if (!form) return refused;
-    auto device = form->find("device");
+    auto device = form->find(protocol::kFieldHashedDevice);
     if (device == form->end() || !IsDeviceKeyText(device->second))
         return Refuse(req, 400, "device must be the 64 hex digits of the hashed device id");
     const std::string token = NewToken();

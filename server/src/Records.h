@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/GameProtocol.h"
+
 namespace td::server {
 
-constexpr int kBoardMaxLines = 30;
+constexpr int kBoardMaxLines = protocol::kBoardLines;
 // Reward kinds the game pays: 0 coins, 1 keys, 2 hoverboards, 3 head starts,
 // 4 score boosters. Any other kind would pay nothing, so it is never offered.
 constexpr int kRewardKinds = 5;
@@ -97,9 +99,8 @@ struct EventRow {
 
 // The events of one batch ("events" field: one JSON object a line). Lines
 // that are not an event the game writes are skipped and counted in
-// *skipped; nothing at all when the batch holds more than kMaxEventsPerBatch
+// *skipped; nothing at all when the batch holds more than protocol::kMaxEventsPerBatch
 // lines.
-inline constexpr int kMaxEventsPerBatch = 100;
 std::optional<std::vector<EventRow>> ParseEventBatch(const std::string& deviceKey, const std::string& lines,
                                                      int64_t now, int* skipped);
 // A hashed device id as the game sends it: 64 lower-case hex digits.

@@ -67,8 +67,8 @@ std::string EventFileBeside(const std::string& prefsPath) {
 void ProvidePlatformServices(const std::string& base, const std::string& eventFile, bool desktop) {
     const std::string deviceKey = Sha256Hex(Services::Device().DeviceId());
     if (!base.empty()) {
-        Services::ProvideRemote(std::make_unique<ServerRemoteConfig>(base + ServerPaths::config));
-        Services::ProvidePush(std::make_unique<ServerPush>(base + ServerPaths::push, deviceKey));
+        Services::ProvideRemote(std::make_unique<ServerRemoteConfig>(base + protocol::kConfigPath));
+        Services::ProvidePush(std::make_unique<ServerPush>(base + protocol::kPushPath, deviceKey));
     } else {
         Services::ProvideRemote(nullptr);
         Services::ProvidePush(nullptr);
@@ -76,7 +76,7 @@ void ProvidePlatformServices(const std::string& base, const std::string& eventFi
     if (!base.empty() || !eventFile.empty()) {
         EventLog::Settings settings;
         settings.path = eventFile;
-        settings.url = base.empty() ? "" : base + ServerPaths::events;
+        settings.url = base.empty() ? "" : base + protocol::kEventsPath;
         settings.deviceKey = deviceKey;
         Services::ProvideEvents(std::make_unique<EventLog>(settings));
     } else {

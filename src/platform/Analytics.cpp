@@ -11,12 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "platform/Services.h"
+#include "protocol/GameProtocol.h"
 
 namespace td {
 
 namespace {
-
-constexpr const char* kEventTable = "EventsZolt";
 
 bool IsWord(const std::string& s, size_t max) {
     if (s.empty() || s.size() > max) return false;
@@ -248,7 +247,9 @@ void EventLog::SendBatch(double now) {
     size_t bytes = FormBytes(settings_.deviceKey) + 64;
     for (const Line& l : lines_) {
         const size_t more = FormBytes(l.text) + 3;
-        if (!ids.empty() && (bytes + more > batchLimit_ || ids.size() >= 100)) break;
+        if (!ids.empty() &&
+            (bytes + more > batchLimit_ || ids.size() >= static_cast<size_t>(protocol::kMaxEventsPerBatch)))
+            break;
         bytes += more;
         events += l.text + "\n";
         ids.push_back(l.id);
@@ -256,7 +257,9 @@ void EventLog::SendBatch(double now) {
     HttpRequest request;
     request.url = settings_.url;
     request.method = "POST";
-    request.form = {{"table", kEventTable}, {"device", settings_.deviceKey}, {"events", events}};
+    request.form = {{protocol::kFieldTable, protocol::kEventTable},
+                    {protocol::kFieldHashedDevice, settings_.deviceKey},
+                    {protocol::kFieldEvents, events}};
     request.timeoutSeconds = settings_.timeoutSeconds;
     request.maxReplyBytes = 1024;
     inFlight_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/Services.h"
+#include "protocol/GameProtocol.h"
 
 namespace td {
 
@@ -25,7 +26,7 @@ void ServerPush::Subscribe(PushTokenHandler onToken, PushMessageHandler onMessag
     HttpRequest request;
     request.url = url_;
     request.method = "POST";
-    request.form = {{"table", "PushZolt"}, {"device", deviceKey_}};
+    request.form = {{protocol::kFieldTable, protocol::kPushTable}, {protocol::kFieldHashedDevice, deviceKey_}};
     request.maxReplyBytes = 1024;
     std::weak_ptr<bool> alive = alive_;
     Services::Http().Send(std::move(request), [alive, onToken = std::move(onToken)](HttpResponse r) {

@@ -50,7 +50,7 @@ protected:
     // control asks the server and copies the value; true once the fetch
     // has ended either way.
     bool StartRemote(const std::string& base) {
-        Services::ProvideRemote(std::make_unique<ServerRemoteConfig>(base + ServerPaths::config));
+        Services::ProvideRemote(std::make_unique<ServerRemoteConfig>(base + protocol::kConfigPath));
         GameObject* o = engine_.world().CreateObject("Remote");
         auto* control = o->AddComponent<RemoteServicesControl>();
         engine_.world().FlushStarts();
@@ -67,7 +67,7 @@ protected:
         events_.reset();
         EventLog::Settings s;
         s.path = File();
-        s.url = base + ServerPaths::events;
+        s.url = base + protocol::kEventsPath;
         s.deviceKey = Sha256Hex(Services::Device().DeviceId());
         s.capBytes = cap;
         s.gather = 0;
@@ -218,7 +218,7 @@ TEST_F(PlatformServicesTest, NothingSentNamesThePlayerBeyondTheHashOfTheDeviceId
 
     bool registered = false;
     std::string token;
-    Services::ProvidePush(std::make_unique<ServerPush>(Base() + ServerPaths::push, Sha256Hex("device-me")));
+    Services::ProvidePush(std::make_unique<ServerPush>(Base() + protocol::kPushPath, Sha256Hex("device-me")));
     Services::Push().Subscribe(
         [&](const std::string& t) {
             registered = true;
