@@ -69,7 +69,8 @@ struct Modules {
     // Returns the clone (absent when the template or parent is missing).
     static ObjectHandle ShowPanelEffectAddPoint(int pointAdd, Vec3 location, ObjectHandle parent, float timeDestroy);
 
-    // ---- track position (world/ModulesTerrain.cpp, core/Profile.cpp)
+    // ---- track position (core/Links.cpp, asking the track through its
+    // link; core/Profile.cpp)
 
     // Captures where the track stands now as the resume point and stores it;
     // leaves the stored one when no segment there lets the menu stand.
@@ -80,9 +81,13 @@ struct Modules {
     static void SavePointHeroTerrain();
     static void SaveCodeRunTerrain();
 
-    // ---- the run lifecycle (ui/ModulesRun.cpp: it reaches the pages, the
-    // runner and the track, so it sits above them)
+    // ---- the run lifecycle (core/RunLifecycle.cpp: the pages, the runner
+    // and the track are reached through core/Links.h)
 
+    // The only way statusGame changes (logged at debug level).
+    static void SetStatusGame(StatusGame status);
+    // Keys the next second chance costs: 1, 2, 4 ... by the chances taken.
+    static int SaveMePrice();
     // The run state back to the menu's (called by the menu reset).
     static void ResetGame();
     // Banks the run (the status is already over) and opens the next page.
@@ -200,6 +205,16 @@ struct Modules {
     // Those six ints back; each missing part is the current one. Parts that
     // make no date (a 31 February edited in) give the current date-time.
     static LocalDateTime LoadOldDateTime(std::string_view firstSave);
+};
+
+// Every field's start-of-program value, from the field table: what a reset
+// of part of the record goes back to, typed once.
+struct ModulesDefaults {
+    ModulesDefaults() = delete;
+#define TD_MODULES_DEFAULT(type, name, ...) \
+    static type name() { return type{__VA_ARGS__}; }
+    TD_MODULES_FIELDS(TD_MODULES_DEFAULT)
+#undef TD_MODULES_DEFAULT
 };
 
 }  // namespace td

@@ -251,7 +251,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             RemoveEffectItemFly();
             ResetStatus();
             Modules::distanceEnemy = 2;
-            Modules::statusGame = StatusGame::flyScene;
+            Modules::SetStatusGame(StatusGame::flyScene);
             SetAniAddBalloon();
             if (CameraController* cam = CameraController::Main()) cam->UpdateDeltaPoint({0, 3, 0});
             if (HighItemsController* pool = HighItemsController::Main()) pool->ResetAllItems();
@@ -294,7 +294,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules::distanceEnemy = 2;
             Modules::useBonus = true;
             Modules::SetAllowHoverbike(false);
-            Modules::statusGame = StatusGame::bonusEffect;
+            Modules::SetStatusGame(StatusGame::bonusEffect);
             Modules::runAffterDownBonus = false;
             SetAniAddBonus();
             JumpHero();

@@ -699,7 +699,7 @@ void PageConstructHero::CoinClick(Kind k) {
         Modules::SaveBodyPet();
     if (k == kPet) ReplacePet();
     SetPriceLook(k);
-    Modules::statusGame = StatusGame::over;
+    Modules::SetStatusGame(StatusGame::over);
     // The list's small lines follow: the tick moves, the price goes.
     LoadList(k);
 }

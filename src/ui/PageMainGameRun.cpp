@@ -193,7 +193,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 }
 
 void PageMainGame::StartMainGame() {
-    Modules::statusGame = StatusGame::start;
+    Modules::SetStatusGame(StatusGame::start);
     SetupCharacterStart();
 }
 
@@ -238,7 +238,7 @@ void PageMainGame::RunAniStart() {
 
     mesAniStart = false;
     if (hero) hero->transform().SetPosition(pointHeroTarget);
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
 
     run::SetActive(containUIPlay, true);
     if (GameObject* pause = buttonPause.Get())
@@ -280,6 +280,14 @@ void PageMainGame::HideCarPolice() { run::SetActive(carPolice, false); }
 
 void ConnectRunLifecycle() {
     Links::handleGameOver = [] { Modules::HandleGameOver(); };
+    Links::showMenu = [] {
+        if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+    };
+    Links::rebornChaser = [] {
+        if (PageMainGame* page = PageMainGame::Main())
+            if (GameObject* chaser = page->createEnemyLeft.Get())
+                if (Links::chaserReStart) Links::chaserReStart(*chaser);
+    };
     // After the crash delay the runner asks for the second-chance offer.
     Links::openSaveMeBox = [] { return OpenSaveMeBox(); };
     // The bonus road's boxes pay through the shared reward operation.
