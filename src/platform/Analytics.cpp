@@ -130,18 +130,23 @@ void EventLog::Load() {
         Keep({std::move(id), std::move(text)});
     }
     if (bad) TD_LOG_WARN("analytics", "%d unreadable lines of %s dropped", bad, settings_.path.c_str());
-    if (bad || dropped_) MarkDirty();
+    mirror_ = lines_;
+    if (bad || dropped_) WriteMirror();
 }
 
-void EventLog::Keep(Line line) {
+// Returns how many of the oldest lines gave way.
+size_t EventLog::Keep(Line line) {
     bytes_ += line.text.size() + 1;
     lines_.push_back(std::move(line));
     // Past the cap the oldest events give way to the newest.
+    size_t gone = 0;
     while (bytes_ > settings_.capBytes && lines_.size() > 1) {
         bytes_ -= lines_.front().text.size() + 1;
         lines_.pop_front();
         ++dropped_;
+        ++gone;
     }
+    return gone;
 }
 
 std::string EventLog::NewId() {
@@ -158,31 +163,53 @@ void EventLog::LogEvent(const std::string& name, const EventParams& params) {
         return;
     }
     const long long before = dropped_;
-    Keep(std::move(line));
+    Op op;
+    op.line = line;
+    op.dropFront = Keep(std::move(line));
+    Queue(std::move(op));
     // Once per filling: a long offline session would say it at every event.
     if (dropped_ > before && !warnedFull_)
         TD_LOG_WARN("analytics", "the event file is full: the oldest events give way");
     warnedFull_ = dropped_ > before || (warnedFull_ && bytes_ * 2 > settings_.capBytes);
-    MarkDirty();
     // A lone event waits a little for others to share its batch.
     if (!inFlight_ && failures_ == 0 && sawNow_ && nextAttempt_ <= lastNow_) nextAttempt_ = lastNow_ + settings_.gather;
 }
 
-void EventLog::MarkDirty() {
+// The file's own copy of the lines follows the same changes in the same
+// order, off the main thread: an event costs the frame a copy of one line.
+void EventLog::Queue(Op op) {
     if (settings_.path.empty()) return;
-    std::string text;
-    text.reserve(bytes_);
-    for (const Line& l : lines_) text += l.text + "\n";
-#ifdef __EMSCRIPTEN__
-    Write(text);
-#else
     {
         std::lock_guard lock(mutex_);
-        snapshot_ = std::move(text);
-        dirty_ = true;
+        ops_.push_back(std::move(op));
     }
+#ifndef __EMSCRIPTEN__
     wake_.notify_one();
 #endif
+}
+
+void EventLog::ApplyOps() {
+    std::vector<Op> ops;
+    {
+        std::lock_guard lock(mutex_);
+        ops.swap(ops_);
+    }
+    for (Op& op : ops) {
+        if (!op.line.id.empty()) mirror_.push_back(std::move(op.line));
+        for (size_t i = 0; i < op.dropFront && !mirror_.empty(); ++i) mirror_.pop_front();
+        if (!op.remove.empty()) {
+            const std::unordered_set<std::string> gone(op.remove.begin(), op.remove.end());
+            mirror_.erase(
+                std::remove_if(mirror_.begin(), mirror_.end(), [&](const Line& l) { return gone.count(l.id) > 0; }),
+                mirror_.end());
+        }
+    }
+}
+
+void EventLog::WriteMirror() {
+    std::string text;
+    for (const Line& l : mirror_) text += l.text + "\n";
+    Write(text);
 }
 
 // A whole new file under a temporary name, then renamed over the old one:
@@ -206,13 +233,12 @@ void EventLog::Write(const std::string& text) {
 void EventLog::Writer() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return dirty_ || stopping_; });
-        if (dirty_) {
-            std::string text = std::move(snapshot_);
-            dirty_ = false;
+        wake_.wait(lock, [&] { return !ops_.empty() || stopping_; });
+        if (!ops_.empty()) {
             writing_ = true;
             lock.unlock();
-            Write(text);
+            ApplyOps();
+            WriteMirror();
             lock.lock();
             writing_ = false;
             written_.notify_all();
@@ -225,10 +251,17 @@ void EventLog::Writer() {
 void EventLog::Flush() {
     std::unique_lock lock(mutex_);
     if (!writer_.joinable()) return;
-    written_.wait(lock, [&] { return !dirty_ && !writing_; });
+    written_.wait(lock, [&] { return ops_.empty() && !writing_; });
 }
 
 void EventLog::Poll(double now) {
+#ifdef __EMSCRIPTEN__
+    // No thread in the browser, whose file system is memory: once a frame.
+    if (!ops_.empty()) {
+        ApplyOps();
+        WriteMirror();
+    }
+#endif
     lastNow_ = now;
     if (!sawNow_) {
         // The events of earlier starts go at once.
@@ -275,7 +308,9 @@ void EventLog::SendBatch(double now) {
                 return true;
             });
             lines_.erase(end, lines_.end());
-            MarkDirty();
+            Op op;
+            op.remove = ids;
+            Queue(std::move(op));
         };
         if (response.Ok() && response.body.rfind("Done", 0) == 0) {
             forget();

@@ -97,9 +97,18 @@ private:
         std::string id;
         std::string text;
     };
+    // A change to the file's lines: one appended (and the oldest that gave
+    // way for it), or the ones a batch delivered.
+    struct Op {
+        Line line;
+        size_t dropFront = 0;
+        std::vector<std::string> remove;
+    };
     void Load();
-    void Keep(Line line);
-    void MarkDirty();
+    size_t Keep(Line line);
+    void Queue(Op op);
+    void ApplyOps();
+    void WriteMirror();
     void Write(const std::string& text);
     void Writer();
     std::string NewId();
@@ -116,11 +125,13 @@ private:
     bool sawNow_ = false;
     size_t batchLimit_ = 0;
     std::mt19937_64 ids_;
-    // The writer thread's side: the newest snapshot of the file to write.
+    // The writer thread's side: the changes still to apply, and its own
+    // copy of the lines, which only it touches once it runs.
     std::mutex mutex_;
     std::condition_variable wake_, written_;
-    std::string snapshot_;
-    bool dirty_ = false, writing_ = false, stopping_ = false;
+    std::vector<Op> ops_;
+    std::deque<Line> mirror_;
+    bool writing_ = false, stopping_ = false;
     std::thread writer_;
     // Set while the object stands; a late answer of the HttpClient checks it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
