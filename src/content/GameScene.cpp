@@ -62,6 +62,7 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/CurvedController.h"
@@ -407,12 +408,14 @@ void BuildGameScene(Engine& engine) {
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
     BuildShopPage(w);
+    BuildPlatformServices(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;
     page->RegisterInModules();
 
     ConnectRunLifecycle();
+    ConnectBarriers();
     ConnectMainMenu();
     ConnectResultPages();
     ConnectChaser();

@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "runner/HeroController.h"
+#include "runner/WornItems.h"
 #include "ui/ButtonItemBuy.h"
 
 namespace td {
@@ -106,7 +107,7 @@ void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
             an->ResetTrigger("TriClose");
             an->SetTrigger("TriOpen");
         }
-        p->ResetTime(Modules::GetTimeItemUse(codeItem));
+        p->ResetTime(GetTimeItemUse(codeItem));
         return;
     }
     GameObject* holder = Modules::containMesItems.Get();
@@ -141,7 +142,7 @@ void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
     use->rightColumn = right;
     use->numberSlot = slot;
     use->codeItemNow = ToInt(codeItem);
-    use->timeUseItem = Modules::GetTimeItemUse(codeItem);
+    use->timeUseItem = GetTimeItemUse(codeItem);
     SetChildImage(*panel, "Icon", icon);
     if (Transform* bar = panel->transform().Find("RunTime"))
         if (auto* image = bar->gameObject()->GetComponent<Image>()) image->fillAmount = 1;
