@@ -162,6 +162,22 @@ void PanelShowUseItem::Start() {
     if (Transform* bar = transform().Find("RunTime")) imgProgressBar = bar->gameObject()->GetComponent<Image>();
 }
 
+void PrewarmItemPanels(int perColumn) {
+    for (bool right : {false, true}) {
+        GameObject* templ = (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
+        if (!templ || !templ->transform().parent()) continue;
+        std::erase_if(Spares(right), [](ObjectHandle h) { return !h.Get(); });  // gone with an earlier scene
+        for (int i = static_cast<int>(Spares(right).size()); i < perColumn; ++i) {
+            GameObject* panel = templ->world().Instantiate(templ, Vec3{}, Quat::Identity());
+            panel->SetActive(false);
+            panel->AddComponent<PanelShowUseItem>()->rightColumn = right;
+            panel->MarkPrefab(true);
+            panel->transform().SetParent(templ->transform().parent(), false);
+            Spares(right).push_back(panel);
+        }
+    }
+}
+
 void PanelShowUseItem::Reuse() {
     StartAgain();
     numberSlot = 0;
@@ -187,6 +203,8 @@ void PanelShowUseItem::Park() {
     o->SetActive(false);
     o->MarkPrefab(true);
     o->transform().SetParent(templ->transform().parent(), false);
+    // Whoever still holds the closed panel finds it gone, as before.
+    o->world().Reissue(*o);
     Spares(rightColumn).push_back(o);
 }
 

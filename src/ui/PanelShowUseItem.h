@@ -62,6 +62,9 @@ void AddItemPanelsDumpSection();
 // Opens the timed panel of a power-up, or restarts the one already open
 // (what Modules::SetPanelShowItem asks for once the panels are connected).
 void ShowItemPanel(TypeItems codeItem, const ImageRef& icon);
+// Panels made ahead and put away, perColumn in each column, so opening the
+// first panels of a run clones nothing either.
+void PrewarmItemPanels(int perColumn);
 nlohmann::json ItemPanelsJson();
 
 }  // namespace td

@@ -328,6 +328,12 @@ LayerMask World::GetMask(std::initializer_list<const char*> names) {
     return m;
 }
 
+void World::Reissue(GameObject& root) {
+    root.id_ = gNextId.fetch_add(1);
+    slots_[root.slot_].id = root.id_;
+    for (Transform* c : root.transform_.children_) Reissue(*c->owner_);
+}
+
 void World::KeepAcrossScenes(GameObject* root) {
     if (!root) return;
     if (root->transform_.parent_) root->transform_.SetParent(nullptr, true);
