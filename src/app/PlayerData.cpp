@@ -103,6 +103,7 @@ void ReleaseSessionServices() {
     ProvideGameServer("");
     Services::ProvidePreferences(nullptr);
     Services::ProvideDevice(nullptr);
+    Services::ProvideRecorder(nullptr);
 }
 
 }  // namespace td

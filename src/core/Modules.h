@@ -124,6 +124,18 @@ struct Modules {
     // The reward panel's pop, played from its start at each reward.
     static constexpr const char* kBonusPanelState = "PanelBonusRun";
 
+    // ---- sharing (services/ShareFacebook.cpp)
+
+    // Character codeHeroReward is already unlocked.
+    static bool CheckReceivedFB();
+    // Composes the best score's post in the current language and publishes
+    // it through the social network's feed dialog (ClickShareFBOld).
+    static void ClickShareFB();
+    // Opens the feed dialog's address for that post in the platform browser.
+    static void ClickShareFBOld();
+    // The button's ButtonStatus: enabled while a recorded video can be shared.
+    static void SetStatusButShareVideo(ObjectHandle objButton);
+
     // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
 
     // The sensitivity setting turned into the main page's swipe thresholds.

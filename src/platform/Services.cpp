@@ -9,6 +9,7 @@ struct Slots {
     std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
     std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
     std::unique_ptr<Browser> browser = std::make_unique<LogBrowser>();
+    std::unique_ptr<ScreenRecorder> recorder = std::make_unique<ScreenRecorder>(false);
 };
 
 Slots& Get() {
@@ -42,11 +43,18 @@ void Services::ProvideWebBrowser(std::unique_ptr<Browser> browser) {
     Get().browser = browser ? std::move(browser) : std::make_unique<LogBrowser>();
 }
 
+ScreenRecorder& Services::Recorder() { return *Get().recorder; }
+
+void Services::ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder) {
+    Get().recorder = recorder ? std::move(recorder) : std::make_unique<ScreenRecorder>(false);
+}
+
 void Services::Reset() {
     ProvidePreferences(nullptr);
     ProvideDevice(nullptr);
     ProvideHttp(nullptr);
     ProvideWebBrowser(nullptr);
+    ProvideRecorder(nullptr);
 }
 
 }  // namespace td

@@ -12,6 +12,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ScreenRecorder.h"
 
 namespace td {
 
@@ -29,6 +30,10 @@ public:
     // Opens web addresses; the stand-in logs them (LogBrowser).
     static Browser& WebBrowser();
     static void ProvideWebBrowser(std::unique_ptr<Browser> browser);
+
+    // The screen recorder; the stand-in is not available (nothing draws).
+    static ScreenRecorder& Recorder();
+    static void ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();

@@ -7,6 +7,7 @@
 // dialogs' own motion runs on unscaled time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/ModulesFields.h"
@@ -90,6 +91,8 @@ public:
     // Sends "ButtonJoinSelect" with nameRoom to networkManagerBox; nothing
     // in the game receives it yet, so it is logged.
     void ClickButton();
+    // The receiver's side of the request, connected by the rooms list.
+    static std::function<void(GameObject& receiver, const std::string& nameRoom)> joinSelect;
 };
 
 // Leaving a run without crashing: the interstitial check, the track
