@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +107,7 @@ bool WriteAnimatedWebp(const std::string&, const std::vector<RecordedFrame>&) { 
 #else
 bool WriteAnimatedWebp(const std::string& path, const std::vector<RecordedFrame>& frames) {
     if (frames.empty()) return false;
+    const auto began = std::chrono::steady_clock::now();
     const int w = frames.front().width, h = frames.front().height;
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options)) return false;
@@ -162,7 +164,10 @@ bool WriteAnimatedWebp(const std::string& path, const std::vector<RecordedFrame>
             std::filesystem::remove(part, ec);
             TD_LOG_WARN("recording", "cannot write '%s'", path.c_str());
         } else {
-            TD_LOG_INFO("recording", "wrote %zu frames, %zu bytes to %s", frames.size(), data.size, path.c_str());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            TD_LOG_INFO("recording", "wrote %zu frames %dx%d, %zu bytes in %.0f ms to %s", frames.size(), w, h,
+                        data.size, ms, path.c_str());
         }
     }
     WebPDataClear(&data);

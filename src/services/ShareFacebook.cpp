@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Time.h"
@@ -331,8 +331,8 @@ void MessageNetwork::ButtonCloseClick() {
 // ---------------------------------------------------------------- connection
 
 void ConnectSharing() {
-    RunLinks::setStatusButShareVideo = [](ObjectHandle button) { Modules::SetStatusButShareVideo(button); };
-    ButtonRoom::joinSelect = [](GameObject& receiver, const std::string& nameRoom) {
+    Links::setStatusButShareVideo = [](ObjectHandle button) { Modules::SetStatusButShareVideo(button); };
+    Links::joinRoom = [](GameObject& receiver, const std::string& nameRoom) {
         if (auto* n = receiver.GetComponent<MessageNetwork>()) n->ButtonJoinSelect(nameRoom);
     };
     if (Modules::linkChange.empty()) Modules::linkChange = ShareLinks::storeAddress;

@@ -1,7 +1,7 @@
 #include "ui/MessagePauseGame.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
@@ -15,7 +15,7 @@
 namespace td {
 
 void BankRunAndGoHome() {
-    if (RunLinks::checkShowAds) RunLinks::checkShowAds();
+    if (Links::checkShowAds) Links::checkShowAds();
     Modules::UpdateIndexRunTerrain();
     if (Modules::scorePlayer > Modules::totalScore) {
         Modules::totalScore = Modules::scorePlayer;
@@ -54,7 +54,7 @@ void MessagePauseGame::UpdateLanguages() {
 }
 
 void MessagePauseGame::ShowMessageBox() {
-    if (RunLinks::setStatusButShareVideo) RunLinks::setStatusButShareVideo(butShareVideo);
+    if (Links::setStatusButShareVideo) Links::setStatusButShareVideo(butShareVideo);
     UpdateLanguages();
     Time::SetTimeScale(0);
     shownFrame_ = Time::frameCount();
@@ -138,14 +138,12 @@ void MessageRoom::ButtonClose() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
-std::function<void(GameObject&, const std::string&)> ButtonRoom::joinSelect;
-
 void ButtonRoom::ClickButton() {
     GameObject* receiver = networkManagerBox.Get();
     if (!receiver) return;
     Modules::PlayAudioClipFree(Modules::audioButton, false);
-    if (joinSelect)
-        joinSelect(*receiver, nameRoom);
+    if (Links::joinRoom)
+        Links::joinRoom(*receiver, nameRoom);
     else
         TD_LOG_INFO("dialog", "join request for room '%s' (no receiver)", nameRoom.c_str());
 }

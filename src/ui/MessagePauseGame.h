@@ -7,7 +7,6 @@
 // dialogs' own motion runs on unscaled time.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/ModulesFields.h"
@@ -72,7 +71,8 @@ public:
     ObjectHandle textTitleMessage, nameCompetitor, butKick, butStart;
 
     void VisitReferences(ReferenceVisitor& v) override;
-    // Rooms are not played yet: only the two sounding buttons do anything.
+    // Rooms are not played yet: the kick button sounds, the close button
+    // closes the dialog.
     void CallStart() {}
     void ResetDefault() {}
     void UpdateStatus() {}
@@ -88,11 +88,9 @@ public:
     ObjectHandle networkManagerBox;  // receiver of the join request
 
     void VisitReferences(ReferenceVisitor& v) override { v(networkManagerBox); }
-    // Sends "ButtonJoinSelect" with nameRoom to networkManagerBox; nothing
-    // in the game receives it yet, so it is logged.
+    // Sends the join request for nameRoom to networkManagerBox (the list
+    // of rooms, through Links::joinRoom), which opens the room.
     void ClickButton();
-    // The receiver's side of the request, connected by the rooms list.
-    static std::function<void(GameObject& receiver, const std::string& nameRoom)> joinSelect;
 };
 
 // Leaving a run without crashing: the interstitial check, the track
