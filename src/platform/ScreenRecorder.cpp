@@ -71,6 +71,12 @@ double ScreenRecorder::keptSeconds() const {
 bool ScreenRecorder::saving() const { return worker_ && !worker_->done.load(); }
 
 bool ScreenRecorder::Save(const std::string& folder, const std::string& stamp) {
+#if !TD_HAVE_WEBP
+    // No encoder and no worker threads in the browser build.
+    (void)folder;
+    (void)stamp;
+    return false;
+#else
     if (frames_.empty() || saving()) return false;
     if (worker_) worker_.reset();  // a finished save not yet polled is dropped
     std::error_code ec;
@@ -87,6 +93,7 @@ bool ScreenRecorder::Save(const std::string& folder, const std::string& stamp) {
         w->done.store(true);
     });
     return true;
+#endif
 }
 
 std::optional<RecordingSaved> ScreenRecorder::Poll() {
