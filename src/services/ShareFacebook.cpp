@@ -110,22 +110,18 @@ std::string FeedDialogAddress(const SharePost& post) {
     return a;
 }
 
-// ---------------------------------------------------------------- the record's operations
+// ---------------------------------------------------------------- sharing
 
-bool Modules::CheckReceivedFB() {
-    return std::find(listHeroUnlock.begin(), listHeroUnlock.end(), codeHeroReward) != listHeroUnlock.end();
+bool CheckReceivedFB() {
+    const TextList& unlocked = Modules::listHeroUnlock;
+    return std::find(unlocked.begin(), unlocked.end(), Modules::codeHeroReward) != unlocked.end();
 }
 
-void Modules::ClickShareFB() {
-    // The post is published through the network's feed dialog: a share
-    // button that composed a post and sent it nowhere would tell the player
-    // it shared when it did not.
-    ClickShareFBOld();
-}
+void ClickShareFB() { ClickShareFBOld(); }
 
-void Modules::ClickShareFBOld() { OpenFeedDialog(ComposeSharePost()); }
+void ClickShareFBOld() { OpenFeedDialog(ComposeSharePost()); }
 
-void Modules::SetStatusButShareVideo(ObjectHandle objButton) {
+void SetStatusButShareVideo(ObjectHandle objButton) {
     GameObject* o = objButton.Get();
     if (!o) return;
     auto* status = o->GetComponent<ButtonStatus>();
@@ -140,8 +136,8 @@ void Modules::SetStatusButShareVideo(ObjectHandle objButton) {
 
 void PageMainGame::ButtonShareFacebook() {
     Click();
-    if (Modules::CheckReceivedFB()) {
-        Modules::ClickShareFB();
+    if (CheckReceivedFB()) {
+        ClickShareFB();
         return;
     }
     GameObject* box = shareFBBox.Get();
@@ -183,11 +179,11 @@ void PageMainGame::ButtonUploadVideo(ObjectHandle myButton) {
 }
 
 void PageMainGame::RefreshShareVideoButtons() {
-    Modules::SetStatusButShareVideo(butShareVideo);
+    SetStatusButShareVideo(butShareVideo);
     if (GameObject* o = RunDialogs::mesPauseGame.Get())
-        if (auto* p = o->GetComponent<MessagePauseGame>()) Modules::SetStatusButShareVideo(p->butShareVideo);
+        if (auto* p = o->GetComponent<MessagePauseGame>()) SetStatusButShareVideo(p->butShareVideo);
     if (GameObject* o = Modules::mesSaveMeBox.Get())
-        if (auto* m = o->GetComponent<MessageSaveMe>()) Modules::SetStatusButShareVideo(m->butShareVideo);
+        if (auto* m = o->GetComponent<MessageSaveMe>()) SetStatusButShareVideo(m->butShareVideo);
 }
 
 // ---------------------------------------------------------------- share dialog
@@ -208,7 +204,7 @@ void MessageShareFB::StartShowMessage() {
 void MessageShareFB::Update() { BackKeyCloses(*this, shownFrame_); }
 
 void MessageShareFB::ButtonShareClick() {
-    Modules::ClickShareFB();
+    ClickShareFB();
     ButtonCloseClick();
 }
 
@@ -331,7 +327,7 @@ void MessageNetwork::ButtonCloseClick() {
 // ---------------------------------------------------------------- connection
 
 void ConnectSharing() {
-    Links::setStatusButShareVideo = [](ObjectHandle button) { Modules::SetStatusButShareVideo(button); };
+    Links::setStatusButShareVideo = [](ObjectHandle button) { SetStatusButShareVideo(button); };
     Links::joinRoom = [](GameObject& receiver, const std::string& nameRoom) {
         if (auto* n = receiver.GetComponent<MessageNetwork>()) n->ButtonJoinSelect(nameRoom);
     };

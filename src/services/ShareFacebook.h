@@ -55,6 +55,18 @@ SharePost ComposeInvitePost();
 // The feed dialog's address for a post, its parts in the network's order.
 std::string FeedDialogAddress(const SharePost& post);
 
+// Character codeHeroReward is already unlocked.
+bool CheckReceivedFB();
+// Composes the best score's post in the current language and publishes it
+// through the social network's feed dialog (ClickShareFBOld): a share
+// button that composed a post and sent it nowhere would tell the player it
+// shared when it did not.
+void ClickShareFB();
+// Opens the feed dialog's address for that post in the platform browser.
+void ClickShareFBOld();
+// The button's ButtonStatus: enabled while a recorded video can be shared.
+void SetStatusButShareVideo(ObjectHandle objButton);
+
 // The share dialog: a title, the note and the share button.
 class MessageShareFB : public Component {
     TD_COMPONENT(MessageShareFB)

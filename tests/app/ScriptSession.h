@@ -20,6 +20,7 @@
 #include "app/Options.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td::script_session {
 
@@ -39,7 +40,7 @@ inline void MakeProfile(const std::string& prefs, const std::function<void()>& e
     options.prefsPath = prefs;
     ProvideHeadlessServices(options);
     Modules::ResetToDefaults();
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Modules::bonusFirst = 1;

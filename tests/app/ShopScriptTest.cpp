@@ -21,6 +21,7 @@
 #include "app/Options.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {

@@ -155,7 +155,7 @@ TEST(ShareReceivedTest, TheRewardCharacterAlreadyUnlockedIsReceived) {
         {{"001"}, false}, {{"001", "002"}, true}, {{"002"}, true}, {{"0021", "02"}, false}, {{}, false}};
     for (const auto& [unlocked, received] : cases) {
         Modules::listHeroUnlock = unlocked;
-        EXPECT_EQ(Modules::CheckReceivedFB(), received) << ::testing::PrintToString(unlocked);
+        EXPECT_EQ(CheckReceivedFB(), received) << ::testing::PrintToString(unlocked);
     }
     Modules::ResetToDefaults();
 }
