@@ -265,6 +265,9 @@ void BuildHeroPage(World& w) {
     page->itemTempHero = hero.item;
     page->itemTempSkis = skis.item;
     page->itemTempPet = pet.item;
+    // The page leaves a pet item's badge as the template has it (a pet's
+    // sale shows beside the preview): hidden, or every pet would read as on sale.
+    if (Transform* badge = pet.item->transform().Find("Sale")) badge->gameObject()->SetActive(false);
     page->buttonCoinHero = hero.button;
     page->buttonCoinSkis = skis.button;
     page->buttonCoinPet = pet.button;
