@@ -7,6 +7,7 @@
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "engine/core/Log.h"
+#include "engine/core/SplitText.h"
 #include "engine/scene/Component.h"
 #include "platform/Services.h"
 
@@ -37,17 +38,6 @@ HttpRequest Post(const std::string& url, std::vector<std::pair<std::string, std:
     r.form = std::move(form);
     r.timeoutSeconds = kTransferLimit;
     return r;
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
 }
 
 }  // namespace
@@ -133,12 +123,12 @@ std::optional<std::string> ReplyText(const HttpResponse& response) {
 
 std::vector<BoardLine> ParseBoard(const std::string& reply) {
     std::vector<BoardLine> out;
-    const std::vector<std::string> lines = Split(reply, protocol::kLineSeparator);
+    const std::vector<std::string> lines = SplitFields(reply, protocol::kLineSeparator);
     for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(protocol::kBoardLines); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        std::vector<std::string> f = Split(line, protocol::kFieldSeparator);
+        std::vector<std::string> f = SplitFields(line, protocol::kFieldSeparator);
         if (f.size() < protocol::kBoardFields) continue;  // outside the format: no row
         out.push_back({static_cast<int>(i), std::move(f[0]), std::move(f[1]), std::move(f[2])});
     }
@@ -149,14 +139,14 @@ std::optional<std::vector<std::string>> ParseRecord(const std::string& reply, si
     std::string line = reply;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty() || line == protocol::kNothing || line.find('\n') != std::string::npos) return std::nullopt;
-    std::vector<std::string> f = Split(line, protocol::kFieldSeparator);
+    std::vector<std::string> f = SplitFields(line, protocol::kFieldSeparator);
     if (f.size() != fields) return std::nullopt;
     return f;
 }
 
 std::map<std::string, std::string> ParseConfig(const std::string& reply) {
     std::map<std::string, std::string> out;
-    for (std::string line : Split(reply, protocol::kLineSeparator)) {
+    for (std::string line : SplitFields(reply, protocol::kLineSeparator)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t eq = line.find(protocol::kConfigSeparator);
         if (eq == std::string::npos || eq == 0) continue;
