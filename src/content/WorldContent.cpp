@@ -295,7 +295,10 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         // moment, for a wide look at the street ahead.
         ItemInformation* gate = makeMarker(TypeItems::nextGate, seg.gateZ, "Item_nextGate");
         GameObject* point = w.CreateObject("PointFollow", &gate->transform());
-        point->transform().SetLocalPosition({-4.0f, 3.0f, -5.0f});
+        // A little to the side, well up and back: the runner stays in view
+        // on a narrow screen, lane changes and all (the point keeps to the
+        // runner's lane while the camera follows it).
+        point->transform().SetLocalPosition({-1.5f, 3.5f, -5.0f});
         gate->pointFllow = point;
     }
     if (seg.tunnelLength > 0) {
