@@ -33,6 +33,12 @@ Vec3 OnScreen(Vec3 camera, Vec3 angles, Vec3 point, float aspect) {
 
 TEST(GateCamera, TheRunnerStaysInViewThroughTheGateSwing) {
     const std::string base = ::testing::TempDir() + "td_gate_camera_" + std::to_string(getpid());
+    struct Cleanup {  // the dumps are large: gone however the test ends
+        std::string base;
+        ~Cleanup() {
+            for (const char* ext : {".txt", ".sqlite", ".jsonl"}) std::remove((base + ext).c_str());
+        }
+    } cleanup{base};
     {
         std::ofstream s(base + ".txt");
         for (int i = 0; i < 1900; ++i) s << "wait 0.0625\ndump\n";  // every fourth frame or so for 119 s
@@ -72,7 +78,6 @@ TEST(GateCamera, TheRunnerStaysInViewThroughTheGateSwing) {
         "gate swings %d, dumps looked at %d, lane changes during them %d, runner out to %.2f of the half-width\n",
         swings, looked, laneChanges, widest);
     EXPECT_GE(swings, 2) << "gates are met in the first minutes of play";
-    for (const char* ext : {".txt", ".sqlite", ".jsonl"}) std::remove((base + ext).c_str());
 }
 
 }  // namespace
