@@ -1,13 +1,16 @@
-// The characters page's board strip as a player meets it: the chosen board
-// turns flat on its stand, the others stand still, and choosing another
-// board sets the first back at rest while the new one turns.
+// The characters page as a player meets it: the chosen board turns flat on
+// its stand while the others stand still, and each runner looked at is
+// heard in a voice of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "MainSceneFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "ui/PageConstructHero.h"
 
 namespace td::test {
@@ -72,6 +75,45 @@ TEST_F(HeroPageTest, TheChosenBoardTurnsOnItsStandAndTheOthersRest) {
         (b1 * Quat::Euler({(Quat::Euler({90, 0, 0}) * Vec3::Up()).z > 0 ? 90.0f : -90.0f, 0, 0})) * Vec3::Up();
     const Vec3 up1 = board->transform().rotation() * Vec3::Up();
     EXPECT_NEAR(up0.x * up1.x + up0.y * up1.y + up0.z * up1.z, 1.0f, 1e-3f) << "it spins in its own plane";
+}
+
+// Looking at a runner on the characters page plays that runner's own call:
+// seven runners, seven calls, each heard when its runner is looked at and
+// each sounding unlike the others.
+TEST_F(HeroPageTest, EachRunnerIsHeardInItsOwnVoice) {
+    Page()->ButtonHeroClick();
+    Frames(30);
+    GameObject* list = PageConstructHero::Main()->contentHero.Get();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->transform().childCount(), 7);
+    std::vector<std::string> codes;
+    for (int i = 0; i < list->transform().childCount(); ++i)
+        codes.push_back(list->transform().GetChild(i)->gameObject()->GetComponent<ChangeImageClick>()->codeObject);
+    auto starts = [](const std::string& clip) {
+        const auto it = AudioClipStarts().find(clip);
+        return it == AudioClipStarts().end() ? 0LL : it->second;
+    };
+    std::vector<AudioClipRef> heard;
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        std::map<std::string, long long> before;
+        for (const std::string& c : codes) before[c] = starts("Hero" + c);
+        for (int i = 0; i < list->transform().childCount(); ++i)
+            if (auto* c = list->transform().GetChild(i)->gameObject()->GetComponent<ChangeImageClick>();
+                c->codeObject == code) {
+                c->ButtonClick("ButtonHeroClick");
+                break;
+            }
+        Frames(2);
+        for (const std::string& c : codes) EXPECT_EQ(starts("Hero" + c) - before[c], c == code ? 1 : 0) << "Hero" << c;
+        AudioSource* source = PageConstructHero::Main()->gameObject()->GetComponent<AudioSource>();
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(source->clip, nullptr);
+        heard.push_back(source->clip);
+    }
+    for (size_t a = 0; a < heard.size(); ++a)
+        for (size_t b = a + 1; b < heard.size(); ++b)
+            EXPECT_NE(heard[a]->samples, heard[b]->samples) << codes[a] << " and " << codes[b] << " sound alike";
 }
 
 }  // namespace
