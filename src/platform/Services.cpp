@@ -17,6 +17,7 @@ struct Slots {
     std::unique_ptr<PushMessaging> push = std::make_unique<NoPush>();
     std::unique_ptr<Analytics> events = std::make_unique<MemoryAnalytics>();
     std::unique_ptr<LocalNotifications> notifications = NewNotifications();
+    std::unique_ptr<ScreenRecorder> recorder = std::make_unique<ScreenRecorder>(false);
 };
 
 Slots& Get() {
@@ -74,6 +75,12 @@ void Services::ProvideNotifications(std::unique_ptr<LocalNotifications> notifica
     Get().notifications = notifications ? std::move(notifications) : NewNotifications();
 }
 
+ScreenRecorder& Services::Recorder() { return *Get().recorder; }
+
+void Services::ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder) {
+    Get().recorder = recorder ? std::move(recorder) : std::make_unique<ScreenRecorder>(false);
+}
+
 void Services::Reset() {
     ProvideRemote(nullptr);
     ProvidePush(nullptr);
@@ -83,6 +90,7 @@ void Services::Reset() {
     ProvideDevice(nullptr);
     ProvideHttp(nullptr);
     ProvideWebBrowser(nullptr);
+    ProvideRecorder(nullptr);
 }
 
 }  // namespace td
