@@ -194,6 +194,14 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });
     }
+    if (path == "/api/ads") {
+        if (!post) return respond(WrongMethod("POST"));
+        return later([this, req = std::move(req), noStore] { return noStore(AdsRequest(req)); });
+    }
+    if (path.rfind(kAdPicturePrefix, 0) == 0) {
+        if (req.method != "GET") return respond(WrongMethod("GET"));
+        return later([this, req = std::move(req)] { return AdPictureRequest(req); });
+    }
     if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") && path.rfind("/api/", 0) != 0)
         return later([this, req = std::move(req)] { return File(req); });
     respond(Reply(404, "Error: not found"));

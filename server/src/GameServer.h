@@ -27,6 +27,7 @@ constexpr const char* kChallengeTable = "ChallengeZolt";
 // The name stored for a post whose name is empty or blank: the game shows
 // its own "no name" text for it.
 constexpr const char* kNoName = "Null";
+constexpr const char* kAdPicturePrefix = "/api/ads/picture/";
 
 class GameServer {
 public:
@@ -59,6 +60,9 @@ private:
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();
+    // The house ads (AdsRoute.cpp).
+    HttpReply AdsRequest(const HttpRequest& req);
+    HttpReply AdPictureRequest(const HttpRequest& req);
     HttpReply File(const HttpRequest& req);
 
     // The form of a post, after the content type and the table name have been

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/AdsBuild.h"
 #include "content/CharacterContent.h"
 #include "content/FlyerModels.h"
 #include "content/HighItemsBuild.h"
@@ -402,6 +403,7 @@ void BuildGameScene(Engine& engine) {
     BuildPauseDialogs(ui, canvasObject, *page);
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
+    BuildAds(ui, canvasObject, *page);    // the ads cover everything
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);

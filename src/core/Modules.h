@@ -94,6 +94,13 @@ struct Modules {
     // The one-time bonus at the first declined second chance.
     static void ShowBonusFirst();
 
+    // ---- advertisements (services/AdServiceController.cpp)
+
+    // The end-of-run interstitial, on its first-run flag and its interval.
+    static void CheckShowAds();
+    // Pays a finished key or hoverboard video (itemBonusViewAds).
+    static void RewardKeysSkis();
+
     // ---- in-run banners over the HUD (ui/RunBanners.cpp)
 
     // The banner that ends a duel: typeMessage 0 won, 1 lost. With a

@@ -9,6 +9,7 @@ struct Slots {
     std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
     std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
     std::unique_ptr<Browser> browser = std::make_unique<LogBrowser>();
+    std::unique_ptr<AdService> ads = std::make_unique<OfflineAdService>();
 };
 
 Slots& Get() {
@@ -42,11 +43,18 @@ void Services::ProvideWebBrowser(std::unique_ptr<Browser> browser) {
     Get().browser = browser ? std::move(browser) : std::make_unique<LogBrowser>();
 }
 
+AdService& Services::Ads() { return *Get().ads; }
+
+void Services::ProvideAds(std::unique_ptr<AdService> ads) {
+    Get().ads = ads ? std::move(ads) : std::make_unique<OfflineAdService>();
+}
+
 void Services::Reset() {
     ProvidePreferences(nullptr);
     ProvideDevice(nullptr);
     ProvideHttp(nullptr);
     ProvideWebBrowser(nullptr);
+    ProvideAds(nullptr);
 }
 
 }  // namespace td

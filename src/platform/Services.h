@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/AdService.h"
 #include "platform/Browser.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
@@ -29,6 +30,10 @@ public:
     // Opens web addresses; the stand-in logs them (LogBrowser).
     static Browser& WebBrowser();
     static void ProvideWebBrowser(std::unique_ptr<Browser> browser);
+
+    // The advertising service; the stand-in is offline (no ad ever fills).
+    static AdService& Ads();
+    static void ProvideAds(std::unique_ptr<AdService> ads);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();

@@ -46,6 +46,7 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/web/FetchHttpClient.h"
+#include "services/HouseAdService.h"
 #include "services/ServerRequests.h"
 
 // The page's side: IDBFS mounting and syncing, and the canvas's place on
@@ -415,6 +416,7 @@ void StartSession(bool persistent) {
     Services::ProvideHttp(std::move(http));
     Services::ProvideWebBrowser(std::make_unique<PageBrowser>());
     SetServerLinks(PageOrigin());
+    Services::ProvideAds(std::make_unique<HouseAdService>());
     // How many times this browser started the game: a commit at every start,
     // which also shows the store surviving a reload.
     PreferenceStore& prefs = Services::Preferences();
