@@ -5,6 +5,7 @@
 #include "AdsTable.h"
 #include "Form.h"
 #include "GameServer.h"
+#include "protocol/GameProtocol.h"
 
 namespace td::server {
 
@@ -24,7 +25,7 @@ HttpReply GameServer::AdsRequest(const HttpRequest& req) {
         return Refuse(req, 415, "want a form post (application/x-www-form-urlencoded)");
     auto form = ParseForm(req.body);
     if (!form) return Refuse(req, 400, "malformed form");
-    auto f = form->find("format");
+    auto f = form->find(protocol::kFieldFormat);
     // Only a known word is ever compared and passed on, never pasted.
     if (f == form->end() || !IsAdFormat(f->second)) return Refuse(req, 400, "unknown ad format");
     auto rows = store_.Ads(f->second);
@@ -42,7 +43,7 @@ HttpReply GameServer::AdsRequest(const HttpRequest& req) {
 }
 
 HttpReply GameServer::AdPictureRequest(const HttpRequest& req) {
-    const std::string id = req.path.substr(std::string(kAdPicturePrefix).size());
+    const std::string id = req.path.substr(std::string(protocol::kAdPicturePath).size());
     if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
         return Text(404, "Error: not found");
     auto picture = store_.AdPicture(std::stoll(id));

@@ -1,6 +1,7 @@
 #include "content/AdsBuild.h"
 
 #include "content/UiKit.h"
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "services/AdOverlay.h"
@@ -8,7 +9,6 @@
 #include "services/CooldownVideo.h"
 #include "services/PageAchievement.h"
 #include "services/PanelRewardVideoControl.h"
-#include "ui/MenuLinks.h"
 #include "ui/PageMainGame.h"
 
 namespace td {
@@ -146,10 +146,12 @@ void BuildOverlay(Ui& ui, GameObject* canvas) {
     ui.Panel(open, ink::kBuy, 20);
     ui.Text(ui.Element("Caption", open, {0.5f, 0.5f}, {224, 52}), "PLAY NOW", 28);
     ui.Clickable(open, On(self, &AdOverlay::CreativeClick));
+    overlay->openButton = open;
     Cross(ui, card, "ButtonAdClose", {1, 1}, {-10, -10}, On(self, &AdOverlay::CloseClick));
     GameObject* wait = ui.Element("AdCloseWait", card, {1, 1}, {56, 56}, {-10, -10}, {1, 1});
     ui.Panel(wait, ink::kPanel, 28, false);
     overlay->closeCount = ui.Text(ui.Element("Count", wait, {0.5f, 0.5f}, {50, 50}), "3", 30);
+    overlay->closeWait = wait;
     if (Transform* t = card->transform().Find("ButtonAdClose")) overlay->closeButton = t->gameObject();
     // The video's bar, under the card.
     GameObject* bar = ui.Element("AdProgress", full, {0.5f, 0.5f}, {440, 30}, {0, -300});
@@ -164,10 +166,10 @@ void BuildOverlay(Ui& ui, GameObject* canvas) {
 void BuildAds(Ui& ui, GameObject* canvas, PageMainGame& page) {
     page.getKeysBox = BuildCooldown<CooldownKey>(ui, canvas, "GetKeysBox", &Ui::KeyIcon, page.textTotalKeys.Get());
     page.getSkisBox = BuildCooldown<CooldownSkis>(ui, canvas, "GetSkisBox", &Ui::BoardIcon, page.textTotalSkis.Get());
-    MenuLinks::showFreeKey = [](GameObject& box) {
+    Links::showFreeKey = [](GameObject& box) {
         if (auto* c = box.GetComponent<CooldownKey>()) c->ShowMessageBox();
     };
-    MenuLinks::showFreeSkis = [](GameObject& box) {
+    Links::showFreeSkis = [](GameObject& box) {
         if (auto* c = box.GetComponent<CooldownSkis>()) c->ShowMessageBox();
     };
     CounterOpens(ui, page, "KeyCounter", &PageMainGame::ButtonKeyMenuClick);
@@ -178,7 +180,7 @@ void BuildAds(Ui& ui, GameObject* canvas, PageMainGame& page) {
     BuildOverlay(ui, canvas);
     // The controller stays for the whole program; a scene built again
     // finds it there.
-    if (!AdServiceController::instance) {
+    if (!AdServiceController::Instance()) {
         GameObject* ads = ui.w.CreateObject("AdServiceController");
         ads->AddComponent<AdServiceController>();
         ui.w.KeepAcrossScenes(ads);

@@ -59,6 +59,8 @@ public:
     virtual bool IsShowing() const = 0;
     // Delivers pending events (main thread, once a frame).
     virtual void Poll() = 0;
+    // Loads sent and not yet answered (a headless run waits for them).
+    virtual int LoadsInFlight() const { return 0; }
 };
 
 // No network: every load fails with "offline" on the next Poll.

@@ -10,7 +10,12 @@
 
 namespace td {
 
-AdOverlay* AdOverlay::instance = nullptr;
+ObjectHandle AdOverlay::instanceObject;
+
+AdOverlay* AdOverlay::Instance() {
+    GameObject* o = instanceObject.Get();
+    return o ? o->GetComponent<AdOverlay>() : nullptr;
+}
 
 namespace {
 
@@ -22,15 +27,16 @@ bool WebAddress(const std::string& link) { return link.rfind("https://", 0) == 0
 
 }  // namespace
 
-void AdOverlay::Awake() { instance = this; }
+void AdOverlay::Awake() { instanceObject = gameObject(); }
 
 void AdOverlay::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) instanceObject = {};
 }
 
 void AdOverlay::VisitReferences(ReferenceVisitor& v) {
-    for (ObjectHandle* h : {&fullScreen, &picture.object, &title.object, &tag.object, &closeButton, &closeCount.object,
-                            &progress, &progressFill.object, &banner, &bannerTitle.object, &bannerPicture.object})
+    for (ObjectHandle* h :
+         {&fullScreen, &picture.object, &title.object, &tag.object, &closeButton, &openButton, &closeWait,
+          &closeCount.object, &progress, &progressFill.object, &banner, &bannerTitle.object, &bannerPicture.object})
         v(*h);
 }
 
@@ -46,6 +52,7 @@ void AdOverlay::Present(AdFormat format, const HouseCreative& creative) {
     }
     if (Label* t = title.Get()) t->text = creative.title;
     SetOn(progress, format == AdFormat::Rewarded);
+    SetOn(openButton, WebAddress(creative.link));
     SetOn(fullScreen, true);
     Layout();
 }
@@ -83,8 +90,8 @@ void AdOverlay::Layout() {
     // The video may be left at any moment (and then pays nothing); the
     // interstitial only once its wait is over.
     SetOn(closeButton, video || waitLeft <= 0);
+    SetOn(closeWait, !video && waitLeft > 0);
     if (Label* c = closeCount.Get()) {
-        c->gameObject()->SetActive(!video && waitLeft > 0);
         c->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, waitLeft))));
     }
     if (Label* t = tag.Get()) {

@@ -34,7 +34,10 @@ struct HouseCreative {
 class AdOverlay : public Component {
     TD_COMPONENT(AdOverlay)
 public:
-    static AdOverlay* instance;
+    // The live one, read through its object's handle: a scene torn down
+    // whole leaves nothing dangling.
+    static AdOverlay* Instance();
+    static ObjectHandle instanceObject;
 
     // The parts (set where the scene is built).
     ObjectHandle fullScreen;  // dimmer and card of the interstitial and the video
@@ -42,6 +45,8 @@ public:
     ComponentRef<Label> title;
     ComponentRef<Label> tag;  // "AD", or the seconds left of a video
     ObjectHandle closeButton;
+    ObjectHandle openButton;         // opens the creative's link; hidden without one
+    ObjectHandle closeWait;          // holds closeCount
     ComponentRef<Label> closeCount;  // the seconds until the close button comes
     ObjectHandle progress;           // the video's bar
     ComponentRef<Image> progressFill;

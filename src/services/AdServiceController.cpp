@@ -4,8 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
@@ -18,7 +18,12 @@
 
 namespace td {
 
-AdServiceController* AdServiceController::instance = nullptr;
+ObjectHandle AdServiceController::instanceObject;
+
+AdServiceController* AdServiceController::Instance() {
+    GameObject* o = instanceObject.Get();
+    return o ? o->GetComponent<AdServiceController>() : nullptr;
+}
 AdServiceController::Counts AdServiceController::counts;
 
 namespace ad_keys {
@@ -44,12 +49,12 @@ bool RunUnderWay() {
 void AdServiceController::Awake() {
     // One controller for the program: a second one (a scene built again)
     // leaves the first in charge.
-    if (instance && instance != this) return;
-    instance = this;
+    if (Instance() && Instance() != this) return;
+    instanceObject = gameObject();
 }
 
 void AdServiceController::Start() {
-    if (instance != this) return;
+    if (Instance() != this) return;
     AdServiceSettings settings;
     settings.mediationConsent = true;
     const ObjectHandle self = gameObject();
@@ -60,11 +65,11 @@ void AdServiceController::Start() {
 }
 
 void AdServiceController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) instanceObject = {};
 }
 
 void AdServiceController::Update() {
-    if (instance != this) return;
+    if (Instance() != this) return;
     Services::Ads().Poll();
     if (showInterstitialNextFrame_ || showRewardedNextFrame_) {
         const bool interstitialAsked = showInterstitialNextFrame_;
@@ -193,9 +198,9 @@ void AdServiceController::HandleUserEarnedReward() {
     ++counts.videosWatched;
     switch (current_TYPE_REWARD_VIDEO) {
         case TYPE_REWARD_VIDEO::DOUBLE_COIN:
-            if (PageAchievement::instance) PageAchievement::instance->RewardVideoDoubleCoin();
-            if (PanelRewardVideoControl::instance)
-                if (GameObject* o = PanelRewardVideoControl::instance->gameObject()) o->SetActive(false);
+            if (PageAchievement* page = PageAchievement::instance) page->RewardVideoDoubleCoin();
+            if (PanelRewardVideoControl* panel = PanelRewardVideoControl::Instance())
+                panel->gameObject()->SetActive(false);
             break;
         case TYPE_REWARD_VIDEO::KEY:
         case TYPE_REWARD_VIDEO::SKIS:
@@ -214,7 +219,7 @@ void AdServiceController::HandleRewardedAdClosed() {
 // ---------------------------------------------------------------- the shared record's operations
 
 void Modules::CheckShowAds() {
-    AdServiceController* ads = AdServiceController::instance;
+    AdServiceController* ads = AdServiceController::Instance();
     if (ads) ads->HideBanner();
     PreferenceStore& prefs = Services::Preferences();
     const int interval = prefs.GetInt(ad_keys::kTimeShowAds, ad_keys::kDefaultInterval);
@@ -271,12 +276,15 @@ void Modules::RewardKeysSkis() {
 // ---------------------------------------------------------------- links and the dump
 
 void ConnectAds() {
-    RunLinks::checkShowAds = [] { Modules::CheckShowAds(); };
+    Links::checkShowAds = [] { Modules::CheckShowAds(); };
+    Links::requestBanner = [] {
+        if (AdServiceController* c = AdServiceController::Instance()) c->RequestBanner();
+    };
     PageAchievement::doubleCoinOffered = true;
     StateDump::AddSection("ads", [] {
         nlohmann::json ads = nullptr;
-        if (AdServiceController* c = AdServiceController::instance) {
-            const AdOverlay* overlay = AdOverlay::instance;
+        if (AdServiceController* c = AdServiceController::Instance()) {
+            const AdOverlay* overlay = AdOverlay::Instance();
             const bool showing = overlay && overlay->Showing();
             const auto& n = AdServiceController::counts;
             ads = {{"banner", static_cast<int>(c->bannerView)},

@@ -19,7 +19,10 @@ namespace td {
 class AdServiceController : public Component {
     TD_COMPONENT(AdServiceController)
 public:
-    static AdServiceController* instance;
+    // The live one, read through its object's handle: a scene torn down
+    // whole leaves nothing dangling.
+    static AdServiceController* Instance();
+    static ObjectHandle instanceObject;
 
     // The ad units, as the service knows them.
     std::string bannerUnitId = "tarvelo-dash-banner-top";

@@ -57,7 +57,7 @@ void CooldownVideo::ButtonViewAdsClick() {
     Modules::SaveNewDateTime(k.savePrefix);
     Modules::itemBonusViewAds = k.itemBonus;
     allowClick = false;
-    if (AdServiceController* ads = AdServiceController::instance) {
+    if (AdServiceController* ads = AdServiceController::Instance()) {
         ads->current_TYPE_REWARD_VIDEO = k.reward;
         ads->ShowRewardedAd();
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "platform/ImageDecode.h"
 #include "platform/Services.h"
+#include "protocol/GameProtocol.h"
 #include "services/AvatarImages.h"
 #include "services/ServerRequests.h"
 
@@ -86,22 +87,26 @@ void HouseAdService::Load(AdFormat format, const std::string& unitId, AdListener
         return;
     }
     HttpRequest req;
-    req.url = ServerBase() + kAdsPath;
-    req.form = {{"format", AdFormatName(format)}, {"unit", unitId}};
+    req.url = ServerBase() + protocol::kAdsPath;
+    req.form = {{protocol::kFieldFormat, AdFormatName(format)}, {protocol::kFieldUnit, unitId}};
     req.maxReplyBytes = kMaxAdReplyBytes;
+    ++inFlight_;
     Services::Http().Send(std::move(req), [this, format, generation](HttpResponse r) {
         online_ = r.status != 0;
+        --inFlight_;
         if (!r.Ok())
             return Failed(format, generation,
                           r.status == 0 ? "error: " + r.error : "error: status " + std::to_string(r.status));
         std::vector<HouseCreative> all = ParseAdReply(r.body);
         if (all.empty()) return Failed(format, generation, "no fill");
+        ++inFlight_;
         HouseCreative c = all[static_cast<size_t>(turn_++) % all.size()];
         HttpRequest pic;
-        pic.url = ServerBase() + kAdPicturePath + std::to_string(c.id);
+        pic.url = ServerBase() + protocol::kAdPicturePath + std::to_string(c.id);
         pic.method = "GET";
         pic.maxReplyBytes = kMaxAdPictureBytes;
         Services::Http().Send(std::move(pic), [this, format, generation, c](HttpResponse p) mutable {
+            --inFlight_;
             if (p.Ok())
                 if (std::optional<DecodedImage> image = DecodeImage(p.body)) c.picture = PictureSprite(*image);
             if (!c.picture) TD_LOG_INFO("ads", "creative %lld shows without its picture", static_cast<long long>(c.id));
@@ -129,7 +134,7 @@ bool HouseAdService::IsLoaded(AdFormat format) const { return At(format).loaded;
 
 void HouseAdService::Show(AdFormat format) {
     Slot& s = At(format);
-    AdOverlay* overlay = AdOverlay::instance;
+    AdOverlay* overlay = AdOverlay::Instance();
     std::string why;
     if (!s.loaded)
         why = "not loaded";
@@ -168,7 +173,7 @@ void HouseAdService::Show(AdFormat format) {
 }
 
 void HouseAdService::Hide(AdFormat format) {
-    if (format == AdFormat::Banner && AdOverlay::instance) AdOverlay::instance->HideBanner();
+    if (format == AdFormat::Banner && AdOverlay::Instance()) AdOverlay::Instance()->HideBanner();
 }
 
 void HouseAdService::Destroy(AdFormat format) {
@@ -179,7 +184,7 @@ void HouseAdService::Destroy(AdFormat format) {
     if (format == AdFormat::Banner) Hide(format);
 }
 
-bool HouseAdService::IsShowing() const { return AdOverlay::instance && AdOverlay::instance->Showing(); }
+bool HouseAdService::IsShowing() const { return AdOverlay::Instance() && AdOverlay::Instance()->Showing(); }
 
 void HouseAdService::Poll() {
     std::vector<std::function<void()>> now;

@@ -20,8 +20,6 @@
 
 namespace td {
 
-inline constexpr const char* kAdsPath = "/api/ads";
-inline constexpr const char* kAdPicturePath = "/api/ads/picture/";
 inline constexpr size_t kMaxAdReplyBytes = 64 * 1024;
 inline constexpr size_t kMaxAdPictureBytes = 1024 * 1024;
 inline constexpr int kMaxAdSeconds = 60;
@@ -41,6 +39,7 @@ public:
     void Destroy(AdFormat format) override;
     bool IsShowing() const override;
     void Poll() override;
+    int LoadsInFlight() const override { return inFlight_; }
 
 private:
     struct Slot {
@@ -59,6 +58,7 @@ private:
     std::vector<std::function<void()>> pending_;
     int turn_ = 0;        // which creative of a reply the next load takes
     bool online_ = true;  // the last ad request was answered
+    int inFlight_ = 0;    // requests sent and not answered
 };
 
 }  // namespace td

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -273,7 +273,7 @@ void PageAchievement::ButtonShopClick() {
     if (!Modules::containShopItem.Get()) return;
     Show(Modules::containShopItem, true);
     Show(Modules::containAchievement, false);
-    if (RunLinks::startShopPage) RunLinks::startShopPage();
+    if (Links::startShopPage) Links::startShopPage();
 }
 
 }  // namespace td

@@ -6,17 +6,22 @@
 
 namespace td {
 
-PanelRewardVideoControl* PanelRewardVideoControl::instance = nullptr;
+ObjectHandle PanelRewardVideoControl::instanceObject;
 
-void PanelRewardVideoControl::Start() { instance = this; }
+PanelRewardVideoControl* PanelRewardVideoControl::Instance() {
+    GameObject* o = instanceObject.Get();
+    return o ? o->GetComponent<PanelRewardVideoControl>() : nullptr;
+}
+
+void PanelRewardVideoControl::Start() { instanceObject = gameObject(); }
 
 void PanelRewardVideoControl::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (Instance() == this) instanceObject = {};
 }
 
 void PanelRewardVideoControl::PressRewardVideoDoubleCoin() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
-    if (AdServiceController* ads = AdServiceController::instance) {
+    if (AdServiceController* ads = AdServiceController::Instance()) {
         ads->current_TYPE_REWARD_VIDEO = TYPE_REWARD_VIDEO::DOUBLE_COIN;
         ads->ShowRewardedAd();
     }

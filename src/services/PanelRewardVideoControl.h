@@ -9,7 +9,10 @@ namespace td {
 class PanelRewardVideoControl : public Component {
     TD_COMPONENT(PanelRewardVideoControl)
 public:
-    static PanelRewardVideoControl* instance;
+    // The live one, read through its object's handle: a scene torn down
+    // whole leaves nothing dangling.
+    static PanelRewardVideoControl* Instance();
+    static ObjectHandle instanceObject;
 
     void Start() override;
     void OnDestroy() override;
