@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS td_scores (
   losses INTEGER NOT NULL DEFAULT 0,
   fails INTEGER NOT NULL DEFAULT 0,
   updated_at INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS td_scores_world ON td_scores (score DESC, score_at);
+DROP INDEX IF EXISTS td_scores_world;
 DROP INDEX IF EXISTS td_scores_country;
 DROP INDEX IF EXISTS td_scores_duel;
 CREATE TABLE IF NOT EXISTS td_missions (
@@ -324,12 +324,19 @@ private:
     // Posts between checkpoints, and the longest wait for one.
     static constexpr size_t kCheckpointPosts = 2000;
     static constexpr auto kCheckpointEvery = std::chrono::seconds(1);
+    // Checkpoints beside the writer before the one that holds it, and the
+    // pages written meanwhile that are few enough to copy holding it.
+    static constexpr int kFreePasses = 6;
+    static constexpr int kHeldPages = 256;
+    // The length of the log (in pages) from which it is started over.
+    static constexpr int kRestartPages = 65536;
 
     // Copies the write-ahead log back into the database file beside the
-    // writer: first a checkpoint that never waits for the writer nor makes
-    // it wait, then a second one with the writer held, which copies only
-    // the pages written since; after it the writer starts the log over from
-    // its beginning. Without the second, a log that is always being written
+    // writer: checkpoints that never wait for the writer nor make it wait,
+    // each copying what the one before left (the posts committed while it
+    // ran), until what is left is a few pages; those are copied with the
+    // writer held, and after it the writer starts the log over from its
+    // beginning. Without that last one, a log that is always being written
     // to would grow for ever, and every read with it.
     void Checkpoints() {
         std::unique_lock lock(checkpointMutex_);
@@ -339,9 +346,20 @@ private:
             if (writtenSinceCheckpoint_ == 0) continue;
             writtenSinceCheckpoint_ = 0;
             lock.unlock();
-            int logged = 0, copied = 0;
-            sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-            {
+            int logged = 0, copied = 0, before = -1;
+            for (int pass = 0; pass < kFreePasses; ++pass) {
+                if (sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) !=
+                    SQLITE_OK)
+                    break;
+                // This pass copied what the last one found; what came since is
+                // the next pass's.
+                if (before >= 0 && logged - before <= kHeldPages) break;
+                before = logged;
+            }
+            // Holding the writer costs the checkpoint's two syncs of the
+            // files, which every post meanwhile waits for: only once the
+            // log is long.
+            if (logged >= kRestartPages) {
                 // The writer waits here for its turn rather than polling
                 // the file lock, which it would win every time.
                 std::lock_guard writer(writeMutex_);

@@ -63,6 +63,7 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/CurvedController.h"
@@ -415,6 +416,7 @@ void BuildGameScene(Engine& engine) {
     page->RegisterInModules();
 
     ConnectRunLifecycle();
+    ConnectBarriers();
     ConnectMainMenu();
     ConnectResultPages();
     ConnectChaser();

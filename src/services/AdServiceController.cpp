@@ -204,7 +204,7 @@ void AdServiceController::HandleUserEarnedReward() {
             break;
         case TYPE_REWARD_VIDEO::KEY:
         case TYPE_REWARD_VIDEO::SKIS:
-            Modules::RewardKeysSkis();
+            RewardKeysSkis();
             break;
         case TYPE_REWARD_VIDEO::NONE:
             break;
@@ -216,9 +216,9 @@ void AdServiceController::HandleRewardedAdClosed() {
     CreateAndLoadRewardedAd();
 }
 
-// ---------------------------------------------------------------- the shared record's operations
+// ---------------------------------------------------------------- the interstitial check and the video rewards
 
-void Modules::CheckShowAds() {
+void CheckShowAds() {
     AdServiceController* ads = AdServiceController::Instance();
     if (ads) ads->HideBanner();
     PreferenceStore& prefs = Services::Preferences();
@@ -259,16 +259,16 @@ int RewardCount(Vec2 range) {
 
 }  // namespace
 
-void Modules::RewardKeysSkis() {
-    if (itemBonusViewAds == "Skis") {
-        const int n = RewardCount(numberSkisBonus);
-        totalSkis = std::min(maxHoverboard, totalSkis + n);
-        SaveSkis();
+void RewardKeysSkis() {
+    if (Modules::itemBonusViewAds == "Skis") {
+        const int n = RewardCount(Modules::numberSkisBonus);
+        Modules::totalSkis = std::min(Modules::maxHoverboard, Modules::totalSkis + n);
+        Modules::SaveSkis();
         TD_LOG_INFO("ads", "reward: video: paid %d hoverboards", n);
-    } else if (itemBonusViewAds == "Key") {
-        const int n = RewardCount(numberKeyBonus);
-        totalKey += n;
-        SaveKey();
+    } else if (Modules::itemBonusViewAds == "Key") {
+        const int n = RewardCount(Modules::numberKeyBonus);
+        Modules::totalKey += n;
+        Modules::SaveKey();
         TD_LOG_INFO("ads", "reward: video: paid %d keys", n);
     }
 }
@@ -276,7 +276,7 @@ void Modules::RewardKeysSkis() {
 // ---------------------------------------------------------------- links and the dump
 
 void ConnectAds() {
-    Links::checkShowAds = [] { Modules::CheckShowAds(); };
+    Links::checkShowAds = [] { CheckShowAds(); };
     Links::requestBanner = [] {
         if (AdServiceController* c = AdServiceController::Instance()) c->RequestBanner();
     };

@@ -89,6 +89,12 @@ private:
 // Registers the controller's links and its state-dump section ("ads").
 void ConnectAds();
 
+// The end-of-run interstitial, on its first-run flag and its interval
+// (called at every end of a run).
+void CheckShowAds();
+// Pays a finished key or hoverboard video (Modules::itemBonusViewAds).
+void RewardKeysSkis();
+
 // True while a run is under way (intro, play, flights, bonus road, pause).
 bool RunUnderWay();
 

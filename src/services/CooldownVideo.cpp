@@ -73,7 +73,7 @@ void CooldownVideo::ButtonCloseClick() {
 void CooldownVideo::CallReward(int obj) {
     if (obj != 1) return;
     Modules::itemBonusViewAds = Which().itemBonus;
-    Modules::RewardKeysSkis();
+    RewardKeysSkis();
 }
 
 }  // namespace td

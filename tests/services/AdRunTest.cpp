@@ -190,6 +190,56 @@ TEST_F(AdRunTest, AClockTurnedBackRestartsTheCooldownAndClosesTheDialog) {
     EXPECT_EQ(TextOf(d[3], "ButtonViewAds"), "Claim") << "and runs its 15 seconds again";
 }
 
+TEST_F(AdRunTest, TheDoubleCoinsVideoPaysTheRunsCoinsOnceMoreAndTheyAreKept) {
+    // A player past the tutorial, far from the best score, without keys or
+    // boards: a run straight ahead crashes, the second chance cannot be
+    // bought, and the run ends on the rankings page (after the first
+    // interstitial, which the player closes).
+    auto fresh = [this](const std::string& prefs) {
+        std::filesystem::remove(prefs);
+        std::filesystem::remove(dir_ / "device-id");
+        const std::string cmd = std::string(TD_MAKE_PROFILE) + " --best 999999 --keys 0 --boards 0 " + prefs + " 0";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    };
+    const std::string base = "wait 2\ntap 240 400\nwait 16\n";
+    const std::string keep = prefs_;
+    prefs_ = (dir_ / "look.sqlite").string();
+    fresh(prefs_);
+    std::vector<nlohmann::json> d = Session(base + "dump\n");
+    ASSERT_FALSE(d.empty());
+    ASSERT_EQ(d[0]["ads"]["showing"], "interstitial") << "the run ended";
+    const std::string close = TapOn(d[0], "ButtonAdClose");
+    fresh(prefs_);
+    d = Session(base + close + "wait 2\ndump\n");
+    ASSERT_FALSE(d.empty());
+    const std::string doubleCoins = TapOn(d[0], "DoubleCoin");
+    fresh(prefs_);
+    d = Session(base + close + "wait 2\n" + doubleCoins + "wait 1\ndump\n");
+    ASSERT_FALSE(d.empty());
+    const std::string watch = TapOn(d[0], "ButtonWatchVideo");
+    prefs_ = keep;
+
+    fresh(prefs_);
+    d = Session(base + close + "wait 2\ndump\n" + doubleCoins + "wait 1\n" + watch + "wait 7\ndump\n" + close +
+                "wait 2\ndump\n");
+    ASSERT_EQ(d.size(), 4u);  // and the one at the end
+    const int coins = d[0]["coinPlayer"];
+    const int total = d[0]["totalCoin"];
+    ASSERT_GT(coins, 0) << "the run picked up coins";
+    EXPECT_TRUE(Shown(d[0], "DoubleCoin")) << "the offer on the rankings page";
+    EXPECT_EQ(d[1]["ads"]["showing"], "rewarded");
+    EXPECT_EQ(d[1]["totalCoin"], total + coins) << "watched to the end: the run's coins once more";
+    EXPECT_TRUE(d[2]["ads"]["showing"].is_null());
+    EXPECT_FALSE(Shown(d[2], "DoubleCoin")) << "the offer is gone";
+    EXPECT_FALSE(Shown(d[2], "ButtonWatchVideo")) << "and so is its panel";
+    EXPECT_EQ(d[2]["totalCoin"], total + coins) << "paid once";
+
+    // The next start reads the doubled total from the profile.
+    d = Session("wait 1\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d[0]["totalCoin"], total + coins);
+}
+
 TEST_F(AdRunTest, WithoutAServerNoAdLoadsAndARunEndsWithoutOne) {
     const Places p = Find();
     std::vector<nlohmann::json> d = Session("wait 2\ndump\n" + Run(p) + "wait 1\ndump\n", "off");
