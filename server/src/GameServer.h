@@ -53,6 +53,9 @@ private:
     // The house ads (AdsRoute.cpp).
     HttpReply AdsRequest(const HttpRequest& req);
     HttpReply AdPictureRequest(const HttpRequest& req);
+    // Analytics batches and push registrations (EventRoutes.cpp).
+    HttpReply Events(const HttpRequest& req);
+    HttpReply Push(const HttpRequest& req);
     HttpReply File(const HttpRequest& req);
 
     // The form of a post, after the content type and the table name have been

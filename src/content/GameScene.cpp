@@ -410,6 +410,7 @@ void BuildGameScene(Engine& engine) {
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
     BuildShopPage(w);
+    BuildPlatformServices(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;

@@ -9,10 +9,14 @@
 #include <memory>
 
 #include "platform/AdService.h"
+#include "platform/Analytics.h"
 #include "platform/Browser.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
+#include "platform/LocalNotifications.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Push.h"
+#include "platform/RemoteConfig.h"
 
 namespace td {
 
@@ -34,6 +38,22 @@ public:
     // The advertising service; the stand-in is offline (no ad ever fills).
     static AdService& Ads();
     static void ProvideAds(std::unique_ptr<AdService> ads);
+    // The remote configuration; the stand-in has no service (NoRemoteConfig).
+    static RemoteConfig& Remote();
+    static void ProvideRemote(std::unique_ptr<RemoteConfig> remote);
+
+    // Push messages; the stand-in never registers (NoPush).
+    static PushMessaging& Push();
+    static void ProvidePush(std::unique_ptr<PushMessaging> push);
+
+    // Analytics; the stand-in only remembers names (MemoryAnalytics).
+    static Analytics& Events();
+    static void ProvideEvents(std::unique_ptr<Analytics> events);
+
+    // Local notifications; the stand-in keeps its schedule in the current
+    // preference store and shows what is due in the log.
+    static LocalNotifications& Notifications();
+    static void ProvideNotifications(std::unique_ptr<LocalNotifications> notifications);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();
