@@ -106,6 +106,7 @@ void ReleaseSessionServices() {
     ProvideGameServer("");
     Services::ProvidePreferences(nullptr);
     Services::ProvideDevice(nullptr);
+    Services::ProvideRecorder(nullptr);
 }
 
 }  // namespace td

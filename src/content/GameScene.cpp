@@ -403,6 +403,7 @@ void BuildGameScene(Engine& engine) {
     BuildBonusFirst(ui, canvasObject, *page);
     BuildPauseDialogs(ui, canvasObject, *page);
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
+    BuildShareDialogs(ui, canvasObject, *page);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
     BuildAds(ui, canvasObject, *page);    // the ads cover everything
 

@@ -18,6 +18,7 @@ struct Slots {
     std::unique_ptr<PushMessaging> push = std::make_unique<NoPush>();
     std::unique_ptr<Analytics> events = std::make_unique<MemoryAnalytics>();
     std::unique_ptr<LocalNotifications> notifications = NewNotifications();
+    std::unique_ptr<ScreenRecorder> recorder = std::make_unique<ScreenRecorder>(false);
 };
 
 Slots& Get() {
@@ -81,6 +82,12 @@ void Services::ProvideNotifications(std::unique_ptr<LocalNotifications> notifica
     Get().notifications = notifications ? std::move(notifications) : NewNotifications();
 }
 
+ScreenRecorder& Services::Recorder() { return *Get().recorder; }
+
+void Services::ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder) {
+    Get().recorder = recorder ? std::move(recorder) : std::make_unique<ScreenRecorder>(false);
+}
+
 void Services::Reset() {
     ProvideRemote(nullptr);
     ProvidePush(nullptr);
@@ -91,6 +98,7 @@ void Services::Reset() {
     ProvideHttp(nullptr);
     ProvideWebBrowser(nullptr);
     ProvideAds(nullptr);
+    ProvideRecorder(nullptr);
 }
 
 }  // namespace td

@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Push.h"
 #include "platform/RemoteConfig.h"
+#include "platform/ScreenRecorder.h"
 
 namespace td {
 
@@ -54,6 +55,10 @@ public:
     // preference store and shows what is due in the log.
     static LocalNotifications& Notifications();
     static void ProvideNotifications(std::unique_ptr<LocalNotifications> notifications);
+
+    // The screen recorder; the stand-in is not available (nothing draws).
+    static ScreenRecorder& Recorder();
+    static void ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();
