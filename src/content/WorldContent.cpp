@@ -16,6 +16,7 @@
 #include "world/BonusRoadDown.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/ItemInformation.h"
+#include "world/MoveToMagnet.h"
 #include "world/RotateModels.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
@@ -190,6 +191,8 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         ii->typeItem = TypeItems::coin;
         ii->percentShow = percentShow;
         AddTrigger(coin, {1.2f, 1.2f, 1.2f});
+        MoveToMagnet::Prepare(*coin);
+        coin->transform().ReserveChildren(2);  // its model and the sparkle played on it as it shows
         GameObject* mesh = w.CreateObject("Mesh", &coin->transform());  // first child: the model that spins
         mesh->SetLayer(item);
         PropBuilder cb(w, &mesh->transform(), coin_);
@@ -220,6 +223,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
             ii->typeItem = ItemType(o.item);
             ii->percentShow = o.percentShow;
             AddTrigger(it, {1.6f, 1.6f, 1.6f});
+            it->transform().ReserveChildren(2);  // its model and the sparkle played on it as it shows
             GameObject* mesh = w.CreateObject("Mesh", &it->transform());
             mesh->SetLayer(item);
             PropBuilder ib(w, &mesh->transform(), glow_);
@@ -283,6 +287,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         auto* ii = m->AddComponent<ItemInformation>();
         ii->typeItem = type;
         AddTrigger(m, {16.0f, 6.0f, 1.0f});
+        m->transform().ReserveChildren(1);  // the sparkle played on it as it shows
         return ii;
     };
     if (seg.gateZ >= 0) {

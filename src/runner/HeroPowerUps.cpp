@@ -136,7 +136,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
     HighItemsController* pool = HighItemsController::Main();
     if (k == TypeItems::coin) {
         // A coin on its way to a magnet, or still out of sight, is not there.
-        if (pick->GetComponent<MoveToMagnet>() || !item->ModelShown()) return;
+        if (MoveToMagnet::Pulled(*pick) || !item->ModelShown()) return;
         if (pool) pool->PlayEffectEatCoins(at);
     } else if (pool) {
         pool->PlayEffectEatItems(at);
