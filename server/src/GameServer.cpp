@@ -193,6 +193,12 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
             return noStore(mission ? Mission(req) : Challenge(req));
         });
     }
+    if (path == protocol::kEventsPath || path == protocol::kPushPath) {
+        if (!post) return respond(WrongMethod("POST"));
+        bool events = path == protocol::kEventsPath;
+        return later(
+            [this, req = std::move(req), events, noStore] { return noStore(events ? Events(req) : Push(req)); });
+    }
     if (path == protocol::kConfigPath) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });

@@ -49,6 +49,19 @@ CREATE TABLE IF NOT EXISTS td_challenges (
   reward_max INTEGER NOT NULL,
   enabled INTEGER NOT NULL DEFAULT 1);
 CREATE TABLE IF NOT EXISTS td_config (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS td_events (
+  device_key TEXT NOT NULL,
+  event_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  at TEXT NOT NULL,
+  params TEXT NOT NULL,
+  received INTEGER NOT NULL,
+  PRIMARY KEY (device_key, event_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS td_push (
+  device_key TEXT PRIMARY KEY,
+  token TEXT NOT NULL,
+  first_at INTEGER NOT NULL,
+  last_at INTEGER NOT NULL);
 )sql";
 
 // The stored score only ever goes up; the rest follows the latest post.
@@ -273,6 +286,70 @@ public:
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) return ReadFailed(c->db);
         return rows;
+    }
+
+    std::optional<int> StoreEvents(const std::vector<EventRow>& events) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "INSERT OR IGNORE INTO td_events (device_key, event_id, name, at, params, received) "
+                               "VALUES (?, ?, ?, ?, ?, ?)",
+                               -1, &s, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            TD_LOG_ERROR("store", "event write failed: %s", sqlite3_errmsg(db));
+            return std::nullopt;
+        }
+        int added = 0;
+        for (const EventRow& e : events) {
+            sqlite3_reset(s);
+            const std::string* texts[] = {&e.deviceKey, &e.eventId, &e.name, &e.at, &e.params};
+            for (int i = 0; i < 5; ++i)
+                sqlite3_bind_text(s, i + 1, texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 6, e.received);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                TD_LOG_ERROR("store", "event write failed: %s", sqlite3_errmsg(db));
+                sqlite3_finalize(s);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return std::nullopt;
+            }
+            added += sqlite3_changes(db);
+        }
+        sqlite3_finalize(s);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            TD_LOG_ERROR("store", "event commit failed: %s", sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return std::nullopt;
+        }
+        std::lock_guard wake(checkpointMutex_);
+        writtenSinceCheckpoint_ += events.size();
+        return added;
+    }
+
+    std::optional<std::string> RegisterPush(const std::string& deviceKey, const std::string& token,
+                                            int64_t now) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        std::optional<std::string> kept;
+        if (sqlite3_prepare_v2(db,
+                               "INSERT INTO td_push (device_key, token, first_at, last_at) VALUES (?1, ?2, ?3, ?3) "
+                               "ON CONFLICT (device_key) DO UPDATE SET last_at = excluded.last_at RETURNING token",
+                               -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 3, now);
+            if (sqlite3_step(s) == SQLITE_ROW) kept = ColumnText(s, 0);
+            if (kept && sqlite3_step(s) != SQLITE_DONE) kept.reset();
+        }
+        if (!kept) TD_LOG_ERROR("store", "push registration failed: %s", sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        if (kept) {
+            std::lock_guard wake(checkpointMutex_);
+            ++writtenSinceCheckpoint_;
+        }
+        return kept;
     }
 
     std::string Describe() const override { return "sqlite:" + path_; }
