@@ -127,8 +127,9 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
     http_ = std::make_unique<HttpServer>(
         limits, [this](HttpRequest&& req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
     boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
-    // SQLite has one writer; PostgreSQL takes several batches at once.
-    int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 2) : 1;
+    // SQLite has one writer; PostgreSQL takes several batches at once, but
+    // more than a few only split the queue into smaller, slower batches.
+    int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 4) : 1;
     writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024,
                                             [this](std::function<void()> job) { http_->Post(std::move(job)); });
     work_ = std::make_unique<Work>(options_.threads);

@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -227,21 +229,42 @@ private:
         });
     }
 
+    // The status line and the header fields go into one buffer the
+    // connection keeps for its next reply, the body beside it: one write,
+    // nothing allocated once the buffer has grown to a reply's size.
     void Write(HttpReply r, bool keep) {
-        auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status),
-                                                                       version_ ? version_ : 11);
-        for (const auto& [k, v] : server_->limits.headers) res->set(k, v);
-        for (const auto& [k, v] : r.headers) res->set(k, v);
-        res->set(http::field::content_type, r.contentType);
-        res->body() = std::move(r.body);
-        res->keep_alive(keep);
-        res->prepare_payload();
+        const unsigned version = version_ ? version_ : 11;
+        head_.clear();
+        head_ += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+        head_ += std::to_string(r.status);
+        head_ += ' ';
+        head_ += StatusReason(r.status);
+        head_ += "\r\n";
+        // A field the reply sets itself replaces the server's own.
+        for (const auto& [k, v] : server_->limits.headers)
+            if (std::none_of(r.headers.begin(), r.headers.end(),
+                             [&k = k](const auto& f) { return beast::iequals(f.first, k); }))
+                Field(k, v);
+        for (const auto& [k, v] : r.headers) Field(k, v);
+        Field("Content-Type", r.contentType);
+        if (version >= 11 && !keep) Field("Connection", "close");
+        if (version == 10 && keep) Field("Connection", "keep-alive");
+        Field("Content-Length", std::to_string(r.body.size()));
+        head_ += "\r\n";
+        body_ = std::move(r.body);
         stream_.expires_after(kWriteTime);
-        http::async_write(stream_, *res, [self = shared_from_this(), res, keep](beast::error_code ec, size_t) {
+        const std::array<net::const_buffer, 2> wire{net::buffer(head_), net::buffer(body_)};
+        net::async_write(stream_, wire, [self = shared_from_this(), keep](beast::error_code ec, size_t) {
             if (ec) return self->Close();
             if (keep) return self->ReadHeader();
             self->Drain();
         });
+    }
+    void Field(std::string_view name, std::string_view value) {
+        head_ += name;
+        head_ += ": ";
+        head_ += value;
+        head_ += "\r\n";
     }
 
     // Says no more, reads what is still coming for a moment, then closes.
@@ -276,6 +299,8 @@ private:
     unsigned version_ = 11;
     size_t drained_ = 0;
     char drain_[4096];
+    std::string head_;  // the reply being written
+    std::string body_;
 };
 
 }  // namespace
