@@ -26,4 +26,7 @@ std::string LanguageCountryCode(std::string_view language);
 // - the remembered id becomes this one.
 std::string SettleDeviceId();
 
+// The key the profile's values are enciphered with on the device of that id.
+std::string KeyFromDeviceId(const std::string& id);
+
 }  // namespace td
