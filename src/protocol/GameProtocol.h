@@ -22,6 +22,8 @@ inline constexpr const char* kMultiplayerBoardPath = "/api/board/multiplayer";
 inline constexpr const char* kMissionPath = "/api/mission";
 inline constexpr const char* kChallengePath = "/api/challenge";
 inline constexpr const char* kConfigPath = "/api/config";
+// After a score post: the recording of the session that made it, to prove it.
+inline constexpr const char* kReplayPath = "/api/replay";
 // Everything under this prefix is the game's; other paths may be static files.
 inline constexpr const char* kApiPrefix = "/api/";
 
@@ -41,6 +43,10 @@ inline constexpr const char* kFieldCountry = "country";
 inline constexpr const char* kFieldWin = "win";
 inline constexpr const char* kFieldLose = "lose";
 inline constexpr const char* kFieldFail = "fail";
+// The replay post: the run's number in the recording (from 1) and the
+// recording itself, base64 (idUser and score as in the score post).
+inline constexpr const char* kFieldRun = "run";
+inline constexpr const char* kFieldReplay = "replay";
 // Board reads: how many lines are wanted (and the country, for its board).
 inline constexpr const char* kFieldLimit = "limit";
 
