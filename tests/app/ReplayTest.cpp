@@ -23,6 +23,7 @@
 #include "core/Modules.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
@@ -56,7 +57,7 @@ std::string ReturningPlayer(const std::string& dir) {
     o.prefsPath = dir + "/profile.sqlite";
     Modules::ResetToDefaults();
     ProvideHeadlessServices(o);
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Modules::totalKey = 7;

@@ -14,6 +14,7 @@
 #include "app/PlayerData.h"
 #include "app/Recording.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td::test {
 namespace {
@@ -43,7 +44,7 @@ std::string ReturningPlayer(const TempDir& dir) {
     o.prefsPath = dir.File("profile.sqlite");
     Modules::ResetToDefaults();
     ProvideHeadlessServices(o);
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     ReleaseSessionServices();
