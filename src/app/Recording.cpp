@@ -423,8 +423,10 @@ void CaptureProfile(Recording& recording) {
     const auto has = [&](const std::string& k) { return std::binary_search(keys.begin(), keys.end(), k); };
     recording.profile.clear();
     // Without a remembered id the start-up writes this device's; with one
-    // from another device, it keeps the values unreadable.
-    if (!remembered.empty() && !recording.sameDevice) recording.profile.push_back({idKey, remembered, false});
+    // from another device, it keeps the values unreadable. Which device that
+    // was does not matter, and a recording travels: it never carries an id.
+    if (!remembered.empty() && !recording.sameDevice)
+        recording.profile.push_back({idKey, std::string("another-device"), false});
     static const std::string kNotText = std::string("\x01not-text", 9);
     for (const std::string& key : keys) {
         if (key == idKey) continue;

@@ -334,6 +334,12 @@ TEST(ReplayRunTest, TwentySeedsReplayToTheSameFinalStateWithTheirRunsProved) {
             secondChances += bot[k].secondChances;
             ++proved;
         }
+        // A recording travels (to the server, to watchers): it never holds
+        // the device's id.
+        const std::string id = ReadAll(s.dir + "/device-id").substr(0, 32);
+        ASSERT_EQ(id.size(), 32u);
+        EXPECT_EQ(bytes.find(id), std::string::npos);
+        EXPECT_EQ(bytes.find(id.substr(0, 12)), std::string::npos);
         // Compact: under 50 seconds of play in a few KiB.
         EXPECT_LT(bytes.size(), 4096u);
     }
