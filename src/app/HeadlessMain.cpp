@@ -298,7 +298,7 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
         Services::Http().Poll();
         if (recordingOn) {
             // Everything the frame is about to read.
-            RecordedFrame f;
+            InputFrame f;
             f.frame = frame;
             for (const PointerEvent& e : engine.input().queuedPointers()) {
                 RecordedEvent r;

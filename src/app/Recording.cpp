@@ -209,7 +209,7 @@ std::string EncodeRecording(const Recording& r) {
     w.Unsigned(r.input.size());
     long long lastFrame = 0;
     long long lastX = 0, lastY = 0;
-    for (const RecordedFrame& f : r.input) {
+    for (const InputFrame& f : r.input) {
         w.Unsigned(static_cast<uint64_t>(f.frame - lastFrame));
         lastFrame = f.frame;
         w.Unsigned(f.events.size());
@@ -329,7 +329,7 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
     const long long frames = in.Count(kMaxCount, "input size");
     long long frame = 0, lastX = 0, lastY = 0;
     for (long long i = 0; in.ok() && i < frames; ++i) {
-        RecordedFrame f;
+        InputFrame f;
         frame += in.Count(r.frames, "frame gap");
         if (in.ok() && (frame >= r.frames || (i > 0 && frame == r.input.back().frame)))
             in.Fail("input for a frame outside the recording");

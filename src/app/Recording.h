@@ -40,7 +40,7 @@ struct RecordedEvent {
     double clockSeconds = 0;  // Clock: how far the device's clock moved
 };
 
-struct RecordedFrame {
+struct InputFrame {
     long long frame = 0;
     std::vector<RecordedEvent> events;
 };
@@ -81,7 +81,7 @@ struct Recording {
     bool sameDevice = true;
     std::vector<RecordedValue> profile;
     std::vector<RecordedRun> runs;
-    std::vector<RecordedFrame> input;
+    std::vector<InputFrame> input;
 };
 
 // A hash of the game's data files (tracks, runners, clips, languages): runs

@@ -374,7 +374,7 @@ TEST(ReplayRunTest, ATouchMovedByOneFrameMakesAnotherRun) {
     const long long secondStart = moved.runs[0].endFrame;
     bool done = false;
     for (size_t i = 0; i + 1 < moved.input.size() && !done; ++i) {
-        RecordedFrame& f = moved.input[i];
+        InputFrame& f = moved.input[i];
         if (f.frame <= secondStart || f.events.size() != 2 || f.events[0].phase != TouchPhase::Began ||
             f.events[1].phase != TouchPhase::Ended || moved.input[i + 1].frame <= f.frame + 1)
             continue;
