@@ -40,7 +40,9 @@ std::chrono::steady_clock::duration Seconds(double s) {
 
 void Configure(Parser& p, const HttpLimits& limits) {
     p.header_limit(static_cast<std::uint32_t>(limits.maxHeader));
-    p.body_limit(limits.maxBody);
+    // The larger limit of the one path that has it; the others are held to
+    // maxBody once their headers show the path (see OnHeader).
+    p.body_limit(std::max(limits.maxBody, limits.largeBodyPath.empty() ? 0 : limits.largeBody));
 }
 
 HttpRequest ToRequest(http::request<http::string_body>&& msg, std::string remote) {
@@ -177,6 +179,15 @@ private:
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return Failed(ec);
         if (parser_->is_done()) return Hand();
+        const HttpLimits& limits = server_->limits;
+        if (!limits.largeBodyPath.empty()) {
+            const auto target = parser_->get().target();
+            if (target.substr(0, target.find('?')) != limits.largeBodyPath) {
+                const auto length = parser_->content_length();
+                if (length && *length > limits.maxBody) return Failed(http::make_error_code(http::error::body_limit));
+                parser_->body_limit(limits.maxBody);
+            }
+        }
         // Clients like curl hold a larger body back until told to go on.
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
             auto go =
