@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     td::GameObject* board = (country ? s.page->panelTopCountry : s.page->panelTopMultiplayer).Get();
     if (board)
         if (td::Transform* content = board->transform().FindDeep("Content"))
-            if (content->childCount() > td::kBoardRows) __builtin_trap();
+            if (content->childCount() > td::protocol::kBoardLines) __builtin_trap();
     return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 // "null" is the game's word for "nothing here": an empty board or no offer.
 // The game reads it (and any empty reply) as a failed request that changes
 // nothing, which is exactly what an empty table should do.
-const char* kNothing = "null";
+const char* kNothing = protocol::kNothing;
 
 double SystemClock() {
     using namespace std::chrono;
@@ -174,27 +174,29 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
             }
         });
     };
-    if (path == "/api/score") {
+    if (path == protocol::kScorePath) {
         if (!post) return respond(WrongMethod("POST"));
         return Score(req, [respond, noStore](HttpReply r) { respond(noStore(std::move(r))); });
     }
-    static const std::pair<const char*, BoardKind> kBoards[] = {{"/api/board/world", BoardKind::World},
-                                                                {"/api/board/country", BoardKind::Country},
-                                                                {"/api/board/multiplayer", BoardKind::Multiplayer}};
+    static const std::pair<const char*, BoardKind> kBoards[] = {
+        {protocol::kWorldBoardPath, BoardKind::World},
+        {protocol::kCountryBoardPath, BoardKind::Country},
+        {protocol::kMultiplayerBoardPath, BoardKind::Multiplayer}};
     for (const auto& [p, kind] : kBoards)
         if (path == p) return respond(post ? BoardRequest(kind, req) : WrongMethod("POST"));
-    if (path == "/api/mission" || path == "/api/challenge") {
+    if (path == protocol::kMissionPath || path == protocol::kChallengePath) {
         if (!post) return respond(WrongMethod("POST"));
-        bool mission = path == "/api/mission";
+        bool mission = path == protocol::kMissionPath;
         return later([this, req = std::move(req), mission, noStore] {
             return noStore(mission ? Mission(req) : Challenge(req));
         });
     }
-    if (path == "/api/config") {
+    if (path == protocol::kConfigPath) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });
     }
-    if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") && path.rfind("/api/", 0) != 0)
+    if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") &&
+        path.rfind(protocol::kApiPrefix, 0) != 0)
         return later([this, req = std::move(req)] { return File(req); });
     respond(Reply(404, "Error: not found"));
 }
@@ -277,7 +279,7 @@ std::optional<FormFields> GameServer::ReadForm(const HttpRequest& req, HttpReply
         *reply = Refuse(req, 400, "malformed form");
         return std::nullopt;
     }
-    auto t = form->find("table");
+    auto t = form->find(protocol::kFieldTable);
     if (t == form->end() || t->second != table) {
         // Only a known name is ever compared, never looked up or pasted.
         *reply = Refuse(req, 400, "unknown table");
@@ -288,7 +290,7 @@ std::optional<FormFields> GameServer::ReadForm(const HttpRequest& req, HttpReply
 
 void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
     HttpReply refused;
-    auto form = ReadForm(req, &refused, kScoreTable);
+    auto form = ReadForm(req, &refused, protocol::kScoreTable);
     if (!form) return respond(std::move(refused));
     auto Refuse = [&](const HttpRequest& r, int status, const std::string& why) {
         respond(this->Refuse(r, status, why));
@@ -297,13 +299,13 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
         auto it = form->find(name);
         return it == form->end() ? nullptr : &it->second;
     };
-    const std::string* id = field("idUser");
+    const std::string* id = field(protocol::kFieldDevice);
     if (!id || !IsValidDeviceId(*id)) return Refuse(req, 400, "missing or malformed idUser");
     ScorePost post;
     post.deviceKey = DeviceKey(*id);
     std::string tag = DeviceTag(post.deviceKey);
 
-    const std::string* score = field("score");
+    const std::string* score = field(protocol::kFieldScore);
     auto value = score ? ParseCount(*score, options_.maxScore) : std::nullopt;
     if (!value)
         return Refuse(
@@ -313,14 +315,14 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
 
     // The game always names a country ("Null" for none): a post without one
     // is not the game's and would land on the "Null" board unasked.
-    const std::string* country = field("country");
+    const std::string* country = field(protocol::kFieldCountry);
     if (!country || country->empty()) return Refuse(req, 400, "country missing (Null for none)");
     auto code = ParseCountry(*country);
     if (!code) return Refuse(req, 400, "country must be a 2 or 3 letter code or Null");
     post.country = *code;
 
     int64_t* counts[] = {&post.wins, &post.losses, &post.fails};
-    const char* names[] = {"win", "lose", "fail"};
+    const char* names[] = {protocol::kFieldWin, protocol::kFieldLose, protocol::kFieldFail};
     for (int i = 0; i < 3; ++i) {
         const std::string* v = field(names[i]);
         auto n = v ? ParseCount(*v, options_.maxDuelCount) : std::optional<int64_t>(0);
@@ -339,13 +341,14 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
         return respond(std::move(r));
     }
 
-    const std::string* name = field("name");
-    const std::string* avatar = field("avatar");
+    const std::string* name = field(protocol::kFieldName);
+    const std::string* avatar = field(protocol::kFieldAvatar);
     post.name = CleanName(name ? *name : "");
-    // Nothing left to show: the game's own word for a player without a name.
-    if (post.name.empty()) post.name = kNoName;
+    // Nothing left to show: the game shows its own "no name" text for the
+    // game's word for none.
+    if (post.name.empty()) post.name = protocol::kNone;
     post.avatar = CleanAvatar(avatar ? *avatar : "", options_.avatars);
-    if (avatar && post.avatar == "Null" && *avatar != "Null" && !avatar->empty())
+    if (avatar && post.avatar == protocol::kNone && *avatar != protocol::kNone && !avatar->empty())
         LogLimited("avatar address of device %s dropped%s", tag, "");
     post.now = static_cast<int64_t>(std::llround(clock_() * 1e6));
 
@@ -357,10 +360,10 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
 
 HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
     HttpReply refused;
-    auto form = ReadForm(req, &refused, kScoreTable);
+    auto form = ReadForm(req, &refused, protocol::kScoreTable);
     if (!form) return refused;
     int limit = kBoardMaxLines;
-    auto it = form->find("limit");
+    auto it = form->find(protocol::kFieldLimit);
     if (it != form->end()) {
         auto n = ParseCount(it->second, 999999);
         if (!n || *n < 1) return Refuse(req, 400, "limit must be a whole number from 1");
@@ -368,7 +371,7 @@ HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
     }
     std::string country;
     if (kind == BoardKind::Country) {
-        auto c = form->find("country");
+        auto c = form->find(protocol::kFieldCountry);
         if (c == form->end()) return Refuse(req, 400, "country missing");
         auto code = ParseCountry(c->second);
         if (!code) return Refuse(req, 400, "country must be a 2 or 3 letter code or Null");
@@ -381,7 +384,7 @@ HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
 
 HttpReply GameServer::Mission(const HttpRequest& req) {
     HttpReply refused;
-    if (!ReadForm(req, &refused, kMissionTable)) return refused;
+    if (!ReadForm(req, &refused, protocol::kMissionTable)) return refused;
     auto rows = store_.Missions();
     if (!rows) return Reply(503, "Error: storage unavailable");
     std::vector<MissionRow> usable;
@@ -398,7 +401,7 @@ HttpReply GameServer::Mission(const HttpRequest& req) {
 
 HttpReply GameServer::Challenge(const HttpRequest& req) {
     HttpReply refused;
-    if (!ReadForm(req, &refused, kChallengeTable)) return refused;
+    if (!ReadForm(req, &refused, protocol::kChallengeTable)) return refused;
     auto rows = store_.Challenges();
     if (!rows) return Reply(503, "Error: storage unavailable");
     std::vector<ChallengeRow> usable;

@@ -19,15 +19,6 @@
 
 namespace td::server {
 
-// The table names the game sends in its "table" field; they only select what
-// a request is about and never reach SQL.
-constexpr const char* kScoreTable = "useKrandel";
-constexpr const char* kMissionTable = "MissionsZolt";
-constexpr const char* kChallengeTable = "ChallengeZolt";
-// The name stored for a post whose name is empty or blank: the game shows
-// its own "no name" text for it.
-constexpr const char* kNoName = "Null";
-
 class GameServer {
 public:
     // The store must outlive the server.

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/GameProtocol.h"
+
 namespace td::server {
 
-constexpr int kBoardMaxLines = 30;
+constexpr int kBoardMaxLines = protocol::kBoardLines;
 // Reward kinds the game pays: 0 coins, 1 keys, 2 hoverboards, 3 head starts,
 // 4 score boosters. Any other kind would pay nothing, so it is never offered.
 constexpr int kRewardKinds = 5;

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/ui/Graphemes.h"
+#include "protocol/GameProtocol.h"
 
 namespace td::server {
 
@@ -116,7 +117,7 @@ std::string CleanName(std::string_view raw) {
 }
 
 std::string CleanAvatar(std::string_view raw, const AvatarPolicy& policy) {
-    const std::string none = "Null";
+    const std::string none = protocol::kNone;
     std::string s(raw);
     if (s.empty() || s == none || s.size() > kMaxAvatarBytes) return none;
     // Refused whole, never mended: taking a character out of an address
@@ -178,7 +179,7 @@ std::optional<int64_t> ParseCount(std::string_view raw, int64_t max) {
 }
 
 std::optional<std::string> ParseCountry(std::string_view raw) {
-    if (raw.empty() || raw == "Null") return std::string();
+    if (raw.empty() || raw == protocol::kNone) return std::string();
     if (raw.size() < 2 || raw.size() > 3) return std::nullopt;
     std::string out;
     for (char c : raw) {
@@ -189,7 +190,7 @@ std::optional<std::string> ParseCountry(std::string_view raw) {
 }
 
 bool IsValidDeviceId(std::string_view id) {
-    if (id.empty() || id.size() > kMaxDeviceIdBytes || id == "Null") return false;
+    if (id.empty() || id.size() > kMaxDeviceIdBytes || id == protocol::kNone) return false;
     for (char c : id) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u >= 0x7F || c == ';') return false;

@@ -270,6 +270,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         scriptTime += elapsed;
         if (bot && !paused) bot->Step(engine, gestures, elapsed);
         gestures.Step(input, elapsed);
+        // The game server's answers, delivered on this thread before the frame.
+        Services::Http().Poll();
         engine.Frame(elapsed);
         if (engine.quitRequested()) running = false;
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
@@ -26,11 +27,20 @@ void AddFrontDoorDumpSections() {
         return j;
     });
     StateDump::AddSection("modules", [] { return Modules::DumpJson(); });
+    // Which of the links from lower layers to higher ones nothing connected.
+    StateDump::AddSection("links", [] {
+        nlohmann::json unset = nlohmann::json::array();
+        const std::vector<Links::Row> table = Links::Table();
+        for (const Links::Row& row : table)
+            if (!row.connected) unset.push_back(row.name);
+        return nlohmann::json{{"links", {{"count", table.size()}, {"unset", std::move(unset)}}}};
+    });
 }
 
 void RemoveFrontDoorDumpSections() {
     StateDump::RemoveSection("clock");
     StateDump::RemoveSection("modules");
+    StateDump::RemoveSection("links");
 }
 
 }  // namespace td

@@ -166,6 +166,8 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
         if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
+        // The game server's answers, delivered on this thread before the frame.
+        Services::Http().Poll();
         engine.Frame(frameTime);
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;

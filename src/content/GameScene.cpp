@@ -26,8 +26,8 @@
 #include "content/UiPalette.h"
 #include "content/WorldContent.h"
 #include "content/WornModels.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -320,7 +320,7 @@ void BuildGameScene(Engine& engine) {
         Modules::listPetFlyUse = made.pets;
         Modules::listBossUse = made.bosses;
     }
-    RunLinks::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
+    Links::skisCode = [](const GameObject& board) { return BoardCodeOf(board); };
     // The mission items, the challenge letters and the reward icons.
     BuildOfferCatalogues(w);
 
@@ -431,7 +431,7 @@ void BuildGameScene(Engine& engine) {
     ConnectMissions();
     ConnectHeroPage();
     ConnectShopPage();
-    HeroController::links.languageText = [](const std::string& key) { return run::LanguageText(key); };
+    Links::languageText = [](const std::string& key) { return run::LanguageText(key); };
 
     // The first menu stands before the first frame.
     w.FlushStarts();

@@ -9,6 +9,7 @@
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/ShopBuild.h"
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
@@ -294,7 +295,7 @@ void BuildHeroPage(World& w) {
 }
 
 void ConnectHeroPage() {
-    MenuLinks::startHeroPage = [] {
+    Links::startHeroPage = [] {
         if (PageConstructHero* page = PageConstructHero::Main()) page->CallStart();
     };
 }

@@ -5,8 +5,8 @@
 #include "content/MeshKit.h"
 #include "content/RankingsBuild.h"
 #include "content/SceneParts.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
@@ -23,13 +23,6 @@
 namespace td {
 
 namespace {
-
-// Delivers the game server's answers on the main thread, once a frame.
-class ServerPoll : public Component {
-    TD_COMPONENT(ServerPoll)
-public:
-    void Update() override { Services::Http().Poll(); }
-};
 
 constexpr Color kRow{0.29f, 0.21f, 0.37f, 1.0f};
 constexpr Color kRowLine{0.38f, 0.28f, 0.50f, 1.0f};
@@ -304,7 +297,6 @@ void BuildRankings(Ui& ui, GameObject* canvas, PageMainGame& page) {
     EnsureCountryCode();
 
     GameObject* client = ui.w.CreateObject("ServerClient");
-    client->AddComponent<ServerPoll>();
     client->AddComponent<GetCountryPlayer>();
     GameObject* holder = Modules::listResources.Get();
     auto* loader = (holder ? holder : client)->AddComponent<LoadListEnemy>();
@@ -312,13 +304,13 @@ void BuildRankings(Ui& ui, GameObject* canvas, PageMainGame& page) {
     BuildPage(ui, canvas, page);
     BuildRivalPanel(ui, canvas, page);
 
-    RunLinks::loadListEnemy = [] {
+    Links::loadListEnemy = [] {
         if (LoadListEnemy* l = LoadListEnemy::Main()) l->CallStart();
     };
-    RunLinks::checkAvatarEnemy = [] {
+    Links::checkAvatarEnemy = [] {
         if (RivalPanel* r = RivalPanel::Main()) r->CheckAvatarEnemy();
     };
-    RunLinks::startAchievementPage = [] {
+    Links::startAchievementPage = [] {
         if (PageAchievement::instance) PageAchievement::instance->CallStart();
     };
     (void)loader;

@@ -7,8 +7,8 @@
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/ShopBuild.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -316,8 +316,8 @@ void ConnectShopPage() {
     auto start = [] {
         if (PageShopItems* page = PageShopItems::Main()) page->CallStart();
     };
-    MenuLinks::startShopPage = start;
-    RunLinks::startShopPage = start;
+    Links::startShopPage = start;
+    Links::startShopPage = start;
     RegisterShopDump();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/MeshKit.h"
-#include "core/RunLinks.h"
+#include "core/Links.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/render/Material.h"
@@ -96,11 +96,11 @@ SkyParts BuildSky(World& w, GameObject* rig, GameObject* camera, GameObject* cur
     fog->SetEnabled(false);
     out.fog = fog;
     const ObjectHandle cam = camera;
-    HeroController::links.enableHeightFog = [cam] {
+    Links::enableHeightFog = [cam] {
         if (GameObject* c = cam.Get())
             if (auto* f = c->GetComponent<ChangeHeightFog>()) f->SetEnabled(true);
     };
-    RunLinks::resetHeightFog = [cam] {
+    Links::resetHeightFog = [cam] {
         if (GameObject* c = cam.Get())
             if (auto* f = c->GetComponent<ChangeHeightFog>()) {
                 f->ResetValue();

@@ -3,6 +3,8 @@
 
 #include <type_traits>
 
+#include "engine/core/DumpValue.h"
+
 namespace td {
 
 #define TD_ENUM_NAME_CASE(member, value) \
@@ -37,5 +39,11 @@ TD_GAME_ENUMS(TD_DEFINE_ENUM)
 #undef TD_ENUM_FROM_INT
 #undef TD_ENUM_FROM_NAME
 #undef TD_ENUM_NAME_CASE
+
+nlohmann::json DumpValue(const ImageRef& image) { return image ? nlohmann::json(image.name) : nlohmann::json(nullptr); }
+nlohmann::json DumpValue(const ListMissionsClass& m) {
+    return {{"icon", DumpValue(m.icon)}, {"model", DumpValue(m.model)}};
+}
+nlohmann::json DumpValue(const ListChallengeClass& c) { return {{"value", c.value}, {"model", DumpValue(c.model)}}; }
 
 }  // namespace td

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,6 +240,11 @@ struct ListChallengeClass {
     ListChallengeClass() = default;
     ListChallengeClass(std::string value_, ObjectHandle model_) : value(std::move(value_)), model(model_) {}
 };
+
+// The state dump's form of these records (see engine/core/DumpValue.h).
+nlohmann::json DumpValue(const ImageRef& image);
+nlohmann::json DumpValue(const ListMissionsClass& m);
+nlohmann::json DumpValue(const ListChallengeClass& c);
 
 // The segment codes of one scenery set, in order.
 struct ListCodeTerrain {

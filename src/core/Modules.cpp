@@ -36,42 +36,11 @@ void Modules::ResetToDefaults() {
 
 // ---------------------------------------------------------------- dump
 
-namespace {
-
 using nlohmann::json;
-
-// The shortest decimal that reads back as the same float, carried as the
-// double of that decimal so the writer prints 0.78 rather than the float's
-// exact binary value 0.779999971389770508.
-json ToJson(float f) { return DumpFloat(f); }
-json ToJson(int v) { return v; }
-json ToJson(bool v) { return v; }
-json ToJson(const std::string& s) { return s; }
-json ToJson(Vec2 v) { return json::array({ToJson(v.x), ToJson(v.y)}); }
-json ToJson(Color c) { return json::array({ToJson(c.r), ToJson(c.g), ToJson(c.b), ToJson(c.a)}); }
-json ToJson(ObjectHandle h) { return DumpName(h); }
-template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return DumpName(r);
-}
-json ToJson(const AudioClipRef& clip) { return clip ? json(clip->name) : json(nullptr); }
-json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
-json ToJson(const ListMissionsClass& m) { return json{{"icon", ToJson(m.icon)}, {"model", ToJson(m.model)}}; }
-json ToJson(const ListChallengeClass& c) { return json{{"value", c.value}, {"model", ToJson(c.model)}}; }
-template <class E>
-requires std::is_enum_v<E> json ToJson(E v) { return static_cast<int>(v); }
-template <class T>
-json ToJson(const std::vector<T>& list) {
-    json a = json::array();
-    for (const T& item : list) a.push_back(ToJson(item));
-    return a;
-}
-
-}  // namespace
 
 json Modules::DumpJson() {
     json j = json::object();
-#define TD_MODULES_DUMP(type, name, ...) j[#name] = ToJson(Modules::name);
+#define TD_MODULES_DUMP(type, name, ...) j[#name] = DumpValue(Modules::name);
     TD_MODULES_FIELDS(TD_MODULES_DUMP)
 #undef TD_MODULES_DUMP
     return j;

@@ -153,7 +153,8 @@ struct Modules {
     static ObjectHandle FindChildByName(ObjectHandle obj, const std::string& name);
     static void SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren);
 
-    // ---- item buttons and use panels (ui/ButtonItemBuy.cpp, ui/PanelShowUseItem.cpp)
+    // ---- item buttons and use panels (core/Links.cpp: passed up to the
+    // interface through its links)
 
     // Locks (false) or unlocks the head-start button.
     static void SetAllowHoverbike(bool valueSet);

@@ -49,18 +49,6 @@ std::string ProfileFormat::CodeList(const std::vector<std::string>& list) {
     return out;
 }
 
-std::vector<std::string> ProfileFormat::SplitCodeList(std::string_view text) {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(';', from);
-        parts.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) break;
-        from = at + 1;
-    }
-    return parts;
-}
-
 // ---------------------------------------------------------------- saves
 
 namespace {

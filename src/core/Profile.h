@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SplitText.h"
+
 namespace td {
 
 struct ProfileKeys {
@@ -93,7 +95,7 @@ struct ProfileFormat {
     static std::string CodeList(const std::vector<std::string>& list);
     // Back from CodeList: the parts between the ";" in order ("" gives one
     // empty part, as does every ";;").
-    static std::vector<std::string> SplitCodeList(std::string_view text);
+    static std::vector<std::string> SplitCodeList(std::string_view text) { return SplitFields(text, ';'); }
 };
 
 }  // namespace td

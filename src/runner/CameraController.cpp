@@ -3,11 +3,12 @@
 // the run lifecycle, and the "camera" state-dump section.
 #include "runner/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
@@ -47,6 +48,15 @@ bool Usable(const CameraController* c) {
 }  // namespace
 
 // ---------------------------------------------------------------- lookups
+
+void LowerCameraPitch(float degrees) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Transform& t = cam->transform();
+    Vec3 e = t.localEulerAngles();
+    e.x = std::max(0.0f, e.x - degrees);
+    t.SetLocalEulerAngles(e);
+}
 
 CameraController* CameraController::Main() {
     if (Camera* cam = Camera::main())
@@ -192,13 +202,13 @@ void CameraController::LateUpdate() {
 // ---------------------------------------------------------------- links
 
 void ConnectCamera() {
-    HeroController::links.resetTimeFollow = [] {
+    Links::resetTimeFollow = [] {
         if (CameraController* c = CameraController::Main()) c->ResetTimeFollow();
     };
-    HeroController::links.setTimeFollow = [](float t) {
+    Links::setTimeFollow = [](float t) {
         if (CameraController* c = CameraController::Main()) c->SetTimeFollow(t);
     };
-    RunLinks::cameraCallStart = [] {
+    Links::cameraCallStart = [] {
         if (CameraController* c = CameraController::Main()) {
             c->CallStart();
         } else {
@@ -214,21 +224,16 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) { return DumpFloat(f); }
-json ToJson(bool v) { return v; }
-json ToJson(Vec3 v) { return DumpVec(v); }
-json ToJson(ObjectHandle h) { return DumpName(h); }
-
 }  // namespace
 
 json CameraJson(const CameraController& c) {
     json j = json::object();
-#define TD_CAMERA_DUMP(type, name, ...) j[#name] = ToJson(c.name);
+#define TD_CAMERA_DUMP(type, name, ...) j[#name] = DumpValue(c.name);
     TD_CAMERA_FIELDS(TD_CAMERA_DUMP)
 #undef TD_CAMERA_DUMP
     if (const GameObject* o = c.gameObject()) {
-        j["position"] = ToJson(o->transform().position());
-        j["angles"] = ToJson(AnglesOf(o->transform()));
+        j["position"] = DumpValue(o->transform().position());
+        j["angles"] = DumpValue(AnglesOf(o->transform()));
     } else {
         j["position"] = j["angles"] = nullptr;
     }

@@ -103,6 +103,10 @@ private:
 // "camera" section of the state dump. Safe to call more than once.
 void ConnectCamera();
 
+// Lowers the main camera's nose by `degrees`, never past level: flights
+// and jumps off a ramp do it while they climb.
+void LowerCameraPitch(float degrees);
+
 // The "camera" object for one controller: every field by its own name,
 // "position" and "angles" of the camera (also used by tests).
 nlohmann::json CameraJson(const CameraController& camera);

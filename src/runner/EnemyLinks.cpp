@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
@@ -18,18 +18,18 @@ namespace td {
 void UpdateFarEnemy() { Modules::distanceEnemy = std::min(Modules::distanceEnemy + 1, 2); }
 
 void ConnectChaser() {
-    HeroController::links.updateFarEnemy = [] { UpdateFarEnemy(); };
-    RunLinks::chaserIdle = [](GameObject& chaser) {
+    Links::updateFarEnemy = [] { UpdateFarEnemy(); };
+    Links::chaserIdle = [](GameObject& chaser) {
         if (auto* e = chaser.GetComponent<EnemyController>())
             e->CallAniNew(e->aniIdleStart, StatusHero::idle, true, 1, 0, -1);
     };
-    RunLinks::chaserStartRun = [](GameObject& chaser) -> std::optional<Vec3> {
+    Links::chaserStartRun = [](GameObject& chaser) -> std::optional<Vec3> {
         auto* e = chaser.GetComponent<EnemyController>();
         if (!e) return std::nullopt;
         e->CallAniMenu(e->aniRun, 1);
         return Vec3{e->pointX, chaser.transform().position().y, e->pointZNear};
     };
-    RunLinks::chaserReStart = [](GameObject& chaser) {
+    Links::chaserReStart = [](GameObject& chaser) {
         if (auto* e = chaser.GetComponent<EnemyController>()) e->ReStart(false);
     };
     AddEnemyDumpSection();
@@ -41,31 +41,21 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) { return DumpFloat(f); }
-json ToJson(int v) { return v; }
-json ToJson(bool v) { return v; }
-json ToJson(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
-json ToJson(Vec3 v) { return DumpVec(v); }
-json ToJson(StatusHero s) { return ToInt(s); }
+// The chaser's names are null until it has one.
 template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return DumpName(r);
+json EnemyValue(const T& v) {
+    return DumpValue(v);
 }
-template <class T>
-json ToJson(const RingQueue<T>& list) {
-    json a = json::array();
-    for (const T& item : list) a.push_back(ToJson(item));
-    return a;
-}
+json EnemyValue(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
 
 }  // namespace
 
 json EnemyJson(const EnemyController& e) {
     json j = json::object();
-#define TD_ENEMY_DUMP(type, name, ...) j[#name] = ToJson(e.name);
+#define TD_ENEMY_DUMP(type, name, ...) j[#name] = EnemyValue(e.name);
     TD_ENEMY_FIELDS(TD_ENEMY_DUMP)
 #undef TD_ENEMY_DUMP
-    j["position"] = e.gameObject() ? ToJson(e.gameObject()->transform().position()) : json(nullptr);
+    j["position"] = e.gameObject() ? DumpValue(e.gameObject()->transform().position()) : json(nullptr);
     return j;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -152,7 +153,7 @@ void HeroController::OnCollisionEnter(const Collision& c) {
         case TypeCollider::bottom:
             if (!checkFalling) break;
             if (status == StatusGame::flyScene) {
-                if (mesAniRunNow == TypeAniRun::balloonDriver && links.landBalloon) links.landBalloon(*this, other);
+                if (mesAniRunNow == TypeAniRun::balloonDriver && Links::landBalloon) Links::landBalloon(*this, other);
                 break;
             }
             HandleOnTerrain();
@@ -210,7 +211,7 @@ void HeroController::StartWallRide(bool left) {
         CallAniNew(magnet ? aniRightSkisWallMagnet : aniRightSkisWall,
                    magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis, false, 1, 0, -1);
     }
-    if (GameObject* board = skisNow.Get(); board && links.playSparksSkis) links.playSparksSkis(*board, left);
+    if (GameObject* board = skisNow.Get(); board && Links::playSparksSkis) Links::playSparksSkis(*board, left);
     // The lane change freezes where it is; the ride ends at the jump's peak.
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
@@ -226,7 +227,7 @@ void HeroController::OnCollisionExit(const Collision& c) {
     if (!isDown && !CheckNearGround(5.5f)) {
         checkFalling = true;
         SetAniFalling();
-        if (links.resetTimeFollow) links.resetTimeFollow();
+        if (Links::resetTimeFollow) Links::resetTimeFollow();
     }
 }
 
@@ -238,7 +239,7 @@ void HeroController::ColliderObjectSlowSpeed() {
     if (Modules::distanceEnemy == 0) {
         if (Modules::useSkis) {
             // The board takes the catch.
-            if (links.removeProgress) links.removeProgress(*this, TypeItems::hoverboard);
+            if (Links::removeProgress) Links::removeProgress(*this, TypeItems::hoverboard);
             Modules::distanceEnemy = 2;
             statusHero = StatusHero::run;
         } else {
@@ -250,7 +251,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         // change, roll or jump that follows ends; the chaser drops back later.
         Modules::speedAddMoreUse = Modules::speedSlowCollider;
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-            if (links.updateFarEnemy) links.updateFarEnemy();
+            if (Links::updateFarEnemy) Links::updateFarEnemy();
         });
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);
@@ -345,7 +346,7 @@ void HeroController::RebornSkis() {
     }
     Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
     ClearTheWay(transform().position(), Modules::rangeReborn * Modules::speedGame);
-    if (links.removeProgress) links.removeProgress(*this, TypeItems::hoverboard);
+    if (Links::removeProgress) Links::removeProgress(*this, TypeItems::hoverboard);
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
 }
@@ -353,7 +354,7 @@ void HeroController::RebornSkis() {
 // ---------------------------------------------------------------- end of the run
 
 void HeroController::SetBackObjectFollow() {
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     if (CameraController* cam = CameraController::Main()) cam->SetObjectFollow(Modules::mainCharacter);
     if (GameObject* gate = itemCamera.Get()) gate->world().Destroy(gate);
 }
@@ -362,7 +363,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (Modules::statusGame == StatusGame::stop) return;
     if (Modules::useBonus) {
         // A crash on the bonus road only ends the road.
-        if (links.setDownBonusRoad) links.setDownBonusRoad(*this, 1);
+        if (Links::setDownBonusRoad) Links::setDownBonusRoad(*this, 1);
         return;
     }
     doneJumpHero = true;
@@ -375,7 +376,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     statusHero = fall.statusHero;
     CallAniNew(this->*fall.clip, fall.state, false, 1, 0, -1);
     if (typeDie == TypeFalling::backScene) {
-        if (links.setTimeFollow) links.setTimeFollow(0.01f);
+        if (Links::setTimeFollow) Links::setTimeFollow(0.01f);
     } else if (typeDie == TypeFalling::policeCatch) {
         Modules::distanceEnemy = 0;
         if (EnemyController* chaser = EnemyController::Main()) chaser->SetNearFarPoint(false);
@@ -390,8 +391,8 @@ void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
     // (The recorder keeps going: its stop button does nothing in this game.)
     if (Modules::startViewOnline || Modules::statusGame != StatusGame::over) return;
-    if (links.openSaveMeBox) {
-        links.openSaveMeBox();
+    if (Links::openSaveMeBox) {
+        Links::openSaveMeBox();
     } else {
         TD_LOG_WARN("runner", "crash with no second-chance offer to open");
     }
@@ -402,7 +403,7 @@ void HeroController::ShowPanelCrack() {
     if (!panel || panel->activeSelf()) return;
     panel->SetActive(true);
     Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
 }
 
 void HeroController::SetStopGame() {
@@ -418,8 +419,8 @@ void HeroController::CallGameOverFromGun() {
     timerSetPosBoss = 0;
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
-    if (links.handleGameOver) {
-        links.handleGameOver();
+    if (Links::handleGameOver) {
+        Links::handleGameOver();
     } else {
         TD_LOG_WARN("runner", "shot down with nothing to end the run");
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/DumpValue.h"
@@ -19,8 +20,6 @@
 #include "world/ShadowFixed.h"
 
 namespace td {
-
-RunnerLinks HeroController::links;
 
 // ---------------------------------------------------------------- clip fields
 
@@ -82,8 +81,8 @@ void HeroController::Start() {
     // The roll and the flights scale the collision child from these.
     AddHeroDumpSection();
     ConnectPowerUps();
-    if (!links.removeShadow)
-        links.removeShadow = [](HeroController& h) {
+    if (!Links::removeShadow)
+        Links::removeShadow = [](HeroController& h) {
             if (auto* s = h.gameObject()->GetComponent<ShadowFixed>()) s->RemoveShadow();
         };
     if (originTaken_) return;
@@ -100,7 +99,7 @@ void HeroController::SetupShowMenu(int indexValue) {
     if (indexValue <= 0) return;
     if (Rigidbody* rb = body()) gameObject()->DestroyComponent(rb);
     if (GameObject* col = myCollider.Get()) col->world().Destroy(col);
-    if (indexValue > 1 && links.removeShadow) links.removeShadow(*this);
+    if (indexValue > 1 && Links::removeShadow) Links::removeShadow(*this);
 }
 
 void HeroController::ResetStatus() {
@@ -114,7 +113,7 @@ void HeroController::ResetStatus() {
 
 void HeroController::ReStart() {
     if (onlyShowMenu > 0) return;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     ResetStatus();
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
@@ -132,10 +131,10 @@ void HeroController::ReStart() {
 
     CancelInvoke();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-        if (links.updateFarEnemy) links.updateFarEnemy();
+        if (Links::updateFarEnemy) Links::updateFarEnemy();
     });
     InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] {
-        if (links.checkCeintBlock) links.checkCeintBlock(*this);
+        if (Links::checkCeintBlock) Links::checkCeintBlock(*this);
     });
 }
 
@@ -144,7 +143,7 @@ void HeroController::ReStart() {
 void HeroController::Update() {
     if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
 
-    if (links.petFlyNearPlayer) links.petFlyNearPlayer(*this);
+    if (Links::petFlyNearPlayer) Links::petFlyNearPlayer(*this);
     ReturnRunBasic();
     RunMoveHero();
     RunJumpHero();
@@ -154,16 +153,16 @@ void HeroController::Update() {
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
 
     if (Modules::statusGame == StatusGame::play) {
-        if (links.runBoss) links.runBoss(*this);
+        if (Links::runBoss) Links::runBoss(*this);
         const Vec3 p = transform().position();
         if (Modules::useBonus) {
-            if (p.y < -5 && links.setDownBonusRoad) links.setDownBonusRoad(*this, 0);
+            if (p.y < -5 && Links::setDownBonusRoad) Links::setDownBonusRoad(*this, 0);
         } else if (p.y < -50 || p.x > 10 || p.x < -10) {
             // Off the track: no second chance, the run is banked at once.
             Modules::startViewOnline = false;
             Modules::statusGame = StatusGame::over;
-            if (links.handleGameOver) {
-                links.handleGameOver();
+            if (Links::handleGameOver) {
+                Links::handleGameOver();
             } else {
                 TD_LOG_WARN("runner", "left the world with nothing to end the run");
             }
@@ -178,42 +177,22 @@ namespace {
 
 using nlohmann::json;
 
-json ToJson(float f) { return DumpFloat(f); }
-json ToJson(int v) { return v; }
-json ToJson(int64_t v) { return v; }
-json ToJson(bool v) { return v; }
-json ToJson(const std::string& s) { return s; }
-json ToJson(Vec3 v) { return json::array({ToJson(v.x), ToJson(v.y), ToJson(v.z)}); }
-json ToJson(ObjectHandle h) { return DumpName(h); }
-template <class T>
-json ToJson(const ComponentRef<T>& r) {
-    return DumpName(r);
-}
-json ToJson(const ImageRef& image) { return image ? json(image.name) : json(nullptr); }
 // A single clip as its name (null when unset), a list as an array of names.
-json ToJson(const ClipField& clip) {
+json DumpClip(const ClipField& clip) {
     if (clip.list) return clip.names;
     return clip.names.empty() ? json(nullptr) : json(clip.names.front());
-}
-template <class E>
-requires std::is_enum_v<E> json ToJson(E v) { return static_cast<int>(v); }
-template <class T>
-json ToJson(const std::vector<T>& list) {
-    json a = json::array();
-    for (const T& item : list) a.push_back(ToJson(item));
-    return a;
 }
 
 }  // namespace
 
 json HeroJson(const HeroController& h) {
     json j = json::object();
-#define TD_HERO_DUMP(type, name, ...) j[#name] = ToJson(h.name);
-#define TD_HERO_DUMP_CLIP(name, ...) j[#name] = ToJson(h.name);
+#define TD_HERO_DUMP(type, name, ...) j[#name] = DumpValue(h.name);
+#define TD_HERO_DUMP_CLIP(name, ...) j[#name] = DumpClip(h.name);
     TD_HERO_FIELDS(TD_HERO_DUMP, TD_HERO_CLIPS(TD_HERO_DUMP_CLIP))
 #undef TD_HERO_DUMP_CLIP
 #undef TD_HERO_DUMP
-    j["position"] = h.gameObject() ? ToJson(h.gameObject()->transform().position()) : json(nullptr);
+    j["position"] = h.gameObject() ? DumpValue(h.gameObject()->transform().position()) : json(nullptr);
     return j;
 }
 

@@ -21,7 +21,7 @@
 //   HeroFlights.cpp     the balloon flight and the bonus road
 //   HeroFlyers.cpp      the flying pet and the boss
 // What other systems do for the runner (camera, pet, boss, power-ups, the
-// end-of-run pages) is reached through RunnerLinks.
+// end-of-run pages) is reached through core/Links.h.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "core/GameEnums.h"
+#include "core/Links.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "runner/RunnerLinks.h"
 #include "world/GroundProbe.h"
 
 namespace td {
@@ -208,9 +208,6 @@ public:
 #undef TD_HERO_DECLARE_CLIP
 #undef TD_HERO_DECLARE
 
-    // What the runner asks of other systems; one set for the whole game.
-    static RunnerLinks links;
-
     HeroController() = default;
     HeroController(const HeroController&) = default;
 
@@ -306,7 +303,7 @@ public:
     void OnTriggerEnter(Collider* other) override;
     void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
     bool CheckAniAllowSkis() const;
-    // The double tap's ride, when allowed (connected to links.useSkis).
+    // The double tap's ride, when allowed (connected to Links::useSkis).
     void UseSkisNow();
     void SetLaneFollowItem(float pointItems);
     void CreateEffectItemFly(float speedMore);

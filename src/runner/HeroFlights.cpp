@@ -4,8 +4,8 @@
 // left at its first reward box, at a crash or by dropping off its end.
 #include <algorithm>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,15 +51,6 @@ ObjectHandle CameraObject() {
     return cam ? ObjectHandle(cam->gameObject()) : ObjectHandle{};
 }
 
-void LowerCameraPitch(float degrees) {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    Transform& t = cam->transform();
-    Vec3 e = t.localEulerAngles();
-    e.x = std::max(0.0f, e.x - degrees);
-    t.SetLocalEulerAngles(e);
-}
-
 // The runner's look on the bonus road's way in: children and shadow.
 void ShowRunnerLook(GameObject& runner, bool on) {
     std::vector<BlobShadow*> shadows;
@@ -76,7 +67,7 @@ void ShowRunnerLook(GameObject& runner, bool on) {
 
 void HeroController::FlyBalloon() {
     checkFalling = false;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     speedFlying = numSpeedAct * speedBalloonFly;
     if (Rigidbody* rb = body()) {
         rb->isKinematic = true;
@@ -84,7 +75,7 @@ void HeroController::FlyBalloon() {
         rb->interpolation = RigidbodyInterpolation::None;
     }
     mesFlyBalloon = true;
-    if (links.enableHeightFog) links.enableHeightFog();
+    if (Links::enableHeightFog) Links::enableHeightFog();
     runTimeFlying = 0;
 }
 
@@ -122,7 +113,7 @@ void HeroController::LandBalloon(GameObject* landedOn) {
     if (GameObject* balloon = myHotAirBalloon.Get())
         balloon->transform().SetParent(landedOn ? &landedOn->transform() : nullptr, true);
     Invoke("DestroyBalloon", 3, [this] { DestroyBalloon(); });
-    if (RunLinks::resetHeightFog) RunLinks::resetHeightFog();
+    if (Links::resetHeightFog) Links::resetHeightFog();
 }
 
 void HeroController::DestroyBalloon() {
@@ -163,7 +154,7 @@ bool HeroController::HoldAtBonusPeak() {
     hideMeshBonus = false;
     ShowRunnerLook(*gameObject(), true);
     SetAniFalling();
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     return false;
 }
 
@@ -200,12 +191,8 @@ void HeroController::CheckEffectBonusDone() {
     numberLaneOld = numberLaneNew = 0;
     transform().SetPosition({0, jumpCableHeight, 0});
     oldPointBefore = transform().position();
-    doneMoveLeftRight = true;
-    mesStartMove = false;
-    mesStartJump = false;
-    mesStartBack = false;
-    doneBackHero = true;
-    doneJumpHero = false;
+    ResetStatus();
+    doneJumpHero = false;  // falling from the cable: the landing ends the jump
     checkFalling = true;
     SetAniFalling();
     SetRigibodyNormal();
@@ -213,10 +200,10 @@ void HeroController::CheckEffectBonusDone() {
     if (Modules::distanceEnemy <= 1) {
         if (EnemyController* chaser = EnemyController::Main()) chaser->ShowMesh();
         Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-            if (links.updateFarEnemy) links.updateFarEnemy();
+            if (Links::updateFarEnemy) Links::updateFarEnemy();
         });
     }
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     if (TerrainController* track = TerrainController::Main()) track->SetNewScene(-1);
     Modules::runAffterDownBonus = true;
     Modules::PlayAudioClipLoop(Modules::audioBackgrond, CameraObject());

@@ -3,6 +3,7 @@
 // to the runner and their state-dump section ("flyers").
 #include <nlohmann/json.hpp>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/Log.h"
@@ -90,8 +91,8 @@ json Flyer(ObjectHandle h) {
 }  // namespace
 
 void ConnectFlyers() {
-    HeroController::links.petFlyNearPlayer = [](HeroController& hero) { hero.PetFlyNearPlayer(); };
-    HeroController::links.runBoss = [](HeroController& hero) { hero.RunBossFly(); };
+    Links::petFlyNearPlayer = [](HeroController& hero) { hero.PetFlyNearPlayer(); };
+    Links::runBoss = [](HeroController& hero) { hero.RunBossFly(); };
     bossesArrived = 0;
     GunShooterControl::shotsFired = 0;
     ProjectileFire::hits = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "world/BarrierInformation.h"
 #include "world/BonusRoadDown.h"
@@ -38,16 +40,6 @@ bool IsJumpState(TypeAniRun s) {
 Vec3 RayStart(const HeroController& h) {
     GameObject* p = h.pointCheckRay.Get();
     return p ? p->transform().position() : h.transform().position();
-}
-
-// Flights lower the camera's nose while they climb, never past level.
-void LowerCameraPitch(float degrees) {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    Transform& t = cam->transform();
-    Vec3 e = t.localEulerAngles();
-    e.x = std::max(0.0f, e.x - degrees);
-    t.SetLocalEulerAngles(e);
 }
 
 }  // namespace
@@ -246,7 +238,7 @@ void HeroController::JumpHero() {
     mesStartJump = true;
     timeBeginJump = 1;
 
-    if (links.setTimeFollow) links.setTimeFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
+    if (Links::setTimeFollow) Links::setTimeFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
 }
 
 void HeroController::RunJumpHero() {
@@ -269,7 +261,7 @@ void HeroController::RunJumpHero() {
                           (Modules::useRocket && now.y < jumpRocketHeight) ||
                           (Modules::useCable && now.y < jumpCableHeight);
     if (climbing) {
-        if (links.setTimeFollow) links.setTimeFollow(timeLerpJump * now.y);
+        if (Links::setTimeFollow) Links::setTimeFollow(timeLerpJump * now.y);
         LowerCameraPitch(70 * dt);
     }
 }
@@ -319,7 +311,7 @@ void HeroController::SetFallJumpHero() {
     } else {
         flightEnded = false;
     }
-    if (flightEnded && links.resetTimeFollow) links.resetTimeFollow();
+    if (flightEnded && Links::resetTimeFollow) Links::resetTimeFollow();
 }
 
 // ---------------------------------------------------------------- down gesture
@@ -458,7 +450,7 @@ void HeroController::HandleOnTerrain() {
     doneJumpHero = true;
     mesStartJump = false;
     checkFalling = false;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     statusHero = StatusHero::run;
 }
 

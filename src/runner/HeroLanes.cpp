@@ -7,6 +7,7 @@
 // road or a flight.
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
@@ -92,7 +93,7 @@ void HeroController::PlaySideClip(bool left) {
 }
 
 void HeroController::UseSkis() {
-    if (links.useSkis) links.useSkis(*this);
+    if (Links::useSkis) Links::useSkis(*this);
 }
 
 // ---------------------------------------------------------------- lane change
@@ -105,7 +106,7 @@ void HeroController::MoveHero(bool moveLeft) {
     }
     ResetDown(false, false);
     speedMove = numSpeedAct * speedMoveLeftRight;
-    if (links.resetTimeFollow) links.resetTimeFollow();
+    if (Links::resetTimeFollow) Links::resetTimeFollow();
     oldPointBefore = LanePoint(numberLaneOld);
     numberLaneNew = numberLaneOld + (moveLeft ? -1 : 1);
     sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
@@ -169,7 +170,7 @@ void HeroController::StepGuide(int fromStep, int toStep, const char* textKey, bo
     if (!panel) return;
     if (Transform* text = panel->transform().Find("TextGuide")) {
         Label* label = text->gameObject()->GetComponent<Label>();
-        std::string words = links.languageText ? links.languageText(textKey) : std::string{};
+        std::string words = Links::languageText ? Links::languageText(textKey) : std::string{};
         if (label && !words.empty()) label->SetText(std::move(words));
     }
     if (Transform* arrow = panel->transform().Find("ArrowGuide")) {

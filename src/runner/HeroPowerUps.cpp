@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,8 +44,8 @@ void SetLabel(const LabelRef& label, const std::string& text) {
 }
 
 void Reward(int kind, int amount) {
-    if (HeroController::links.bonusMissionsChallenge) {
-        HeroController::links.bonusMissionsChallenge(kind, "", amount);
+    if (Links::bonusMissionsChallenge) {
+        Links::bonusMissionsChallenge(kind, "", amount);
     } else {
         TD_LOG_DEBUG("runner", "no reward service; reward %d x %d not paid", kind, amount);
     }
@@ -56,15 +56,17 @@ void Reward(int kind, int amount) {
 // ---------------------------------------------------------------- links
 
 void ConnectPowerUps(bool overwrite) {
-    RunnerLinks& l = HeroController::links;
     const bool all = overwrite;
-    if (all || !l.useSkis) l.useSkis = [](HeroController& h) { h.UseSkisNow(); };
-    if (all || !l.checkCeintBlock) l.checkCeintBlock = [](HeroController& h) { h.CheckCeintBlock(); };
-    if (all || !l.setDownBonusRoad) l.setDownBonusRoad = [](HeroController& h, int t) { h.SetDownBonusRoad(t); };
-    if (all || !l.removeProgress) l.removeProgress = [](HeroController& h, TypeItems k) { h.RemoveProgress(k); };
-    if (all || !l.landBalloon) l.landBalloon = [](HeroController& h, GameObject& ground) { h.LandBalloon(&ground); };
-    if (all || !l.playSparksSkis)
-        l.playSparksSkis = [](GameObject& board, bool leftSide) {
+    if (all || !Links::useSkis) Links::useSkis = [](HeroController& h) { h.UseSkisNow(); };
+    if (all || !Links::checkCeintBlock) Links::checkCeintBlock = [](HeroController& h) { h.CheckCeintBlock(); };
+    if (all || !Links::setDownBonusRoad)
+        Links::setDownBonusRoad = [](HeroController& h, int t) { h.SetDownBonusRoad(t); };
+    if (all || !Links::removeProgress)
+        Links::removeProgress = [](HeroController& h, TypeItems k) { h.RemoveProgress(k); };
+    if (all || !Links::landBalloon)
+        Links::landBalloon = [](HeroController& h, GameObject& ground) { h.LandBalloon(&ground); };
+    if (all || !Links::playSparksSkis)
+        Links::playSparksSkis = [](GameObject& board, bool leftSide) {
             if (auto* sparks = board.GetComponentInChildren<PlaySparksSkis>(true)) sparks->PlayParticle(leftSide);
         };
 }
@@ -247,12 +249,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         case TypeItems::balloon:
             SetLaneFollowItem(pointXItems);
             RemoveEffectItemFly();
-            doneMoveLeftRight = true;
-            mesStartMove = false;
-            mesStartJump = false;
-            doneJumpHero = true;
-            mesStartBack = false;
-            doneBackHero = true;
+            ResetStatus();
             Modules::distanceEnemy = 2;
             Modules::statusGame = StatusGame::flyScene;
             SetAniAddBalloon();
@@ -270,7 +267,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 ShowObject(Modules::panelMissions, false);
                 Reward(Modules::indexBonusMissions, Modules::totalBonusMissions);
             } else if (!Modules::dataMissionsUse.empty()) {
-                if (links.updateValueMissions) links.updateValueMissions();
+                if (Links::updateValueMissions) Links::updateValueMissions();
                 ShowObject(Modules::panelMissions, true);
             }
             break;
@@ -287,7 +284,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
                 ShowObject(Modules::panelChallenge, false);
                 Reward(Modules::indexBonusChallenge, Modules::totalBonusChallenge);
             } else if (!Modules::dataChallengeUse.empty()) {
-                if (links.updateValueChallenge) links.updateValueChallenge();
+                if (Links::updateValueChallenge) Links::updateValueChallenge();
                 ShowObject(Modules::panelChallenge, true);
                 Invoke("AudoHideChallenge", 2, [this] { AudoHideChallenge(); });
             }
@@ -367,7 +364,7 @@ void HeroController::UseSkisNow() {
             Transform* text = panel ? panel->transform().Find("TextGuide") : nullptr;
             Label* label = text ? text->gameObject()->GetComponent<Label>() : nullptr;
             auto say = [&](const char* key) {
-                std::string words = links.languageText ? links.languageText(key) : std::string{};
+                std::string words = Links::languageText ? Links::languageText(key) : std::string{};
                 if (label && !words.empty()) label->SetText(std::move(words));
             };
             if (Modules::totalHeadStart <= 0) {
@@ -375,7 +372,7 @@ void HeroController::UseSkisNow() {
                 Modules::gameGuide = "NO";
                 Modules::SaveGameGuide();
                 Invoke("RemoveGuide", 1, [] {
-                    if (links.removeGuide) links.removeGuide();
+                    if (Links::removeGuide) Links::removeGuide();
                 });
             } else {
                 Modules::SetAllowHoverbike(true);
@@ -466,13 +463,13 @@ void HeroController::ResetItemUse() {
 }
 
 void HeroController::RemoveProgress(TypeItems codeItem) {
-    if (links.closeItemPanels) links.closeItemPanels(codeItem);
+    if (Links::closeItemPanels) Links::closeItemPanels(codeItem);
 }
 
 bool HeroController::FlightPanelOpen() const {
-    if (!links.flightPanelOpen) return false;
-    return (Modules::useRocket && links.flightPanelOpen(TypeItems::jetpack)) ||
-           (Modules::useCable && links.flightPanelOpen(TypeItems::hoverbike));
+    if (!Links::flightPanelOpen) return false;
+    return (Modules::useRocket && Links::flightPanelOpen(TypeItems::jetpack)) ||
+           (Modules::useCable && Links::flightPanelOpen(TypeItems::hoverbike));
 }
 
 // ---------------------------------------------------------------- running styles

@@ -1,7 +1,7 @@
 #include "services/MissionsController.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
@@ -208,22 +208,22 @@ void MissionsController::ResetCounters() const { Modules::ResetMissions(); }
 // ---------------------------------------------------------------- links
 
 void ConnectMissions() {
-    MenuLinks::updateMissionsLanguage = [] {
+    Links::updateMissionsLanguage = [] {
         if (MissionsController* m = MissionsController::Main()) m->UpdateLanguage();
     };
-    MenuLinks::updateChallengeLanguage = [] {
+    Links::updateChallengeLanguage = [] {
         if (ChallengeController* c = ChallengeController::Main()) c->UpdateLanguage();
     };
-    MenuLinks::updateValueMissions = [] { Modules::UpdateValueMissions(); };
-    MenuLinks::updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
-    RunLinks::refreshMissionButtons = [] {
+    Links::updateValueMissions = [] { Modules::UpdateValueMissions(); };
+    Links::updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
+    Links::refreshMissionButtons = [] {
         if (MissionsController* m = MissionsController::Main()) m->StartShowMessage(0);
         if (ChallengeController* c = ChallengeController::Main()) c->StartShowMessage(0);
     };
-    RunLinks::resetMissions = [] { Modules::ResetMissions(); };
-    RunLinks::resetChallenge = [] { Modules::ResetChallenge(); };
-    HeroController::links.updateValueMissions = [] { Modules::UpdateValueMissions(); };
-    HeroController::links.updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
+    Links::resetMissions = [] { Modules::ResetMissions(); };
+    Links::resetChallenge = [] { Modules::ResetChallenge(); };
+    Links::updateValueMissions = [] { Modules::UpdateValueMissions(); };
+    Links::updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
 }
 
 }  // namespace td

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
@@ -425,7 +425,7 @@ void PageAchievement::ButtonShopClick() {
     ShowMenuControls(true);  // under the shop, for when it goes back to the menu
     Show(Modules::containShopItem, true);
     Show(Modules::containAchievement, false);
-    if (RunLinks::startShopPage) RunLinks::startShopPage();
+    if (Links::startShopPage) Links::startShopPage();
 }
 
 void PageAchievement::AddDumpSection() {

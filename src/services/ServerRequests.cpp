@@ -7,6 +7,7 @@
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "engine/core/Log.h"
+#include "engine/core/SplitText.h"
 #include "engine/scene/Component.h"
 #include "platform/Services.h"
 
@@ -39,17 +40,6 @@ HttpRequest Post(const std::string& url, std::vector<std::pair<std::string, std:
     return r;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
-
 }  // namespace
 
 void SetServerLinks(const std::string& base) {
@@ -57,47 +47,54 @@ void SetServerLinks(const std::string& base) {
     while (!b.empty() && b.back() == '/') b.pop_back();
     Base() = b;
     auto link = [&](const char* path) { return b.empty() ? std::string() : b + path; };
-    Modules::linkPost = link(ServerPaths::score);
-    Modules::linkGet = link(ServerPaths::world);
-    Modules::linkGetCountry = link(ServerPaths::country);
-    Modules::linkGetDataMultiplayer = link(ServerPaths::multiplayer);
-    Modules::linkGetMissions = link(ServerPaths::mission);
-    Modules::linkGetChallenge = link(ServerPaths::challenge);
+    Modules::linkPost = link(protocol::kScorePath);
+    Modules::linkGet = link(protocol::kWorldBoardPath);
+    Modules::linkGetCountry = link(protocol::kCountryBoardPath);
+    Modules::linkGetDataMultiplayer = link(protocol::kMultiplayerBoardPath);
+    Modules::linkGetMissions = link(protocol::kMissionPath);
+    Modules::linkGetChallenge = link(protocol::kChallengePath);
 }
 
 const std::string& ServerBase() { return Base(); }
 
-std::string ConfigLink() { return Base().empty() ? std::string() : Base() + ServerPaths::config; }
+std::string ConfigLink() { return Base().empty() ? std::string() : Base() + protocol::kConfigPath; }
 
 std::string StoredCountryCode() {
     const std::string code = SaveLoadData::LoadData("CodeCountry", true);
-    return code.empty() ? "Null" : code;
+    return code.empty() ? protocol::kNone : code;
 }
 
 HttpRequest ScorePostRequest() {
-    return Post(Modules::linkPost, {{"table", kScoreTable},
-                                    {"idUser", Services::Device().DeviceId()},
-                                    {"name", Modules::fbName},
-                                    {"avatar", Modules::fbLinkAvatar.empty() ? "Null" : Modules::fbLinkAvatar},
-                                    {"score", Digits(Modules::totalScore)},
-                                    {"country", StoredCountryCode()},
-                                    {"win", std::to_string(Modules::winNow)},
-                                    {"lose", std::to_string(Modules::loseNow)},
-                                    {"fail", std::to_string(Modules::failNow)}});
+    using namespace protocol;
+    return Post(Modules::linkPost, {{kFieldTable, kScoreTable},
+                                    {kFieldDevice, Services::Device().DeviceId()},
+                                    {kFieldName, Modules::fbName},
+                                    {kFieldAvatar, Modules::fbLinkAvatar.empty() ? kNone : Modules::fbLinkAvatar},
+                                    {kFieldScore, Digits(Modules::totalScore)},
+                                    {kFieldCountry, StoredCountryCode()},
+                                    {kFieldWin, std::to_string(Modules::winNow)},
+                                    {kFieldLose, std::to_string(Modules::loseNow)},
+                                    {kFieldFail, std::to_string(Modules::failNow)}});
 }
 
 HttpRequest CountryBoardRequest() {
+    using namespace protocol;
     return Post(Modules::linkGetCountry,
-                {{"table", kScoreTable}, {"limit", kBoardLimit}, {"country", StoredCountryCode()}});
+                {{kFieldTable, kScoreTable}, {kFieldLimit, kBoardLimit}, {kFieldCountry, StoredCountryCode()}});
 }
 
 HttpRequest MultiplayerBoardRequest() {
-    return Post(Modules::linkGetDataMultiplayer, {{"table", kScoreTable}, {"limit", kBoardLimit}});
+    using namespace protocol;
+    return Post(Modules::linkGetDataMultiplayer, {{kFieldTable, kScoreTable}, {kFieldLimit, kBoardLimit}});
 }
 
-HttpRequest MissionRequest() { return Post(Modules::linkGetMissions, {{"table", kMissionTable}}); }
+HttpRequest MissionRequest() {
+    return Post(Modules::linkGetMissions, {{protocol::kFieldTable, protocol::kMissionTable}});
+}
 
-HttpRequest ChallengeRequest() { return Post(Modules::linkGetChallenge, {{"table", kChallengeTable}}); }
+HttpRequest ChallengeRequest() {
+    return Post(Modules::linkGetChallenge, {{protocol::kFieldTable, protocol::kChallengeTable}});
+}
 
 HttpRequest ConfigRequest() {
     HttpRequest r;
@@ -120,19 +117,19 @@ HttpRequest AvatarRequest(const std::string& url) {
 }
 
 std::optional<std::string> ReplyText(const HttpResponse& response) {
-    if (!response.Ok() || response.body.empty() || response.body == "null") return std::nullopt;
+    if (!response.Ok() || response.body.empty() || response.body == protocol::kNothing) return std::nullopt;
     return response.body;
 }
 
 std::vector<BoardLine> ParseBoard(const std::string& reply) {
     std::vector<BoardLine> out;
-    const std::vector<std::string> lines = Split(reply, '\n');
-    for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kBoardRows); ++i) {
+    const std::vector<std::string> lines = SplitFields(reply, protocol::kLineSeparator);
+    for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(protocol::kBoardLines); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        std::vector<std::string> f = Split(line, ';');
-        if (f.size() < 3) continue;  // outside the format: no row
+        std::vector<std::string> f = SplitFields(line, protocol::kFieldSeparator);
+        if (f.size() < protocol::kBoardFields) continue;  // outside the format: no row
         out.push_back({static_cast<int>(i), std::move(f[0]), std::move(f[1]), std::move(f[2])});
     }
     return out;
@@ -141,17 +138,17 @@ std::vector<BoardLine> ParseBoard(const std::string& reply) {
 std::optional<std::vector<std::string>> ParseRecord(const std::string& reply, size_t fields) {
     std::string line = reply;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.empty() || line == "null" || line.find('\n') != std::string::npos) return std::nullopt;
-    std::vector<std::string> f = Split(line, ';');
+    if (line.empty() || line == protocol::kNothing || line.find('\n') != std::string::npos) return std::nullopt;
+    std::vector<std::string> f = SplitFields(line, protocol::kFieldSeparator);
     if (f.size() != fields) return std::nullopt;
     return f;
 }
 
 std::map<std::string, std::string> ParseConfig(const std::string& reply) {
     std::map<std::string, std::string> out;
-    for (std::string line : Split(reply, '\n')) {
+    for (std::string line : SplitFields(reply, protocol::kLineSeparator)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t eq = line.find('=');
+        const size_t eq = line.find(protocol::kConfigSeparator);
         if (eq == std::string::npos || eq == 0) continue;
         out[line.substr(0, eq)] = line.substr(eq + 1);
     }

@@ -17,33 +17,15 @@
 #include <vector>
 
 #include "platform/HttpClient.h"
+#include "protocol/GameProtocol.h"
 
 namespace td {
 
 class Component;
 
-inline constexpr const char* kScoreTable = "useKrandel";
-inline constexpr const char* kMissionTable = "MissionsZolt";
-inline constexpr const char* kChallengeTable = "ChallengeZolt";
-inline constexpr const char* kBoardLimit = "30";
-// The most lines a board has; a longer reply is read only this far.
-inline constexpr int kBoardRows = 30;
 // The largest avatar picture taken (a PNG or JPEG of at most 1024 pixels a
 // side, as the server checks); a longer reply is no picture.
 inline constexpr size_t kMaxAvatarBytes = 512 * 1024;
-inline constexpr size_t kMissionFields = 6;
-inline constexpr size_t kChallengeFields = 5;
-
-// The paths of tarvelo-server under one base address.
-struct ServerPaths {
-    static constexpr const char* score = "/api/score";
-    static constexpr const char* world = "/api/board/world";
-    static constexpr const char* country = "/api/board/country";
-    static constexpr const char* multiplayer = "/api/board/multiplayer";
-    static constexpr const char* mission = "/api/mission";
-    static constexpr const char* challenge = "/api/challenge";
-    static constexpr const char* config = "/api/config";
-};
 
 // Points every link setting of Modules at the server at `base`
 // ("http://127.0.0.1:8080"); an empty base empties them, and requests to an
@@ -78,7 +60,7 @@ struct BoardLine {
     std::string score;  // as received
 };
 // The non-empty lines of a board with at least three fields, among its first
-// kBoardRows lines; the rest of a line past the third ";" is ignored.
+// protocol::kBoardLines lines; the rest of a line past the third ";" is ignored.
 std::vector<BoardLine> ParseBoard(const std::string& reply);
 
 // The fields of a one-line record when it has exactly `fields` of them.

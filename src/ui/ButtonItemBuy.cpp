@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -76,7 +76,7 @@ void ButtonItemBuy::ClickButton() {
 
 void ButtonItemBuy::RemoveGuide() {
     if (GameObject* panel = Modules::panelGameGuide.Get()) panel->SetActive(false);
-    if (RunLinks::showMissionsChallenge) RunLinks::showMissionsChallenge();
+    if (Links::showMissionsChallenge) Links::showMissionsChallenge();
 }
 
 ObjectHandle CallButtonItemBuy(float pointX, float pointY, const ImageRef& iconButton, int totalTime,
@@ -126,10 +126,11 @@ void ReCreateButtonItemBuys() {
     CreateButtonItemBuys();
 }
 
-void Modules::SetAllowHoverbike(bool valueSet) {
-    if (allowUseHoverbike == valueSet) return;
-    allowUseHoverbike = valueSet;
-    GameObject* holder = containButtonBuy.Get();
+// The flag and the head-start button's lock.
+static void ApplyAllowHoverbike(bool valueSet) {
+    if (Modules::allowUseHoverbike == valueSet) return;
+    Modules::allowUseHoverbike = valueSet;
+    GameObject* holder = Modules::containButtonBuy.Get();
     if (!holder) return;
     Transform& t = holder->transform();
     for (int i = 0; i < t.childCount(); ++i) {
@@ -165,8 +166,7 @@ bool AnyPanelOf(TypeItems k, F&& fn) {
 }  // namespace
 
 void ConnectItemPanels() {
-    RunnerLinks& l = HeroController::links;
-    l.closeItemPanels = [](TypeItems k) {
+    Links::closeItemPanels = [](TypeItems k) {
         // Collected first: removing a panel may reorder the holder's children.
         std::vector<PanelShowUseItem*> shown;
         AnyPanelOf(k, [&](PanelShowUseItem* p) {
@@ -175,12 +175,13 @@ void ConnectItemPanels() {
         });
         for (PanelShowUseItem* p : shown) p->RemovePanel(true);
     };
-    l.flightPanelOpen = [](TypeItems k) {
+    Links::flightPanelOpen = [](TypeItems k) {
         return AnyPanelOf(k, [](PanelShowUseItem* p) { return p->runTimeCool < p->totalTime; });
     };
-    l.removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
-    RunLinks::createButtonItemBuys = [] { CreateButtonItemBuys(); };
-    RunLinks::setAllowHoverbike = [](bool allow) { Modules::SetAllowHoverbike(allow); };
+    Links::removeGuide = [] { ButtonItemBuy::RemoveGuide(); };
+    Links::createButtonItemBuys = [] { CreateButtonItemBuys(); };
+    Links::setAllowHoverbike = ApplyAllowHoverbike;
+    Links::setPanelShowItem = ShowItemPanel;
     AddItemPanelsDumpSection();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -18,7 +19,6 @@
 
 namespace td {
 
-MessageListLanguage::Links MessageListLanguage::links;
 ObjectHandle MessageListLanguage::sceneBox;
 
 namespace {
@@ -109,9 +109,9 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
     }
     Modules::indexLanguage = indexLang;
     Modules::SaveSettingValue();
-    if (GameObject* s = settingBox.Get(); s && links.refreshSetting) links.refreshSetting(*s);
-    if (GameObject* p = pauseBox.Get(); p && links.refreshPause) links.refreshPause(*p);
-    if (links.refreshMainPage) links.refreshMainPage();
+    if (GameObject* s = settingBox.Get(); s && Links::refreshSetting) Links::refreshSetting(*s);
+    if (GameObject* p = pauseBox.Get(); p && Links::refreshPause) Links::refreshPause(*p);
+    if (Links::refreshMainPage) Links::refreshMainPage();
     CloseListLanguage();
 }
 

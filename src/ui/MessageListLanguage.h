@@ -20,16 +20,6 @@ public:
     ObjectHandle contentList;  // the rows' parent; holds the template row "Item"
     LabelRef textTitle;
 
-    // The screens a change relabels, connected by the screens themselves;
-    // an empty link is skipped. Each runs whether or not its dialog is open
-    // (a closed one is filled again when it opens anyway).
-    struct Links {
-        std::function<void(GameObject& settingBox)> refreshSetting;  // the settings dialog's fill
-        std::function<void(GameObject& pauseBox)> refreshPause;      // the pause dialog's captions
-        std::function<void()> refreshMainPage;                       // the main page's captions
-    };
-    static Links links;
-
     // The list of the main scene, set when the scene is built.
     static ObjectHandle sceneBox;
 

@@ -1,7 +1,7 @@
 #include "ui/MessagePauseGame.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
@@ -15,7 +15,7 @@
 namespace td {
 
 void BankRunAndGoHome() {
-    if (RunLinks::checkShowAds) RunLinks::checkShowAds();
+    if (Links::checkShowAds) Links::checkShowAds();
     Modules::UpdateIndexRunTerrain();
     if (Modules::scorePlayer > Modules::totalScore) {
         Modules::totalScore = Modules::scorePlayer;
@@ -54,7 +54,7 @@ void MessagePauseGame::UpdateLanguages() {
 }
 
 void MessagePauseGame::ShowMessageBox() {
-    if (RunLinks::setStatusButShareVideo) RunLinks::setStatusButShareVideo(butShareVideo);
+    if (Links::setStatusButShareVideo) Links::setStatusButShareVideo(butShareVideo);
     UpdateLanguages();
     Time::SetTimeScale(0);
     shownFrame_ = Time::frameCount();

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/scene/GameObject.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
@@ -40,7 +40,7 @@ int MessageSaveMe::Price() {
 }
 
 void MessageSaveMe::StartShowMessage() {
-    if (RunLinks::setStatusButShareVideo) RunLinks::setStatusButShareVideo(butShareVideo);
+    if (Links::setStatusButShareVideo) Links::setStatusButShareVideo(butShareVideo);
     run::SetLanguageText(textSaveMe, "playSaveMe");
     run::SetLanguageText(textButUpVideo, "menuUpVideo");
     run::SetText(totalTextKey, std::to_string(Modules::totalKey));

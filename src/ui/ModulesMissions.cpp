@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -13,20 +13,6 @@
 #include "ui/OfferRecords.h"
 
 namespace td {
-
-std::vector<std::string> SplitRecordFields(std::string_view record) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = record.find(';', start);
-        if (at == std::string_view::npos) {
-            out.emplace_back(record.substr(start));
-            return out;
-        }
-        out.emplace_back(record.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 std::vector<std::string> WordLetters(std::string_view word) {
     std::vector<std::string> out;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -19,49 +19,6 @@
 #include "world/ItemInformation.h"
 
 namespace td {
-
-// ---------------------------------------------------------------- links
-
-std::function<void()> RunLinks::resetMissions;
-std::function<void()> RunLinks::resetChallenge;
-std::function<void()> RunLinks::refreshMissionButtons;
-std::function<void()> RunLinks::showMissionsChallenge;
-std::function<void()> RunLinks::loadListEnemy;
-std::function<void()> RunLinks::checkAvatarEnemy;
-std::function<void()> RunLinks::checkShowAds;
-std::function<void()> RunLinks::requestBanner;
-std::function<void(ObjectHandle)> RunLinks::setStatusButShareVideo;
-std::function<void()> RunLinks::resetAllItems;
-std::function<void(ItemInformation&)> RunLinks::resetItem;
-std::function<bool(Collider&)> RunLinks::clearBarrier;
-std::function<void(bool)> RunLinks::setAllowHoverbike;
-std::function<std::string(const GameObject&)> RunLinks::skisCode;
-std::function<void(GameObject&)> RunLinks::chaserIdle;
-std::function<std::optional<Vec3>(GameObject&)> RunLinks::chaserStartRun;
-std::function<void(GameObject&)> RunLinks::chaserReStart;
-std::function<void()> RunLinks::cameraCallStart;
-std::function<void()> RunLinks::resetHeightFog;
-std::function<void()> RunLinks::createButtonItemBuys;
-std::function<void()> RunLinks::showRateBox;
-std::function<void()> RunLinks::startHighScorePage;
-std::function<void()> RunLinks::startAchievementPage;
-std::function<void()> RunLinks::startOpenBoxPage;
-std::function<void()> RunLinks::startShopPage;
-
-void RunLinks::Clear() {
-    resetMissions = resetChallenge = refreshMissionButtons = showMissionsChallenge = nullptr;
-    loadListEnemy = checkAvatarEnemy = checkShowAds = requestBanner = nullptr;
-    setStatusButShareVideo = nullptr;
-    resetAllItems = nullptr;
-    resetItem = nullptr;
-    clearBarrier = nullptr;
-    setAllowHoverbike = nullptr;
-    skisCode = nullptr;
-    chaserIdle = chaserReStart = nullptr;
-    chaserStartRun = nullptr;
-    cameraCallStart = resetHeightFog = createButtonItemBuys = showRateBox = nullptr;
-    startHighScorePage = startAchievementPage = startOpenBoxPage = startShopPage = nullptr;
-}
 
 namespace {
 
@@ -133,10 +90,10 @@ void Modules::ResetGame() {
     runGameOverEffect = false;
     getPointFirst = false;
 
-    Call(RunLinks::resetMissions);
-    Call(RunLinks::resetChallenge);
+    Call(Links::resetMissions);
+    Call(Links::resetChallenge);
     run::SetActive(panelCrackGlass, false);
-    Call(RunLinks::loadListEnemy);
+    Call(Links::loadListEnemy);
 
     for (ObjectHandle panel : {panelHighScoreNow, panelViewEnemy, panelBonus, panelBGEffectBonus, panelTextEffectBonus,
                                panelTextEffectWinLose, parentResultOnline})
@@ -147,14 +104,14 @@ void Modules::ResetGame() {
     DestroyChildren(containButtonBuy);
     DestroyChildren(containMesItems);
     run::SetText(textXPointPlay, "x" + std::to_string(xPointPlayer));
-    Call(RunLinks::resetAllItems);
+    Call(Links::resetAllItems);
     startViewOnline = false;
 }
 
 // ---------------------------------------------------------------- end of a run
 
 void Modules::HandleGameOver() {
-    Call(RunLinks::checkShowAds);
+    Call(Links::checkShowAds);
     UpdateIndexRunTerrain();
     showScorePlay = true;
     totalCoin += coinPlayer;
@@ -163,15 +120,15 @@ void Modules::HandleGameOver() {
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();
-        OpenPage(containHighScore, RunLinks::startHighScorePage);
+        OpenPage(containHighScore, Links::startHighScorePage);
         return;
     }
     if (totalMysteryBox <= 0) {
-        OpenPage(containAchievement, RunLinks::startAchievementPage);
+        OpenPage(containAchievement, Links::startAchievementPage);
         return;
     }
     nextPageOpenBox = "ShowAchievement";
-    OpenPage(containOpenBox, RunLinks::startOpenBoxPage);
+    OpenPage(containOpenBox, Links::startOpenBoxPage);
 }
 
 // ---------------------------------------------------------------- second chance
@@ -194,7 +151,7 @@ bool Modules::HandleReborn() {
 
     if (PageMainGame* page = PageMainGame::Main())
         if (GameObject* chaser = page->createEnemyLeft.Get())
-            if (RunLinks::chaserReStart) RunLinks::chaserReStart(*chaser);
+            if (Links::chaserReStart) Links::chaserReStart(*chaser);
     if (hero) hero->statusHero = StatusHero::run;
     return true;
 }

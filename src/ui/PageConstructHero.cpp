@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/UIRect.h"
 #include "runner/HeroController.h"
 #include "runner/SkisController.h"
-#include "services/PageAchievement.h"
 #include "ui/AllLanguages.h"
 #include "ui/PageMainGame.h"
 #include "ui/ResultPages.h"
@@ -809,7 +809,7 @@ void PageConstructHero::ButtonRankClick() {
     ShowMenuControls(true);
     run::SetActive(Modules::containAchievement, true);
     run::SetActive(Modules::containHeroConstruct, false);
-    if (PageAchievement::instance) PageAchievement::instance->CallStart();
+    if (Links::startAchievementPage) Links::startAchievementPage();
 }
 
 // ---------------------------------------------------------------- per frame

@@ -1,7 +1,7 @@
 #include "ui/PageHighScore.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -25,8 +25,7 @@ void PageHighScore::CallStart() {
         if (auto* effect = label->gameObject()->GetComponent<EffectUpScore>()) effect->StartEffect(Modules::totalScore);
 
     if (GameObject* old = myHero.Get()) {
-        if (auto* hero = old->GetComponent<HeroController>(); hero && HeroController::links.removeShadow)
-            HeroController::links.removeShadow(*hero);
+        if (auto* hero = old->GetComponent<HeroController>(); hero && Links::removeShadow) Links::removeShadow(*hero);
         old->world().Destroy(old);
     }
     myHero = ObjectHandle{};
@@ -61,11 +60,11 @@ void PageHighScore::TapToContinue() {
 
 void PageHighScore::MovePageOver() {
     if (Modules::totalMysteryBox <= 0) {
-        run::MovePage(Modules::containHighScore, Modules::containAchievement, RunLinks::startAchievementPage);
+        run::MovePage(Modules::containHighScore, Modules::containAchievement, Links::startAchievementPage);
         return;
     }
     Modules::nextPageOpenBox = "ShowAchievement";
-    run::MovePage(Modules::containHighScore, Modules::containOpenBox, RunLinks::startOpenBoxPage);
+    run::MovePage(Modules::containHighScore, Modules::containOpenBox, Links::startOpenBoxPage);
 }
 
 }  // namespace td

@@ -4,8 +4,8 @@
 // counters.
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "ui/AllLanguages.h"
@@ -16,21 +16,6 @@
 #include "ui/RunSupport.h"
 
 namespace td {
-
-std::function<void()> MenuLinks::startHeroPage;
-std::function<void()> MenuLinks::startShopPage;
-std::function<void(GameObject&)> MenuLinks::showFreeSkis;
-std::function<void(GameObject&)> MenuLinks::showFreeKey;
-std::function<void()> MenuLinks::updateMissionsLanguage;
-std::function<void()> MenuLinks::updateChallengeLanguage;
-std::function<void()> MenuLinks::updateValueMissions;
-std::function<void()> MenuLinks::updateValueChallenge;
-
-void MenuLinks::Clear() {
-    startHeroPage = startShopPage = nullptr;
-    showFreeSkis = showFreeKey = nullptr;
-    updateMissionsLanguage = updateChallengeLanguage = updateValueMissions = updateValueChallenge = nullptr;
-}
 
 namespace {
 
@@ -232,17 +217,17 @@ void PageMainGame::ChangeAllLanguage() {
 
 void PageMainGame::ButtonRankingClick() {
     ClickSound();
-    GoToPage(containAchievement, RunLinks::startAchievementPage);
+    GoToPage(containAchievement, Links::startAchievementPage);
 }
 
 void PageMainGame::ButtonHeroClick() {
     ClickSound();
-    GoToPage(containHeroConstruct, MenuLinks::startHeroPage);
+    GoToPage(containHeroConstruct, Links::startHeroPage);
 }
 
 void PageMainGame::ButtonShopClick() {
     ClickSound();
-    GoToPage(containShopItem, MenuLinks::startShopPage);
+    GoToPage(containShopItem, Links::startShopPage);
 }
 
 void PageMainGame::ButtonOnlineClick() {
@@ -264,7 +249,7 @@ void PageMainGame::ButtonSkisMenuClick() {
     ClickSound();
     GameObject* box = getSkisBox.Get();
     if (!box) return;
-    if (MenuLinks::showFreeSkis) MenuLinks::showFreeSkis(*box);
+    if (Links::showFreeSkis) Links::showFreeSkis(*box);
     OpenBox(getSkisBox);
 }
 
@@ -272,21 +257,21 @@ void PageMainGame::ButtonKeyMenuClick() {
     ClickSound();
     GameObject* box = getKeysBox.Get();
     if (!box) return;
-    if (MenuLinks::showFreeKey) MenuLinks::showFreeKey(*box);
+    if (Links::showFreeKey) Links::showFreeKey(*box);
     OpenBox(getKeysBox);
 }
 
 void PageMainGame::ButtonMissionsClick() {
     ClickSound();
     if (!missionsBox.Get()) return;
-    if (MenuLinks::updateMissionsLanguage) MenuLinks::updateMissionsLanguage();
+    if (Links::updateMissionsLanguage) Links::updateMissionsLanguage();
     OpenBox(missionsBox);
 }
 
 void PageMainGame::ButtonChallengeClick() {
     ClickSound();
     if (!challengeBox.Get()) return;
-    if (MenuLinks::updateChallengeLanguage) MenuLinks::updateChallengeLanguage();
+    if (Links::updateChallengeLanguage) Links::updateChallengeLanguage();
     OpenBox(challengeBox);
 }
 
@@ -303,11 +288,11 @@ void PageMainGame::CheckBackKey() {
 
 void PageMainGame::ShowMissionsChallenge() {
     if (!Modules::dataMissionsUse.empty()) {
-        if (MenuLinks::updateValueMissions) MenuLinks::updateValueMissions();
+        if (Links::updateValueMissions) Links::updateValueMissions();
         run::SetActive(panelMissions, true);
     }
     if (!Modules::dataChallengeUse.empty()) {
-        if (MenuLinks::updateValueChallenge) MenuLinks::updateValueChallenge();
+        if (Links::updateValueChallenge) Links::updateValueChallenge();
         run::SetActive(panelChallenge, true);
         Invoke("AudoHideChallenge", kChallengePanelSeconds, [this] { AudoHideChallenge(); });
     }
@@ -347,10 +332,10 @@ void PageMainGame::UpdateNeedKeys(int total) {
 }
 
 void ConnectMainMenu() {
-    RunLinks::showMissionsChallenge = [] {
+    Links::showMissionsChallenge = [] {
         if (PageMainGame* page = PageMainGame::Main()) page->ShowMissionsChallenge();
     };
-    MessageListLanguage::links.refreshMainPage = [] {
+    Links::refreshMainPage = [] {
         if (PageMainGame* page = PageMainGame::Main()) page->ChangeAllLanguage();
     };
 }

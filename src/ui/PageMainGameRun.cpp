@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -62,7 +62,7 @@ void PageMainGame::VisitRunReferences(ReferenceVisitor& v) {
 void PageMainGame::ResetGame() {
     if (GameObject* par = Modules::parSpeedFly.Get())
         if (auto* ps = par->GetComponent<ParticleSystem>()) ps->Stop();
-    if (RunLinks::setStatusButShareVideo) RunLinks::setStatusButShareVideo(butShareVideo);
+    if (Links::setStatusButShareVideo) Links::setStatusButShareVideo(butShareVideo);
 
     run::SetActive(rateBox, false);
     run::SetActive(containUIMenu, true);
@@ -81,15 +81,15 @@ void PageMainGame::ResetGame() {
                               Modules::containHighScore, Modules::containOpenBox})
         run::SetActive(page, false);
 
-    if (RunLinks::refreshMissionButtons) RunLinks::refreshMissionButtons();
+    if (Links::refreshMissionButtons) Links::refreshMissionButtons();
     run::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
     run::SetText(textTotalKeys, std::to_string(Modules::totalKey));
 
     Modules::ResetGame();
 
     if (TerrainController* track = gameObject()->GetComponent<TerrainController>()) track->ResetTerrain();
-    if (RunLinks::cameraCallStart) RunLinks::cameraCallStart();
-    if (RunLinks::resetHeightFog) RunLinks::resetHeightFog();
+    if (Links::cameraCallStart) Links::cameraCallStart();
+    if (Links::resetHeightFog) Links::resetHeightFog();
 
     CreateCharacters();
     CheckTapNow();
@@ -101,7 +101,7 @@ void PageMainGame::CreateCharacters() {
     const Vec3 p{0, h + 0.3f, 0};
 
     if (HeroController* old = RunnerOf(Modules::mainCharacter)) {
-        if (HeroController::links.removeShadow) HeroController::links.removeShadow(*old);
+        if (Links::removeShadow) Links::removeShadow(*old);
         DestroyObject(Modules::mainCharacter);
     }
     Modules::mainCharacter = ObjectHandle{};
@@ -132,10 +132,10 @@ void PageMainGame::CreateCharacters() {
     }
     if (!hero) TD_LOG_WARN("run", "no character template has the code '%s'", Modules::codeHeroUse.c_str());
 
-    if (hero && RunLinks::skisCode) {
+    if (hero && Links::skisCode) {
         for (ObjectHandle board : Modules::listSkisUse) {
             const GameObject* b = board.Get();
-            if (b && RunLinks::skisCode(*b) == Modules::codeSkisUse) {
+            if (b && Links::skisCode(*b) == Modules::codeSkisUse) {
                 hero->mySkis = board;
                 break;
             }
@@ -166,7 +166,7 @@ void PageMainGame::CreateCharacters() {
         // The template rests hidden in the scene; its clone is the chaser.
         chaser->SetActive(true);
         createEnemyLeft = chaser;
-        if (RunLinks::chaserIdle) RunLinks::chaserIdle(*chaser);
+        if (Links::chaserIdle) Links::chaserIdle(*chaser);
     }
 }
 
@@ -178,7 +178,7 @@ void PageMainGame::CheckTapNow() {
     }
     if (Modules::totalUseGame > 2 && Modules::clickRate == 0)
         Invoke("ShowRateBox", 1, [] {
-            if (RunLinks::showRateBox) RunLinks::showRateBox();
+            if (Links::showRateBox) Links::showRateBox();
         });
 }
 
@@ -218,7 +218,7 @@ void PageMainGame::SetupCharacterStart() {
 
     if (GameObject* chaser = createEnemyLeft.Get()) {
         std::optional<Vec3> target;
-        if (RunLinks::chaserStartRun) target = RunLinks::chaserStartRun(*chaser);
+        if (Links::chaserStartRun) target = Links::chaserStartRun(*chaser);
         pointEnemyLeftTarget = target ? *target : chaser->transform().position();
     }
     Invoke("HideCarPolice", 5, [this] { HideCarPolice(); });
@@ -243,17 +243,17 @@ void PageMainGame::RunAniStart() {
     run::SetActive(containUIPlay, true);
     if (GameObject* pause = buttonPause.Get())
         if (auto* button = pause->GetComponent<Button>()) button->interactable = !Modules::startViewOnline;
-    if (RunLinks::requestBanner) RunLinks::requestBanner();
-    if (RunLinks::createButtonItemBuys) RunLinks::createButtonItemBuys();
+    if (Links::requestBanner) Links::requestBanner();
+    if (Links::createButtonItemBuys) Links::createButtonItemBuys();
     SetupCharacterPlay();
     Invoke("CheckAvatarEnemy", 1, [] {
-        if (RunLinks::checkAvatarEnemy) RunLinks::checkAvatarEnemy();
+        if (Links::checkAvatarEnemy) Links::checkAvatarEnemy();
     });
     run::SetActive(Modules::panelMissions, false);
     run::SetActive(Modules::panelChallenge, false);
 
     if (Modules::gameGuide != "YES") {
-        if (RunLinks::showMissionsChallenge) RunLinks::showMissionsChallenge();
+        if (Links::showMissionsChallenge) Links::showMissionsChallenge();
     } else if (Modules::startViewOnline) {
         Modules::gameGuide = "NO";  // a duel skips the tutorial, without storing that
     } else {
@@ -273,17 +273,17 @@ void PageMainGame::SetupCharacterPlay() {
         hero->ReStart();
     }
     if (GameObject* chaser = createEnemyLeft.Get())
-        if (RunLinks::chaserReStart) RunLinks::chaserReStart(*chaser);
+        if (Links::chaserReStart) Links::chaserReStart(*chaser);
 }
 
 void PageMainGame::HideCarPolice() { run::SetActive(carPolice, false); }
 
 void ConnectRunLifecycle() {
-    HeroController::links.handleGameOver = [] { Modules::HandleGameOver(); };
+    Links::handleGameOver = [] { Modules::HandleGameOver(); };
     // After the crash delay the runner asks for the second-chance offer.
-    HeroController::links.openSaveMeBox = [] { return OpenSaveMeBox(); };
+    Links::openSaveMeBox = [] { return OpenSaveMeBox(); };
     // The bonus road's boxes pay through the shared reward operation.
-    HeroController::links.bonusMissionsChallenge = [](int kind, const std::string& title, int amount) {
+    Links::bonusMissionsChallenge = [](int kind, const std::string& title, int amount) {
         Modules::BonusMissionsChallenge(kind, title, amount, Vec3{});
     };
 }

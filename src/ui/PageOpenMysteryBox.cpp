@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/GameEnums.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -130,9 +130,9 @@ void PageOpenMysteryBox::TapScene() {
         return;
     }
     if (Modules::nextPageOpenBox == "ShopItems")
-        run::MovePage(Modules::containOpenBox, Modules::containShopItem, RunLinks::startShopPage);
+        run::MovePage(Modules::containOpenBox, Modules::containShopItem, Links::startShopPage);
     else
-        run::MovePage(Modules::containOpenBox, Modules::containAchievement, RunLinks::startAchievementPage);
+        run::MovePage(Modules::containOpenBox, Modules::containAchievement, Links::startAchievementPage);
 }
 
 void PageOpenMysteryBox::AllowClickTap() { allowTap = true; }

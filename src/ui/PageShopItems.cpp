@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
@@ -486,7 +486,7 @@ void PageShopItems::ButtonRankClick() {
     if (!Modules::containAchievement.Get()) return;
     run::SetActive(Modules::containAchievement, true);
     run::SetActive(Modules::containShopItem, false);
-    if (RunLinks::startAchievementPage) RunLinks::startAchievementPage();
+    if (Links::startAchievementPage) Links::startAchievementPage();
 }
 
 // The dump's "shop" section: each row as a player reads it (its stock or

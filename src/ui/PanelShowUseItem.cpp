@@ -1,4 +1,4 @@
-// Use panels: opening and refreshing (Modules::SetPanelShowItem), the
+// Use panels: opening and refreshing (ShowItemPanel), the
 // timer, closing, the columns moving down, and the "itemPanels" dump.
 #include "ui/PanelShowUseItem.h"
 
@@ -75,8 +75,7 @@ int ChooseSlot(const std::vector<PanelShowUseItem*>& open) {
 
 }  // namespace
 
-void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
-    ConnectItemPanels();
+void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
     std::vector<PanelShowUseItem*> open = OpenPanels();
     for (PanelShowUseItem* p : open) {
         if (p->codeItemNow != ToInt(codeItem)) continue;
@@ -85,12 +84,12 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
             an->ResetTrigger("TriClose");
             an->SetTrigger("TriOpen");
         }
-        p->ResetTime(GetTimeItemUse(codeItem));
+        p->ResetTime(Modules::GetTimeItemUse(codeItem));
         return;
     }
-    GameObject* holder = containMesItems.Get();
+    GameObject* holder = Modules::containMesItems.Get();
     const int slot = ChooseSlot(open);
-    GameObject* templ = (slot % 2 == 1 ? panelShowEatItemsRight : panelShowEatItemsLeft).Get();
+    GameObject* templ = (slot % 2 == 1 ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
     if (!holder || !templ) {
         TD_LOG_WARN("hud", "no use panel template or holder; %s runs without a panel", ToString(codeItem));
         return;
@@ -104,13 +103,13 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {
     auto* use = panel->AddComponent<PanelShowUseItem>();
     use->numberSlot = slot;
     use->codeItemNow = ToInt(codeItem);
-    use->timeUseItem = GetTimeItemUse(codeItem);
+    use->timeUseItem = Modules::GetTimeItemUse(codeItem);
     SetChildImage(*panel, "Icon", icon);
     if (Transform* bar = panel->transform().Find("RunTime"))
         if (auto* image = bar->gameObject()->GetComponent<Image>()) image->fillAmount = 1;
     if (Transform* number = panel->transform().Find("Number"))
         if (auto* label = number->gameObject()->GetComponent<Label>())
-            label->SetText(codeItem == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : std::string{});
+            label->SetText(codeItem == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string{});
     Fire(*panel, "TriOpen");
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/GameEnums.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
@@ -52,6 +53,10 @@ private:
 // Adds the state-dump section "itemPanels": the open use panels, in their
 // holder's order, each {"codeItem" (the kind as its int), "slot", "timeLeft" (seconds)}.
 void AddItemPanelsDumpSection();
+
+// Opens the timed panel of a power-up, or restarts the one already open
+// (what Modules::SetPanelShowItem asks for once the panels are connected).
+void ShowItemPanel(TypeItems codeItem, const ImageRef& icon);
 nlohmann::json ItemPanelsJson();
 
 }  // namespace td

@@ -1,7 +1,7 @@
 #include "ui/ResultPages.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "ui/PageHighScore.h"
 #include "ui/PageMainGame.h"
 #include "ui/PageOpenMysteryBox.h"
@@ -26,17 +26,17 @@ void run::HideRunInterface() {
 
 void ConnectResultPages() {
     // A link only for a page the scene has: an empty one brings the menu back.
-    RunLinks::startHighScorePage = nullptr;
+    Links::startHighScorePage = nullptr;
     if (run::PageOn<PageHighScore>(Modules::containHighScore))
-        RunLinks::startHighScorePage = [] {
+        Links::startHighScorePage = [] {
             if (auto* page = run::PageOn<PageHighScore>(Modules::containHighScore)) page->CallStart();
         };
-    RunLinks::startOpenBoxPage = nullptr;
+    Links::startOpenBoxPage = nullptr;
     if (run::PageOn<PageOpenMysteryBox>(Modules::containOpenBox))
-        RunLinks::startOpenBoxPage = [] {
+        Links::startOpenBoxPage = [] {
             if (auto* page = run::PageOn<PageOpenMysteryBox>(Modules::containOpenBox)) page->CallStart();
         };
-    TerrainController::showMessageBonusRoad = [](int typeMessage) { Modules::ShowMessageBonusRoad(typeMessage); };
+    Links::showMessageBonusRoad = [](int typeMessage) { Modules::ShowMessageBonusRoad(typeMessage); };
 }
 
 }  // namespace td

@@ -1,7 +1,7 @@
 #include "ui/RunDialogs.h"
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
@@ -99,11 +99,11 @@ void RunDialogs::PageBackKey() {
 }
 
 void RunDialogs::Connect() {
-    RunLinks::showRateBox = [] { ShowRateBox(); };
-    MessageListLanguage::links.refreshSetting = [](GameObject& box) {
+    Links::showRateBox = [] { ShowRateBox(); };
+    Links::refreshSetting = [](GameObject& box) {
         if (auto* setting = box.GetComponent<MessageSetting>()) setting->StartShowMessage();
     };
-    MessageListLanguage::links.refreshPause = [](GameObject& box) {
+    Links::refreshPause = [](GameObject& box) {
         if (auto* pause = box.GetComponent<MessagePauseGame>()) pause->UpdateLanguages();
     };
 }

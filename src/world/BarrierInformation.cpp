@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/RunLinks.h"
+#include "core/Links.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -10,8 +10,6 @@
 #include "world/ItemInformation.h"
 
 namespace td {
-
-void BarrierInformation::Awake() { ConnectBarriers(); }
 
 void BarrierInformation::Start() {
     if (!parentBarrier.Get()) parentBarrier = gameObject();
@@ -40,13 +38,9 @@ void ClearTheWay(Vec3 center, float radius) {
         if (!item) continue;
         const TypeItems type = item->typeItem;
         if (type == TypeItems::nextGate || type == TypeItems::startTunner || type == TypeItems::endTunner) continue;
-        if (RunLinks::resetItem) RunLinks::resetItem(*item);
+        if (Links::resetItem) Links::resetItem(*item);
         item->gameObject()->SetActive(false);
     }
-}
-
-void ConnectBarriers() {
-    RunLinks::clearBarrier = [](Collider& c) { return ClearBarrier(c); };
 }
 
 }  // namespace td

@@ -28,7 +28,6 @@ public:
     ObjectHandle parentBarrier;  // hidden (and its controller stopped) when cleared; itself when unset
 
     void VisitReferences(ReferenceVisitor& v) override { v(parentBarrier); }
-    void Awake() override;
     void Start() override;
 };
 
@@ -39,11 +38,7 @@ bool ClearBarrier(Collider& collider);
 
 // Clears the way in a sphere around center: every obstacle that may be
 // cleared (ClearBarrier), and every pick-up but gates and tunnel markers,
-// each reset (RunLinks::resetItem) and hidden. Hidden things are not found.
+// each reset (Links::resetItem) and hidden. Hidden things are not found.
 void ClearTheWay(Vec3 center, float radius);
-
-// Points the run lifecycle's obstacle clearing at ClearBarrier. The first
-// description to wake calls it; safe to call more than once.
-void ConnectBarriers();
 
 }  // namespace td

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/core/Random.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -183,10 +183,10 @@ void HighItemsController::AddItemsBeside() {
 }
 
 void ConnectHighItems() {
-    RunLinks::resetAllItems = [] {
+    Links::resetAllItems = [] {
         if (HighItemsController* c = HighItemsController::Main()) c->ResetAllItems();
     };
-    RunLinks::resetItem = [](ItemInformation& item) { item.ResetItem(); };
+    Links::resetItem = [](ItemInformation& item) { item.ResetItem(); };
 }
 
 }  // namespace td

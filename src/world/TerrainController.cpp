@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SplitText.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "world/CreatePoolTerrains.h"
@@ -12,21 +14,7 @@
 
 namespace td {
 
-std::function<void(int)> TerrainController::showMessageBonusRoad;
-
 namespace {
-
-std::vector<std::string> SplitCodes(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(';', start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
 
 std::string JoinCodes(const std::vector<std::string>& codes, size_t from) {
     std::string out;
@@ -146,7 +134,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         const std::vector<std::string>& ran = here ? here->listTerrainRan : kNone;
         int wanted = -1;
         if (!listCodeTerrain.empty()) {
-            std::vector<std::string> codes = SplitCodes(listCodeTerrain);
+            std::vector<std::string> codes = SplitFields(listCodeTerrain, ';');
             auto it = std::find(ran.begin(), ran.end(), codes.front());
             if (it != ran.end()) wanted = static_cast<int>(it - ran.begin());
             listCodeTerrain = JoinCodes(codes, 1);
@@ -218,7 +206,7 @@ void TerrainController::TurnAround(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    if (showMessageBonusRoad) showMessageBonusRoad(2);
+    if (Links::showMessageBonusRoad) Links::showMessageBonusRoad(2);
 }
 
 // ---------------------------------------------------------------- resets and scenery

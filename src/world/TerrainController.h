@@ -54,10 +54,6 @@ public:
     float oldTimeEffect = 0;
     float oldTimeLoad = 0;
 
-    // Shows the bonus-road banner of the given kind; set by the interface
-    // that owns the banner, skipped while it is not there.
-    static std::function<void(int typeMessage)> showMessageBonusRoad;
-
     // The one track controller: the one on the main camera, else any live one.
     static TerrainController* Main();
 

@@ -1,7 +1,8 @@
 // The whole scene, as the program builds it from its first start: every
 // scene reference and template list of the shared record must be filled,
-// in the menu and after a minute of play, unless it is one of the few
-// listed below with the reason it is still empty.
+// and every link from a lower layer to a higher one connected, in the menu
+// and after a minute of play, unless it is one of the few listed below with
+// the reason it is still empty.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,15 @@ const std::map<std::string, std::string> kAllowedEmpty = {
     {"fbEnemyAvatar", "the opponent's social picture: only after a sign-in"},
     {"panelViewEnemy", "the online duel's opponent view: built with the duel, not yet in the game"},
     {"bossFlyGame", "the boss: only in a run, for its volley once the boss timer's period is up"},
+};
+
+// Links nothing connects yet, and why.
+const std::map<std::string, std::string> kAllowedUnsetLinks = {
+    {"checkShowAds", "the interstitial: comes with the ads"},
+    {"requestBanner", "the banner: comes with the ads"},
+    {"showFreeSkis", "the free-hoverboard video offer: comes with the ads"},
+    {"showFreeKey", "the free-key video offer: comes with the ads"},
+    {"setStatusButShareVideo", "the share-video button: comes with the recording"},
 };
 
 // The record's fields that point into the scene or hold its templates.
@@ -86,15 +96,30 @@ void ExpectFilled(const json& dump, const char* when) {
                                     << "): take it off the allowed list";
 }
 
+void ExpectLinksConnected(const json& dump, const char* when) {
+    ASSERT_TRUE(dump.contains("links")) << when << ": no links section";
+    const json& links = dump["links"];
+    ASSERT_GT(links["count"].get<int>(), 40) << "the links are listed from their table";
+    std::set<std::string> unset;
+    for (const json& name : links["unset"]) unset.insert(name.get<std::string>());
+    for (const std::string& n : unset)
+        EXPECT_TRUE(kAllowedUnsetLinks.count(n)) << when << ": the link " << n << " is not connected";
+    for (const auto& [n, why] : kAllowedUnsetLinks)
+        EXPECT_TRUE(unset.count(n)) << when << ": the link " << n << " is connected now (" << why
+                                    << "): take it off the allowed list";
+}
+
 TEST(SceneReferences, FilledInTheMenuOfAFirstStart) {
     const json dump = LastDump("--seconds 15");
     ASSERT_EQ(dump["statusGame"], 0) << "the menu stands";
     ExpectFilled(dump, "in the menu");
+    ExpectLinksConnected(dump, "in the menu");
 }
 
 TEST(SceneReferences, FilledAfterAMinuteOfPlay) {
     const json dump = LastDump("--autoplay --seed 3 --seconds 75");
     ExpectFilled(dump, "after a minute of play");
+    ExpectLinksConnected(dump, "after a minute of play");
 }
 
 }  // namespace

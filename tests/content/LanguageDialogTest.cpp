@@ -12,6 +12,7 @@
 #include "MainSceneFixture.h"
 #include "content/LanguageDialog.h"
 #include "content/UiKit.h"
+#include "core/Links.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -115,15 +116,13 @@ TEST_F(LanguageDialogTest, TappingARowSwitchesStoresRelabelsAndCloses) {
     List()->settingBox = setting;
     List()->pauseBox = pause;
     std::vector<std::string> refreshed;
-    MessageListLanguage::links.refreshSetting = [&](GameObject& o) {
+    Links::refreshSetting = [&](GameObject& o) {
         refreshed.push_back(o.name() + " in " + std::to_string(Modules::indexLanguage));
     };
-    MessageListLanguage::links.refreshPause = [&](GameObject& o) {
+    Links::refreshPause = [&](GameObject& o) {
         refreshed.push_back(o.name() + " in " + std::to_string(Modules::indexLanguage));
     };
-    MessageListLanguage::links.refreshMainPage = [&] {
-        refreshed.push_back("page in " + std::to_string(Modules::indexLanguage));
-    };
+    Links::refreshMainPage = [&] { refreshed.push_back("page in " + std::to_string(Modules::indexLanguage)); };
     const int autoCheck = Modules::autoCheckLang;
 
     OpenAndSettle();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MainSceneFixture.h"
+#include "core/Links.h"
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 #include "ui/MessageListLanguage.h"
@@ -100,7 +101,7 @@ TEST_F(MainMenuTest, PageButtonsWaitForTheirPagesAndThenOpenThem) {
     Page()->containAchievement = rankings;
     Modules::containAchievement = rankings;
     int starts = 0;
-    RunLinks::startAchievementPage = [&] {
+    Links::startAchievementPage = [&] {
         ++starts;
         EXPECT_TRUE(rankings->activeSelf()) << "shown before it starts";
     };
@@ -208,8 +209,8 @@ TEST_F(MainMenuTest, ChallengePanelHidesAfterTwoSecondsWhileTheMissionPanelStays
     Modules::dataMissionsUse = "mission in progress";
     Modules::dataChallengeUse = "challenge in progress";
     int missionRefreshes = 0, challengeRefreshes = 0;
-    MenuLinks::updateValueMissions = [&] { ++missionRefreshes; };
-    MenuLinks::updateValueChallenge = [&] { ++challengeRefreshes; };
+    Links::updateValueMissions = [&] { ++missionRefreshes; };
+    Links::updateValueChallenge = [&] { ++challengeRefreshes; };
     Play();
     EXPECT_EQ(missionRefreshes, 1);
     EXPECT_EQ(challengeRefreshes, 1);
@@ -250,8 +251,8 @@ TEST_F(MainMenuTest, ALanguageChangeRelabelsTheMenu) {
     }
     ASSERT_GE(other, 0) << "a language with another caption";
     Modules::indexLanguage = other;
-    ASSERT_TRUE(MessageListLanguage::links.refreshMainPage);
-    MessageListLanguage::links.refreshMainPage();
+    ASSERT_TRUE(Links::refreshMainPage);
+    Links::refreshMainPage();
     EXPECT_EQ(page->textTapToPlay->text, run::LanguageText("menuTapToPlay"));
     EXPECT_EQ(page->textTapToPlay->font, AllLanguages::listFontLangA[static_cast<size_t>(other)]);
 }

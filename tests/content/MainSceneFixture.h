@@ -13,6 +13,7 @@
 
 #include "content/GameScene.h"
 #include "core/GameStateReset.h"
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "core/SaveLoadData.h"
 #include "engine/audio/AudioSystem.h"
@@ -57,8 +58,13 @@ protected:
         engine.reset();
     }
 
+    // One frame as the front doors run it: the server's answers, then the frame.
+    void Frame(double dt) {
+        Services::Http().Poll();
+        engine->Frame(dt);
+    }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(frameStep);
+        for (int i = 0; i < n; ++i) Frame(frameStep);
     }
     void Seconds(double s) { Frames(static_cast<int>(s / frameStep + 0.5)); }
 
@@ -142,7 +148,7 @@ protected:
     // loaded as the loading scene does, then the main scene.
     void Restart(int width, int height) {
         CloseEngine();
-        RunLinks::Clear();
+        Links::Clear();
         RunDialogs::Clear();
         Time::SetTimeScale(1);
         Modules::ResetToDefaults();
@@ -173,7 +179,7 @@ protected:
     bool RunUntil(StatusGame status, double seconds) {
         for (double t = 0; t < seconds; t += kFrame) {
             if (Modules::statusGame == status) return true;
-            engine->Frame(kFrame);
+            Frame(kFrame);
         }
         return Modules::statusGame == status;
     }

@@ -201,7 +201,7 @@ public:
         HttpResponse r;
         r.status = 200;
         const std::string& url = request.url;
-        if (url.find(ServerPaths::score) != std::string::npos) {
+        if (url.find(protocol::kScorePath) != std::string::npos) {
             ++posts;
             postTimes.push_back(Time::time());
             r.body = "Refused";
@@ -256,9 +256,9 @@ TEST_F(RankingsPageTest, ARefusingFloodingServerStillGivesBoundedBoards) {
         ASSERT_NE(board->Get(), nullptr);
         Transform* content = board->Get()->transform().FindDeep("Content");
         ASSERT_NE(content, nullptr);
-        EXPECT_EQ(content->childCount(), kBoardRows);
+        EXPECT_EQ(content->childCount(), protocol::kBoardLines);
     }
-    EXPECT_LE(s->avatars, 2 * kBoardRows);
+    EXPECT_LE(s->avatars, 2 * protocol::kBoardLines);
     EXPECT_GT(s->avatars, 0);
     EXPECT_GT(s->largestAvatarCap, 0u) << "avatar downloads carry a size cap";
     EXPECT_LE(s->largestAvatarCap, kMaxAvatarBytes);

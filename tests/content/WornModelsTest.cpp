@@ -10,6 +10,7 @@
 #include "ContentFixture.h"
 #include "content/CharacterContent.h"
 #include "content/WornModels.h"
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -150,11 +151,11 @@ TEST_F(WornModelsTest, EveryRiddenBoardThrowsSparksOffTheSideThatScrapes) {
         ASSERT_TRUE(left && right);
         EXPECT_TRUE(left->transform().IsChildOf(&ridden->transform())) << "the ridden board's own sparks";
         ConnectPowerUps();  // as the runner does when it starts
-        ASSERT_TRUE(HeroController::links.playSparksSkis);
-        HeroController::links.playSparksSkis(*ridden, true);
+        ASSERT_TRUE(Links::playSparksSkis);
+        Links::playSparksSkis(*ridden, true);
         EXPECT_TRUE(left->GetComponent<ParticleSystem>()->isPlaying());
         EXPECT_FALSE(right->GetComponent<ParticleSystem>()->isPlaying()) << "only the side on the wall";
-        HeroController::links.playSparksSkis(*ridden, false);
+        Links::playSparksSkis(*ridden, false);
         EXPECT_TRUE(right->GetComponent<ParticleSystem>()->isPlaying());
         hero->RemoveSkisItem(false);
         world().Destroy(runner);

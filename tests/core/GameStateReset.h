@@ -4,8 +4,8 @@
 // engine is gone.
 #pragma once
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "core/SaveLoadData.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Time.h"
@@ -21,12 +21,8 @@
 namespace td::test {
 
 inline void ResetGameState() {
-    RunLinks::Clear();
-    MenuLinks::Clear();
+    Links::Clear();
     RunDialogs::Clear();
-    HeroController::links = RunnerLinks{};
-    TerrainController::showMessageBonusRoad = nullptr;
-    MessageListLanguage::links = {};
     MessageListLanguage::sceneBox = {};
     AllLanguages::listSupport.assign(AllLanguages::kCount, true);
     StateDump::ClearSections();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/GameStateReset.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "core/SaveLoadData.h"
 #include "engine/anim/Animation.h"
 #include "engine/loop/Engine.h"
@@ -53,8 +53,7 @@ protected:
         Modules::gameGuide = "NO";
         Services::Reset();
         SaveLoadData::ResetKey();
-        RunLinks::Clear();
-        HeroController::links = RunnerLinks{};
+        Links::Clear();
         ConnectRunLifecycle();
         engine = std::make_unique<Engine>(config);
 

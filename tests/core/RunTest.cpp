@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Links.h"
 #include "core/RunFixture.h"
 #include "engine/physics/SphereCollider.h"
 #include "world/ItemInformation.h"
@@ -358,9 +359,9 @@ TEST_F(RunTest, EndOfRunBanksTheRunAndChoosesThePage) {
         Modules::containHighScore = high;
         Modules::containAchievement = ranks;
         Modules::containOpenBox = box;
-        RunLinks::startHighScorePage = [&] { started = "HighScore"; };
-        RunLinks::startAchievementPage = [&] { started = "Achievement"; };
-        RunLinks::startOpenBoxPage = [&] { started = "OpenBox"; };
+        Links::startHighScorePage = [&] { started = "HighScore"; };
+        Links::startAchievementPage = [&] { started = "Achievement"; };
+        Links::startOpenBoxPage = [&] { started = "OpenBox"; };
         Modules::nextPageOpenBox = "";
 
         Modules::totalCoin = 40;

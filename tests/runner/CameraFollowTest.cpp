@@ -3,6 +3,7 @@
 // time at several frame rates, the ceiling rule, fixed shots, angles without
 // wrap-around, the offset changes, its links and state dump.
 #include "ChaserFixture.h"
+#include "core/Links.h"
 
 namespace td::test {
 namespace {
@@ -314,15 +315,15 @@ TEST_F(CameraTest, MenuResetEndsAHold) {
 // ---------------------------------------------------------------- links and dump
 
 TEST_F(CameraTest, RunnerAndLifecycleLinksReachTheMainCamera) {
-    ASSERT_TRUE(HeroController::links.setTimeFollow && HeroController::links.resetTimeFollow);
-    ASSERT_TRUE(RunLinks::cameraCallStart);
+    ASSERT_TRUE(Links::setTimeFollow && Links::resetTimeFollow);
+    ASSERT_TRUE(Links::cameraCallStart);
     EXPECT_EQ(CameraController::Main(), camera);
-    HeroController::links.setTimeFollow(0.7f);
+    Links::setTimeFollow(0.7f);
     EXPECT_FLOAT_EQ(camera->timeFollow, 0.7f);
-    HeroController::links.resetTimeFollow();
+    Links::resetTimeFollow();
     EXPECT_FLOAT_EQ(camera->timeFollow, kCameraTimeFollow);
     cameraObject->transform().SetPosition({1, 2, 3});
-    RunLinks::cameraCallStart();
+    Links::cameraCallStart();
     EXPECT_EQ(cameraPos(), kCameraPoint);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RunnerFixture.h"
-#include "core/RunLinks.h"
+#include "core/Links.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
@@ -72,7 +72,7 @@ struct ChaseTest : RunnerTest {
     }
 
     void TearDown() override {
-        RunLinks::Clear();
+        Links::Clear();
         RunnerTest::TearDown();
     }
 
@@ -165,7 +165,7 @@ struct ChaseTest : RunnerTest {
         Modules::distanceEnemy -= 1;
         hero->CancelInvoke("UpdateFarEnemy");
         hero->Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [] {
-            if (HeroController::links.updateFarEnemy) HeroController::links.updateFarEnemy();
+            if (Links::updateFarEnemy) Links::updateFarEnemy();
         });
     }
 

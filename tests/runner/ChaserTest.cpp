@@ -3,7 +3,7 @@
 // with their sounds, the drop back after a stumble, the catch, the clips it
 // mirrors and its end-of-run clip, and its links and state dump.
 #include "ChaserFixture.h"
-#include "core/RunLinks.h"
+#include "core/Links.h"
 
 namespace td::test {
 namespace {
@@ -446,28 +446,28 @@ TEST_F(ChaseTest, MissingClipChangesNothing) {
 // ---------------------------------------------------------------- links and dump
 
 TEST_F(ChaseTest, LifecycleLinksReachTheChaser) {
-    ASSERT_TRUE(RunLinks::chaserIdle && RunLinks::chaserStartRun && RunLinks::chaserReStart);
-    ASSERT_TRUE(HeroController::links.updateFarEnemy);
+    ASSERT_TRUE(Links::chaserIdle && Links::chaserStartRun && Links::chaserReStart);
+    ASSERT_TRUE(Links::updateFarEnemy);
 
-    RunLinks::chaserIdle(*chaserObject);
+    Links::chaserIdle(*chaserObject);
     EXPECT_EQ(ChaserClip(), "EnemyIdle");
     EXPECT_EQ(enemyPlayer->GetState("EnemyIdle")->wrapMode, WrapMode::Loop);
     EXPECT_EQ(chaser->mesRunAniNow, StatusHero::idle);
 
     chaserObject->transform().SetPosition({-3, 1.3f, -5});
-    const std::optional<Vec3> target = RunLinks::chaserStartRun(*chaserObject);
+    const std::optional<Vec3> target = Links::chaserStartRun(*chaserObject);
     ASSERT_TRUE(target);
     EXPECT_EQ(*target, Vec3(chaser->pointX, 1.3f, kNear));
     EXPECT_EQ(ChaserClip(), "EnemyRun");
     EXPECT_FLOAT_EQ(enemyPlayer->GetState("EnemyRun")->speed, 1);
 
     Modules::distanceEnemy = 2;
-    RunLinks::chaserReStart(*chaserObject);
+    Links::chaserReStart(*chaserObject);
     EXPECT_FLOAT_EQ(chaserPos().z, kFar);
 
     GameObject* plain = world.CreateObject("NotAChaser");
-    EXPECT_FALSE(RunLinks::chaserStartRun(*plain));
-    RunLinks::chaserReStart(*plain);  // nothing to restart, nothing breaks
+    EXPECT_FALSE(Links::chaserStartRun(*plain));
+    Links::chaserReStart(*plain);  // nothing to restart, nothing breaks
 }
 
 TEST_F(ChaseTest, MenuChaserIdlesFromItsStart) {

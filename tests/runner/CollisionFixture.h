@@ -16,8 +16,8 @@
 #include "content/CharacterContent.h"
 #include "content/WorldColliders.h"
 #include "content/WorldContent.h"
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/StateDump.h"
@@ -84,19 +84,16 @@ struct CollisionTest : ::testing::Test {
     void SetUp() override {
         Modules::ResetToDefaults();
         StateDump::ClearSections();
-        RunLinks::Clear();
-        HeroController::links = {};
-        HeroController::links.handleGameOver = [this] { ++log.gameOver; };
-        HeroController::links.removeProgress = [this](HeroController&, TypeItems code) {
-            log.removedProgress.push_back(code);
-        };
-        HeroController::links.setDownBonusRoad = [this](HeroController&, int t) { log.downBonusRoad.push_back(t); };
-        HeroController::links.openSaveMeBox = [this] {
+        Links::Clear();
+        Links::handleGameOver = [this] { ++log.gameOver; };
+        Links::removeProgress = [this](HeroController&, TypeItems code) { log.removedProgress.push_back(code); };
+        Links::setDownBonusRoad = [this](HeroController&, int t) { log.downBonusRoad.push_back(t); };
+        Links::openSaveMeBox = [this] {
             const bool opened = OpenSaveMeBox();
             log.openedOffers += opened;
             return opened;
         };
-        RunLinks::resetItem = [this](ItemInformation& item) { log.itemsReset.push_back(item.gameObject()->name()); };
+        Links::resetItem = [this](ItemInformation& item) { log.itemsReset.push_back(item.gameObject()->name()); };
         Modules::gameGuide = "NO";
 
         terrainLayer = world.NameToLayer(kLayerTerrain);
@@ -135,8 +132,7 @@ struct CollisionTest : ::testing::Test {
     }
 
     void TearDown() override {
-        HeroController::links = {};
-        RunLinks::Clear();
+        Links::Clear();
         StateDump::ClearSections();
         Modules::ResetToDefaults();
     }

@@ -1,6 +1,7 @@
 // Lanes: lane-change movement and its timing, the queued gesture, the edge
 // rule, tutorial steps, restart, menu copies and leaving the world.
 #include "RunnerFixture.h"
+#include "core/Links.h"
 #include "engine/ui/Label.h"
 
 namespace td::test {
@@ -211,7 +212,7 @@ TEST_F(RunnerTest, TutorialAdvancesOnlyAtEachGesturesOwnStep) {
     Label* label = text->AddComponent<Label>();
     GameObject* arrow = world.CreateObject("ArrowGuide", &panel->transform());
     Modules::panelGameGuide = panel;
-    HeroController::links.languageText = [](const std::string& key) { return "<" + key + ">"; };
+    Links::languageText = [](const std::string& key) { return "<" + key + ">"; };
 
     struct Step {
         std::function<void()> gesture;
@@ -315,7 +316,7 @@ class MenuCopy : public RunnerTest, public ::testing::WithParamInterface<MenuCop
 TEST_P(MenuCopy, LosesItsPhysicsAndNeverMoves) {
     const MenuCopyCase& c = GetParam();
     int shadows = 0;
-    HeroController::links.removeShadow = [&](HeroController&) { ++shadows; };
+    Links::removeShadow = [&](HeroController&) { ++shadows; };
     hero->SetupShowMenu(c.index);
     Frames(1);
     EXPECT_EQ(hero->onlyShowMenu, c.index);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Links.h"
 #include "core/SaveLoadData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
@@ -45,12 +46,10 @@ struct PowerUpTest : RunnerTest {
         Services::Reset();
         SaveLoadData::ResetKey();
         RunnerTest::SetUp();
-        HeroController::links = {};
+        Links::Clear();
         ConnectPowerUps(true);
         ConnectItemPanels();
-        HeroController::links.bonusMissionsChallenge = [this](int k, const std::string&, int n) {
-            rewards.push_back({k, n});
-        };
+        Links::bonusMissionsChallenge = [this](int k, const std::string&, int n) { rewards.push_back({k, n}); };
         templates = world.CreateObject("Templates");
         templates->MarkPrefab(true);
         spine = world.CreateObject("Spine", &player->gameObject()->transform());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -55,14 +56,14 @@ struct RunnerTest : ::testing::Test {
     void SetUp() override {
         Modules::ResetToDefaults();
         StateDump::ClearSections();
-        HeroController::links = {};
-        HeroController::links.handleGameOver = [this] { ++log.gameOver; };
-        HeroController::links.useSkis = [this](HeroController&) { ++log.useSkis; };
-        HeroController::links.updateFarEnemy = [this] { ++log.farEnemy; };
-        HeroController::links.checkCeintBlock = [this](HeroController&) { ++log.ceilingChecks; };
-        HeroController::links.resetTimeFollow = [this] { ++log.resetFollow; };
-        HeroController::links.setTimeFollow = [this](float t) { log.followTimes.push_back(t); };
-        HeroController::links.setDownBonusRoad = [this](HeroController&, int t) { log.downBonusRoad.push_back(t); };
+        Links::Clear();
+        Links::handleGameOver = [this] { ++log.gameOver; };
+        Links::useSkis = [this](HeroController&) { ++log.useSkis; };
+        Links::updateFarEnemy = [this] { ++log.farEnemy; };
+        Links::checkCeintBlock = [this](HeroController&) { ++log.ceilingChecks; };
+        Links::resetTimeFollow = [this] { ++log.resetFollow; };
+        Links::setTimeFollow = [this](float t) { log.followTimes.push_back(t); };
+        Links::setDownBonusRoad = [this](HeroController&, int t) { log.downBonusRoad.push_back(t); };
         Modules::gameGuide = "NO";
         terrainLayer = world.NameToLayer("ZPL-Terrain");
         ground = MakeGround("Ground", {0, -0.5f, 0}, {30, 1, 400});
@@ -74,7 +75,7 @@ struct RunnerTest : ::testing::Test {
     }
 
     void TearDown() override {
-        HeroController::links = {};
+        Links::Clear();
         StateDump::ClearSections();
         Modules::ResetToDefaults();
     }

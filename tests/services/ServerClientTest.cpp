@@ -135,12 +135,14 @@ TEST_F(ServerClient, MissionAndChallengeAreHandedOutAsWholeRecords) {
     StartServer();
     std::optional<std::string> mission, challenge;
     int answers = 0;
-    RequestOffer(*owner_, MissionRequest(), kMissionFields, 0.1f, 10, [&](auto r) { mission = r, ++answers; });
-    RequestOffer(*owner_, ChallengeRequest(), kChallengeFields, 0.1f, 10, [&](auto r) { challenge = r, ++answers; });
+    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10,
+                 [&](auto r) { mission = r, ++answers; });
+    RequestOffer(*owner_, ChallengeRequest(), protocol::kChallengeFields, 0.1f, 10,
+                 [&](auto r) { challenge = r, ++answers; });
     ASSERT_TRUE(RunUntil([&] { return answers == 2; }));
     ASSERT_TRUE(mission && challenge);
-    auto m = ParseRecord(*mission, kMissionFields);
-    auto c = ParseRecord(*challenge, kChallengeFields);
+    auto m = ParseRecord(*mission, protocol::kMissionFields);
+    auto c = ParseRecord(*challenge, protocol::kChallengeFields);
     ASSERT_TRUE(m && c);
     // The item count and reward are digits; the word is capital letters; the
     // challenge's amount range is "min,max".
@@ -154,7 +156,8 @@ TEST_F(ServerClient, MissionAndChallengeAreHandedOutAsWholeRecords) {
     ASSERT_TRUE(ExecSql(db_.Url(), "DELETE FROM td_missions"));
     answers = 0;
     mission = "unchanged";
-    RequestOffer(*owner_, MissionRequest(), kMissionFields, 0.1f, 10, [&](auto r) { mission = r, ++answers; });
+    RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 10,
+                 [&](auto r) { mission = r, ++answers; });
     ASSERT_TRUE(RunUntil([&] { return answers == 1; }));
     EXPECT_FALSE(mission);
 }
@@ -287,7 +290,7 @@ TEST_F(ServerClient, DownSlowAndNullServersChangeNothing) {
         EXPECT_EQ(Modules::winNow, 3);
         std::optional<std::string> offer = "unchanged";
         bool answered = false;
-        RequestOffer(*owner_, MissionRequest(), kMissionFields, 0.1f, 0.5f,
+        RequestOffer(*owner_, MissionRequest(), protocol::kMissionFields, 0.1f, 0.5f,
                      [&](auto r) { offer = r, answered = true; });
         ASSERT_TRUE(RunUntil([&] { return answered; }));
         EXPECT_FALSE(offer);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/MainSceneFixture.h"
+#include "core/Links.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -36,7 +37,7 @@ protected:
         OpenScene(480, 800);
         // The rankings page counts its starts here, whether or not the
         // scene has one.
-        RunLinks::startAchievementPage = [this] { ++rankingsStarts; };
+        Links::startAchievementPage = [this] { ++rankingsStarts; };
     }
 
     // Taps to play and runs until the runner has control, then `seconds` more.
@@ -354,8 +355,8 @@ TEST_F(ResultPagesTest, DuelBannerShowsTheMilestoneOnlyWithATitleAndCoins) {
 }
 
 TEST_F(ResultPagesTest, BonusRoadBannerComesFromTheTrackAndRestartsWhenRepeated) {
-    ASSERT_TRUE(TerrainController::showMessageBonusRoad);
-    TerrainController::showMessageBonusRoad(2);
+    ASSERT_TRUE(Links::showMessageBonusRoad);
+    Links::showMessageBonusRoad(2);
     ASSERT_TRUE(Shown(Modules::panelTextEffectBonus));
     EXPECT_EQ(BannerText(Modules::panelTextEffectBonus, 0)->text, "BONUS");
     EXPECT_EQ(BannerText(Modules::panelTextEffectBonus, 1)->text, "ROAD");
@@ -385,7 +386,7 @@ TEST_F(ResultPagesTest, BannersSoundTheirFanfareAndHideWhenTheirMoveEnds) {
         return false;
     };
     EXPECT_FALSE(fanfare());
-    TerrainController::showMessageBonusRoad(2);
+    Links::showMessageBonusRoad(2);
     Frames(1);
     EXPECT_TRUE(fanfare()) << "the bonus road's banner comes up with its fanfare";
     Frames(120);

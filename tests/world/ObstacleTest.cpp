@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Links.h"
 #include "core/Modules.h"
-#include "core/RunLinks.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Engine.h"
@@ -35,7 +35,7 @@ struct ObstacleTest : ::testing::Test {
 
     void SetUp() override {
         Modules::ResetToDefaults();
-        RunLinks::Clear();
+        Links::Clear();
         Modules::gameGuide = "NO";
         Modules::statusGame = StatusGame::play;
         runner = world.CreateObject("Runner");
@@ -51,7 +51,7 @@ struct ObstacleTest : ::testing::Test {
         horn = clip;
     }
     void TearDown() override {
-        RunLinks::Clear();
+        Links::Clear();
         Modules::ResetToDefaults();
     }
 
@@ -251,16 +251,6 @@ TEST_F(ObstacleTest, DescriptionWithoutAParentClearsItself) {
     col->AddComponent<BarrierInformation>();
     Steps(1);  // started
     EXPECT_TRUE(ClearBarrier(*box));
-    EXPECT_FALSE(col->activeSelf());
-}
-
-TEST_F(ObstacleTest, SecondChanceClearsThroughTheLifecycleLink) {
-    GameObject* col = world.CreateObject("Barrier");
-    auto* box = col->AddComponent<BoxCollider>();
-    col->AddComponent<BarrierInformation>();
-    Steps(1);
-    ASSERT_TRUE(RunLinks::clearBarrier);
-    EXPECT_TRUE(RunLinks::clearBarrier(*box));
     EXPECT_FALSE(col->activeSelf());
 }
 

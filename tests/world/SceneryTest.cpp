@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TerrainFixture.h"
+#include "core/Links.h"
 
 namespace td::test {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(SceneryTest, BonusRoadRunsBackTurnsRoundAndLeadsHome) {
     Modules::indexTypeTerrain = 2;
     track->ResetTerrain();
     int banners = 0, bannerKind = -1;
-    TerrainController::showMessageBonusRoad = [&](int kind) {
+    Links::showMessageBonusRoad = [&](int kind) {
         ++banners;
         bannerKind = kind;
     };
@@ -215,7 +216,7 @@ TEST_F(SceneryTest, BonusRoadRunsBackTurnsRoundAndLeadsHome) {
     EXPECT_TRUE(Modules::panelFakeCity.Get()->activeSelf());
     EXPECT_EQ(Codes().size(), 4u);
     EXPECT_EQ(ShownCount(3), 0);
-    TerrainController::showMessageBonusRoad = nullptr;
+    Links::showMessageBonusRoad = nullptr;
 }
 
 TEST_F(SceneryTest, LeavingTheBonusRoadBeforeTheTurnRestoresTheSpeed) {

@@ -1,8 +1,8 @@
 // The browser front door: the game on a WebGL 2 canvas, a frame on each
 // requestAnimationFrame, touch and mouse input, sound through emscripten's
 // OpenAL once the player first touches the page, and the preferences in a
-// file on IndexedDB (emscripten's IDBFS), loaded before the game starts
-// and synced after every commit. The device id lives beside them; HTTP is
+// file on IndexedDB (platform/web), loaded before the game starts and
+// synced after every commit. The device id lives beside them; HTTP is
 // the page's fetch, and the game server is the page's own origin (the
 // server that serves these files, tarvelo-server --static).
 //
@@ -46,37 +46,13 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/web/FetchHttpClient.h"
+#include "platform/web/IdbPreferences.h"
+#include "platform/web/PageBrowser.h"
 #include "services/ServerRequests.h"
 
-// The page's side: IDBFS mounting and syncing, and the canvas's place on
-// the page. EM_JS keeps the JavaScript next to the C++ that calls it.
+// The page's side: the canvas's place on the page. EM_JS keeps the
+// JavaScript next to the C++ that calls it.
 // clang-format off
-EM_JS(void, td_web_mount_prefs, (const char* dir), {
-    var path = UTF8ToString(dir);
-    try {
-        FS.mkdir(path);
-    } catch (e) {
-    }
-    try {
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        console.warn("prefs: no IndexedDB file system (" + e + "); preferences stay in memory");
-        _td_web_prefs_loaded(0);
-        return;
-    }
-    FS.syncfs(true, function(err) {
-        if (err) console.warn("prefs: loading from IndexedDB failed: " + err);
-        _td_web_prefs_loaded(err ? 0 : 1);
-    });
-});
-
-EM_JS(void, td_web_sync_prefs, (), {
-    FS.syncfs(false, function(err) {
-        if (err) console.warn("prefs: saving to IndexedDB failed: " + err);
-        _td_web_prefs_synced(err ? 0 : 1);
-    });
-});
-
 EM_JS(void, td_web_canvas_origin, (double* xy), {
     var r = Module["canvas"].getBoundingClientRect();
     HEAPF64[xy >> 3] = r.left;
@@ -120,13 +96,6 @@ EM_JS(void, td_web_first_frame, (), {
 });
 // clang-format on
 
-// A new tab, never a way back into this page.
-// clang-format off
-EM_JS(void, td_web_open_url, (const char* url), {
-    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-});
-// clang-format on
-
 namespace td {
 
 namespace {
@@ -140,24 +109,6 @@ constexpr const char* kDeviceIdFile = "/prefs/device-id";
 // Phones report up to 3 or 4 device pixels per CSS pixel; past 2 the fill
 // cost grows faster than anyone can see.
 constexpr double kMaxPixelRatio = 2.0;
-
-struct PrefsSync {
-    bool loaded = false;      // IndexedDB answered (or failed) at start
-    bool persistent = false;  // the file system is backed by IndexedDB
-    bool inFlight = false, again = false;
-    int requested = 0, done = 0, failed = 0;
-
-    void Request() {
-        if (!persistent) return;
-        ++requested;
-        if (inFlight) {
-            again = true;  // one more once this one lands: IDBFS syncs must not overlap
-            return;
-        }
-        inFlight = true;
-        td_web_sync_prefs();
-    }
-};
 
 struct Session {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
@@ -180,12 +131,6 @@ struct Session {
     int starts = 0;
 };
 
-class PageBrowser final : public Browser {
-public:
-    void OpenUrl(const std::string& address) override { td_web_open_url(address.c_str()); }
-};
-
-PrefsSync g_sync;
 Session* g_session = nullptr;
 FetchHttpClient* g_http = nullptr;  // owned by Services
 
@@ -350,10 +295,11 @@ nlohmann::json WebSection() {
         web["hidden"] = s->hidden;
         web["starts"] = s->starts;
     }
-    web["prefs"] = {{"persistent", g_sync.persistent},
-                    {"syncs", g_sync.done},
-                    {"syncFailures", g_sync.failed},
-                    {"syncPending", g_sync.inFlight || g_sync.again}};
+    const WebPreferencesSync& sync = WebPreferencesState();
+    web["prefs"] = {{"persistent", sync.persistent},
+                    {"syncs", sync.done},
+                    {"syncFailures", sync.failed},
+                    {"syncPending", sync.inFlight || sync.again}};
     if (const FetchHttpClient* http = g_http) {
         const FetchHttpClient::Counts& c = http->counts();
         web["http"] = {{"sent", c.sent},
@@ -392,10 +338,7 @@ bool OpenCanvas(Session& s) {
     return true;
 }
 
-void StartSession(bool persistent) {
-    g_sync.loaded = true;
-    g_sync.persistent = persistent;
-
+void StartSession() {
     auto* s = new Session();  // lives as long as the page
     s->startMs = emscripten_get_now();
     if (!OpenCanvas(*s) || !s->renderer.Init()) {
@@ -406,7 +349,7 @@ void StartSession(bool persistent) {
 
     Modules::ResetToDefaults();
     auto store = std::make_unique<FilePreferenceStore>(kPrefsFile);
-    store->onCommitted = [] { g_sync.Request(); };
+    store->onCommitted = [] { SyncWebPreferences(); };
     s->prefs = store.get();
     Services::ProvidePreferences(std::move(store));
     Services::ProvideDevice(std::make_unique<SystemDevice>(kDeviceIdFile));
@@ -460,24 +403,6 @@ void StartSession(bool persistent) {
 }  // namespace td
 
 extern "C" {
-
-// IndexedDB answered the load at start (ok = 1) or is not there (0).
-EMSCRIPTEN_KEEPALIVE void td_web_prefs_loaded(int ok) {
-    if (td::g_sync.loaded) return;
-    td::StartSession(ok != 0);
-}
-
-// A sync to IndexedDB finished.
-EMSCRIPTEN_KEEPALIVE void td_web_prefs_synced(int ok) {
-    td::PrefsSync& s = td::g_sync;
-    s.inFlight = false;
-    ok ? ++s.done : ++s.failed;
-    if (s.again) {
-        s.again = false;
-        s.inFlight = true;
-        td_web_sync_prefs();
-    }
-}
 
 // Sends a request through the game's HTTP client, as the game would; the
 // answer shows in the "web" section's httpProbes under the returned id.
@@ -535,6 +460,6 @@ EMSCRIPTEN_KEEPALIVE const char* td_web_state() {
 
 int main() {
     // The preferences load first; the game starts in the callback.
-    td_web_mount_prefs(td::kPrefsDir);
+    td::MountWebPreferences(td::kPrefsDir, [](bool) { td::StartSession(); });
     return 0;
 }
