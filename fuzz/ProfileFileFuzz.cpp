@@ -17,6 +17,7 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "ui/ProfileLoad.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         td::Services::ProvidePreferences(std::make_unique<td::FilePreferenceStore>(path));
     td::SaveLoadData::ResetKey();
     td::Modules::ResetToDefaults();
-    td::Modules::LoadDataSave();
+    td::LoadDataSave();
     td::Modules::totalCoin += 1;
     td::Modules::SaveCoin();
     td::PreferenceStore& store = td::Services::Preferences();

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
+#include "ui/ProfileLoad.h"
 
 using namespace td;
 
@@ -42,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();  // the cipher lost a value it can carry
     }
     Modules::ResetToDefaults();
-    Modules::LoadDataSave();
+    LoadDataSave();
     return 0;
 }

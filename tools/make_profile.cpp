@@ -31,6 +31,7 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
+#include "ui/ProfileLoad.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         td::ProvideHeadlessServices(options);
     }
     td::Modules::ResetToDefaults();
-    td::Modules::LoadDataSave();
+    td::LoadDataSave();
     td::Modules::gameGuide = "NO";
     td::Modules::SaveGameGuide();
     // The first-play bonus came with the first run's crash.
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     if (language >= 0) {
         // Chosen in the list, and no longer open to the device's language.
         td::Modules::indexLanguage = language;
-        td::Modules::SaveSettingValue();
+        td::SaveSettingValue();
         td::Modules::autoCheckLang = 0;
         td::Modules::SaveCheckLanguage();
     }

@@ -11,6 +11,7 @@
 
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td::bench {
 
@@ -24,7 +25,7 @@ inline std::string ReturningPlayerProfile(const std::string& name) {
     o.prefsPath = (dir / "profile.sqlite").string();
     Modules::ResetToDefaults();
     ProvideHeadlessServices(o);
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Modules::totalKey = 8;

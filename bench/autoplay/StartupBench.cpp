@@ -14,6 +14,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/Services.h"
+#include "ui/ProfileLoad.h"
 #include "world/CreatePoolTerrains.h"
 
 namespace td {
@@ -73,14 +74,14 @@ void BM_ProfileLoad(benchmark::State& state) {
     ProfileScope profile("load");
     for (auto _ : state) {
         Modules::ResetToDefaults();
-        Modules::LoadDataSave();
+        LoadDataSave();
     }
 }
 BENCHMARK(BM_ProfileLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfileSave(benchmark::State& state) {
     ProfileScope profile("save");
-    Modules::LoadDataSave();
+    LoadDataSave();
     for (auto _ : state) {
         Modules::totalCoin += 1;
         Modules::SaveCoin();

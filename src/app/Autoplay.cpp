@@ -1009,7 +1009,7 @@ void Autoplay::Dialogs(GestureSynth& gestures, double frameTime) {
         GameObject* box = Modules::mesSaveMeBox.Get();
         const MessageSaveMe* offer = box ? box->GetComponent<MessageSaveMe>() : nullptr;
         // Keys enough: buy the second chance. Otherwise the offer runs out.
-        if (offer && offer->mesShow && Modules::totalKey >= MessageSaveMe::Price() &&
+        if (offer && offer->mesShow && Modules::totalKey >= Modules::SaveMePrice() &&
             ButtonCentre(Modules::mesSaveMeBox, "ButtonSaveMe", at)) {
             gestures.Tap(at);
             ++decisions_[5];

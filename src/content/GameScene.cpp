@@ -62,6 +62,7 @@
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/CurvedController.h"
@@ -413,6 +414,7 @@ void BuildGameScene(Engine& engine) {
     page->RegisterInModules();
 
     ConnectRunLifecycle();
+    ConnectBarriers();
     ConnectMainMenu();
     ConnectResultPages();
     ConnectChaser();

@@ -3,6 +3,7 @@
 #include "core/Links.h"
 
 #include "core/Modules.h"
+#include "engine/core/Log.h"
 
 namespace td {
 
@@ -29,6 +30,13 @@ void Modules::SetAllowHoverbike(bool valueSet) {
         Links::setAllowHoverbike(valueSet);
     else
         allowUseHoverbike = valueSet;
+}
+
+void Modules::UpdateIndexRunTerrain() {
+    if (Links::updateIndexRunTerrain)
+        Links::updateIndexRunTerrain();
+    else
+        TD_LOG_WARN("world", "no track controller; the resume point is left as it was");
 }
 
 void Modules::SetPanelShowItem(TypeItems codeItem, const ImageRef& icon) {

@@ -134,7 +134,23 @@ class ItemInformation;
     /* The height fog of the balloon flight comes on. */                                                      \
     X(void(), enableHeightFog, "content", "runner")                                                           \
                                                                                                               \
+    /* ---- the second chance (after the keys are paid) */                                                   \
+    /* The runner's power-ups end, then (after the run state is reset) it stands on its lane again and       \
+       answers where; it runs once the way is clear and the chaser restarted. */                              \
+    X(void(), runnerEndPowerUps, "runner", "core")                                                            \
+    X(std::optional<Vec3>(), runnerReStart, "runner", "core")                                                 \
+    X(void(), runnerRuns, "runner", "core")                                                                   \
+    /* Clears the obstacles and pick-ups in a sphere (not gates or tunnel markers). */                        \
+    X(void(Vec3 center, float radius), clearTheWay, "world", "core")                                          \
+    /* The chaser of this run restarts behind the runner. */                                                  \
+    X(void(), rebornChaser, "ui", "core")                                                                     \
+                                                                                                              \
     /* ---- the end of a run and the pages after it */                                                        \
+    /* Stores where the track stands as the resume point (none stored while no segment lets the menu          \
+       stand). */                                                                                             \
+    X(void(), updateIndexRunTerrain, "world", "core")                                                         \
+    /* The main page's menu reset: the menu stands again. */                                                  \
+    X(void(), showMenu, "ui", "core")                                                                         \
     /* Banks the run and opens the next page (the status is already over). */                                \
     X(void(), handleGameOver, "ui", "runner")                                                                 \
     /* The second-chance offer after a crash: opens it while the run is still over and no duel is shown;     \

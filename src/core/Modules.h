@@ -69,7 +69,8 @@ struct Modules {
     // Returns the clone (absent when the template or parent is missing).
     static ObjectHandle ShowPanelEffectAddPoint(int pointAdd, Vec3 location, ObjectHandle parent, float timeDestroy);
 
-    // ---- track position (world/ModulesTerrain.cpp, core/Profile.cpp)
+    // ---- track position (core/Links.cpp, asking the track through its
+    // link; core/Profile.cpp)
 
     // Captures where the track stands now as the resume point and stores it;
     // leaves the stored one when no segment there lets the menu stand.
@@ -80,9 +81,13 @@ struct Modules {
     static void SavePointHeroTerrain();
     static void SaveCodeRunTerrain();
 
-    // ---- the run lifecycle (ui/ModulesRun.cpp: it reaches the pages, the
-    // runner and the track, so it sits above them)
+    // ---- the run lifecycle (core/RunLifecycle.cpp: the pages, the runner
+    // and the track are reached through core/Links.h)
 
+    // The only way statusGame changes (logged at debug level).
+    static void SetStatusGame(StatusGame status);
+    // Keys the next second chance costs: 1, 2, 4 ... by the chances taken.
+    static int SaveMePrice();
     // The run state back to the menu's (called by the menu reset).
     static void ResetGame();
     // Banks the run (the status is already over) and opens the next page.
@@ -94,40 +99,14 @@ struct Modules {
     // The one-time bonus at the first declined second chance.
     static void ShowBonusFirst();
 
-    // ---- in-run banners over the HUD (ui/RunBanners.cpp)
+    // The banners (ui/RunBanners.h), the missions' progress
+    // (ui/MissionProgress.h), the rewards (ui/Rewards.h), the touch
+    // sensitivity (ui/PageMainGame.h), the worn power-up models
+    // (runner/WornItems.h) and the profile's load (ui/ProfileLoad.h) are
+    // operations of the layers that own them.
 
-    // The banner that ends a duel: typeMessage 0 won, 1 lost. With a
-    // milestone title and valueBonus > 0 it also shows both and credits the
-    // coins at once.
-    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
-    // The bonus-road banner (kind 2); a repeated call restarts it.
-    static void ShowMessageBonusRoad(int typeMessage);
-
-    // ---- missions and challenges (ui/ModulesMissions.cpp: it reaches the HUD
-    // panels)
-
-    // The counters of the accepted mission / challenge record; nothing when
-    // none is accepted. The challenge's reward is drawn again every time.
-    static void ResetMissions();
-    static void ResetChallenge();
-    // The HUD panels show the run's progress.
-    static void UpdateValueMissions();
-    static void UpdateValueChallenge();
-
-    // ---- rewards (ui/ModulesRewards.cpp)
-
-    // Pays reward kind indexBonus (0 coins, 1 keys, 2 hoverboards, 3 head
-    // starts, 4 score boosters) within the stock caps, saves it at once and
-    // shows it on panelBonus with its icon, "x" and the amount paid, and the
-    // title unless empty. Coins are at least 100, in whole hundreds.
-    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 pointShow);
     // The reward panel's pop, played from its start at each reward.
     static constexpr const char* kBonusPanelState = "PanelBonusRun";
-
-    // ---- touch input (ui/PageMainGameInput.cpp: it reaches the main page)
-
-    // The sensitivity setting turned into the main page's swipe thresholds.
-    static void UpdateValueSensitivity();
 
     // ---- wallet and records saves (core/ProfileRun.cpp)
     static void SaveCoin();
@@ -135,23 +114,6 @@ struct Modules {
     static void SaveKey();
     static void SaveListSkisUnlock();
     static void SaveBonusWinFirst();
-
-    // ---- power-ups (runner/ModulesItems.cpp)
-
-    // The duration range in seconds of a timed power-up: its base pair plus
-    // timeAddPerLevel x its upgrade level on both ends (any kind without an
-    // upgrade of its own is the hoverboard).
-    static Vec2 GetTimeItemUse(TypeItems codeItem);
-    // Clones itemAdd onto the runner `tran` at the bone its attachment
-    // settings give for codeBody, named nameItem; absent when the template
-    // has no entry for that body or the bone is missing.
-    static ObjectHandle SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
-                                        const std::string& nameItem, bool autoScale);
-    static void RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem);
-    static ObjectHandle HideModelUseItem(ObjectHandle tran, const std::string& nameItem);
-    // Depth first in child order; absent when nothing matches.
-    static ObjectHandle FindChildByName(ObjectHandle obj, const std::string& name);
-    static void SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren);
 
     // ---- item buttons and use panels (core/Links.cpp: passed up to the
     // interface through its links)
@@ -162,11 +124,8 @@ struct Modules {
     // Opens the timed panel of a power-up, or restarts the one already open.
     static void SetPanelShowItem(TypeItems codeItem, const ImageRef& icon);
 
-    // ---- the rest of the profile (core/ProfileSaves.cpp; the load and the
-    // settings, which reach the language tables, in ui/ProfileLoad.cpp)
+    // ---- the rest of the profile (core/ProfileSaves.cpp)
 
-    // Loads the whole profile from the preference store; once, at start-up.
-    static void LoadDataSave();
     static void SaveSkis();
     static void SaveHeadStart();
     static void SaveScoreBooster();
@@ -192,14 +151,22 @@ struct Modules {
     static void SaveCheckLanguage();
     static void SaveCheckInviteFB();
     static void SaveRateGame();
-    // Every setting, the language as its code.
-    static void SaveSettingValue();
     // The local date-time now as six plain ints under firstSave + "Year",
     // "Month", "Day", "Hour", "Minute", "Second"; then commits.
     static void SaveNewDateTime(std::string_view firstSave);
     // Those six ints back; each missing part is the current one. Parts that
     // make no date (a 31 February edited in) give the current date-time.
     static LocalDateTime LoadOldDateTime(std::string_view firstSave);
+};
+
+// Every field's start-of-program value, from the field table: what a reset
+// of part of the record goes back to, typed once.
+struct ModulesDefaults {
+    ModulesDefaults() = delete;
+#define TD_MODULES_DEFAULT(type, name, ...) \
+    static type name() { return type{__VA_ARGS__}; }
+    TD_MODULES_FIELDS(TD_MODULES_DEFAULT)
+#undef TD_MODULES_DEFAULT
 };
 
 }  // namespace td

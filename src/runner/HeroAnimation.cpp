@@ -99,7 +99,7 @@ void HeroController::ReturnRunBasic() {
     if (status == StatusGame::flyScene && !playing) {
         if (mesAniRunNow == TypeAniRun::balloonDown) {
             SetReturnRunBasic(true);
-            Modules::statusGame = StatusGame::play;
+            Modules::SetStatusGame(StatusGame::play);
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
             FlyBalloon();

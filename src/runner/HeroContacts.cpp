@@ -383,7 +383,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     }
 
     if (GameObject* panel = Modules::panelChallenge.Get()) panel->SetActive(false);
-    Modules::statusGame = StatusGame::over;
+    Modules::SetStatusGame(StatusGame::over);
     Invoke("ShowBoxSaveMe", fall.dialogDelay, [this] { ShowBoxSaveMe(); });
 }
 
@@ -410,7 +410,7 @@ void HeroController::SetStopGame() {
     SetRigibodyNormal();
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
     statusHero = StatusHero::fallB;
-    Modules::statusGame = StatusGame::stop;
+    Modules::SetStatusGame(StatusGame::stop);
     CancelInvoke();
 }
 
@@ -418,7 +418,7 @@ void HeroController::CallGameOverFromGun() {
     if (GameObject* boss = Modules::bossFlyGame.Get()) boss->world().Destroy(boss);
     timerSetPosBoss = 0;
     Modules::startViewOnline = false;
-    Modules::statusGame = StatusGame::over;
+    Modules::SetStatusGame(StatusGame::over);
     if (Links::handleGameOver) {
         Links::handleGameOver();
     } else {

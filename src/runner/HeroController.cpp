@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/Links.h"
 #include "core/Modules.h"
@@ -75,12 +76,39 @@ void HeroController::VisitReferences(ReferenceVisitor& v) {
     v(myHotAirBalloon);
 }
 
+// ---------------------------------------------------------------- second chance
+
+namespace {
+
+HeroController* Runner() {
+    GameObject* o = Modules::mainCharacter.Get();
+    return o ? o->GetComponent<HeroController>() : nullptr;
+}
+
+}  // namespace
+
+void ConnectSecondChance() {
+    Links::runnerEndPowerUps = [] {
+        if (HeroController* hero = Runner()) hero->ResetItemUse();
+    };
+    Links::runnerReStart = []() -> std::optional<Vec3> {
+        HeroController* hero = Runner();
+        if (!hero) return std::nullopt;
+        hero->ReStart();
+        return hero->transform().position();
+    };
+    Links::runnerRuns = [] {
+        if (HeroController* hero = Runner()) hero->statusHero = StatusHero::run;
+    };
+}
+
 // ---------------------------------------------------------------- creation
 
 void HeroController::Start() {
     // The roll and the flights scale the collision child from these.
     AddHeroDumpSection();
     ConnectPowerUps();
+    ConnectSecondChance();
     if (!Links::removeShadow)
         Links::removeShadow = [](HeroController& h) {
             if (auto* s = h.gameObject()->GetComponent<ShadowFixed>()) s->RemoveShadow();
@@ -160,7 +188,7 @@ void HeroController::Update() {
         } else if (p.y < -50 || p.x > 10 || p.x < -10) {
             // Off the track: no second chance, the run is banked at once.
             Modules::startViewOnline = false;
-            Modules::statusGame = StatusGame::over;
+            Modules::SetStatusGame(StatusGame::over);
             if (Links::handleGameOver) {
                 Links::handleGameOver();
             } else {

@@ -364,6 +364,10 @@ private:
     bool originTaken_ = false;
 };
 
+// Connects the runner's part of the second chance (its power-ups end, it
+// stands on its lane again, it runs) to the run lifecycle's links.
+void ConnectSecondChance();
+
 // Connects the runner's own power-up code to the links it calls them by
 // (useSkis, checkCeintBlock, setDownBonusRoad). The runner does this when it
 // starts; without overwrite, links a test has already set are kept.

@@ -145,7 +145,7 @@ bool HeroController::HoldAtBonusPeak() {
         transform().SetPosition({p.x, jumpBonusHeight, 0});
         return true;
     }
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
     Modules::startBonusRoad = false;
     doneMoveLeftRight = true;
     mesStartMove = false;
@@ -161,7 +161,7 @@ bool HeroController::HoldAtBonusPeak() {
 void HeroController::SetDownBonusRoad(int typeAni) {
     if (Modules::statusGame == StatusGame::bonusEffect) return;
     overBonusRoad = true;
-    Modules::statusGame = StatusGame::bonusEffect;
+    Modules::SetStatusGame(StatusGame::bonusEffect);
     switch (typeAni) {
         case 1:
             CallAniNew(aniDieBack, TypeAniRun::dieBack, false, 1, 0, -1);
@@ -208,7 +208,7 @@ void HeroController::CheckEffectBonusDone() {
     Modules::runAffterDownBonus = true;
     Modules::PlayAudioClipLoop(Modules::audioBackgrond, CameraObject());
     CloseBonusPanel();
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
     overBonusRoad = false;
 }
 

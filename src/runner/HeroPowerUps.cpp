@@ -23,6 +23,7 @@
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
 #include "runner/HoverboardLook.h"
+#include "runner/WornItems.h"
 #include "world/HighItemsController.h"
 #include "world/ItemInformation.h"
 #include "world/MoveToMagnet.h"
@@ -149,9 +150,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
     const ObjectHandle self = gameObject();
-    auto attach = [&](ObjectHandle model, const char* name) {
-        Modules::SetModelUseItem(self, codeBody, model, name, true);
-    };
+    auto attach = [&](ObjectHandle model, const char* name) { SetModelUseItem(self, codeBody, model, name, true); };
     auto addPoint = [&](int n) {
         Modules::ShowPanelEffectAddPoint(n, {0, 0, 0}, Modules::containEffectAddPoint, 0.3f);
         Invoke("UpdateXPoint", 0.3f, [this] { UpdateXPoint(); });
@@ -251,7 +250,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             RemoveEffectItemFly();
             ResetStatus();
             Modules::distanceEnemy = 2;
-            Modules::statusGame = StatusGame::flyScene;
+            Modules::SetStatusGame(StatusGame::flyScene);
             SetAniAddBalloon();
             if (CameraController* cam = CameraController::Main()) cam->UpdateDeltaPoint({0, 3, 0});
             if (HighItemsController* pool = HighItemsController::Main()) pool->ResetAllItems();
@@ -294,7 +293,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules::distanceEnemy = 2;
             Modules::useBonus = true;
             Modules::SetAllowHoverbike(false);
-            Modules::statusGame = StatusGame::bonusEffect;
+            Modules::SetStatusGame(StatusGame::bonusEffect);
             Modules::runAffterDownBonus = false;
             SetAniAddBonus();
             JumpHero();
@@ -388,7 +387,7 @@ void HeroController::UseSkisNow() {
     Modules::useSkis = true;
     Modules::totalSkis -= 1;
     Modules::SaveSkis();
-    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis, "Skis", true);
+    skisNow = SetModelUseItem(gameObject(), codeBody, mySkis, "Skis", true);
 
     if (typeAniRun == TypeAniRun::runNormal)
         typeAniRun = TypeAniRun::runSkis;
@@ -408,26 +407,26 @@ void HeroController::UseSkisNow() {
 
 void HeroController::RemoveSkisItem(bool setAni) {
     Modules::useSkis = false;
-    Modules::RemoveModelUseItem(gameObject(), "Skis");
+    RemoveModelUseItem(gameObject(), "Skis");
     skisNow = ObjectHandle{};
     if (setAni) SetAniRemoveSkis();
 }
 
 void HeroController::RemovePowerItem() {
     Modules::usePower = false;
-    Modules::RemoveModelUseItem(gameObject(), "ShoeLeft");
-    Modules::RemoveModelUseItem(gameObject(), "ShoeRight");
+    RemoveModelUseItem(gameObject(), "ShoeLeft");
+    RemoveModelUseItem(gameObject(), "ShoeRight");
 }
 
 void HeroController::RemoveMagnetItem(bool setAni) {
     Modules::useMagnet = false;
-    Modules::RemoveModelUseItem(gameObject(), "Magnet");
+    RemoveModelUseItem(gameObject(), "Magnet");
     if (setAni) SetAniRemoveMagnet();
 }
 
 void HeroController::RemoveRocketItem(bool setAni) {
     Modules::useRocket = false;
-    Modules::RemoveModelUseItem(gameObject(), "Rocket");
+    RemoveModelUseItem(gameObject(), "Rocket");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
@@ -440,7 +439,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 
 void HeroController::RemoveCableItem(bool setAni) {
     Modules::useCable = false;
-    Modules::RemoveModelUseItem(gameObject(), "Cable");
+    RemoveModelUseItem(gameObject(), "Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
@@ -455,7 +454,7 @@ void HeroController::RemoveXPointItem() {
 
 void HeroController::ResetItemUse() {
     for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
-        Modules::RemoveModelUseItem(gameObject(), name);
+        RemoveModelUseItem(gameObject(), name);
     if (Modules::useXPoint) {
         Modules::xPointPlayer -= Modules::numberXpoint;
         UpdateXPoint();
@@ -527,10 +526,10 @@ void HeroController::SetAniRemoveSkis() {
 
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
-    skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+    skisHide = HideModelUseItem(gameObject(), "Skis");
     if (Modules::useCable) {
         Modules::useCable = false;
-        Modules::RemoveModelUseItem(gameObject(), "Cable");
+        RemoveModelUseItem(gameObject(), "Cable");
     }
     Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
@@ -539,10 +538,10 @@ void HeroController::SetAniAddRocket() {
 
 void HeroController::SetAniAddCable() {
     RemoveProgress(TypeItems::jetpack);
-    skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+    skisHide = HideModelUseItem(gameObject(), "Skis");
     if (Modules::useRocket) {
         Modules::useRocket = false;
-        Modules::RemoveModelUseItem(gameObject(), "Rocket");
+        RemoveModelUseItem(gameObject(), "Rocket");
     }
     Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
@@ -552,7 +551,7 @@ void HeroController::SetAniAddCable() {
 void HeroController::SetAniAddJumper() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
-    skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+    skisHide = HideModelUseItem(gameObject(), "Skis");
     if (Modules::useCable) RemoveCableItem(false);
     if (Modules::useRocket) RemoveRocketItem(false);
     typeAniRun = TypeAniRun::runJumper;
@@ -563,11 +562,11 @@ void HeroController::SetAniAddJumper() {
 void HeroController::SetAniAddBalloon() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
-    skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+    skisHide = HideModelUseItem(gameObject(), "Skis");
     Modules::useCable = false;
-    Modules::RemoveModelUseItem(gameObject(), "Cable");
+    RemoveModelUseItem(gameObject(), "Cable");
     Modules::useRocket = false;
-    Modules::RemoveModelUseItem(gameObject(), "Rocket");
+    RemoveModelUseItem(gameObject(), "Rocket");
     Modules::useJumper = false;
     SetAniAfterFall();
     CallAniNew(aniMoveUp, TypeAniRun::balloonUp, false, 1, 0, -1);

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "runner/ItemAddHero.h"
+#include "runner/WornItems.h"
 
 namespace td {
 
@@ -31,41 +32,41 @@ Transform* FindDeep(Transform& t, const std::string& name) {
 
 }  // namespace
 
-Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
-    Vec2 base = timeUseSkis;
-    int level = levelUpgradeSkis;
+Vec2 GetTimeItemUse(TypeItems codeItem) {
+    Vec2 base = Modules::timeUseSkis;
+    int level = Modules::levelUpgradeSkis;
     switch (codeItem) {
         case TypeItems::sneaker:
-            base = timeUsePower, level = levelUpgradePower;
+            base = Modules::timeUsePower, level = Modules::levelUpgradePower;
             break;
         case TypeItems::magnet:
-            base = timeUseMagnet, level = levelUpgradeMagnet;
+            base = Modules::timeUseMagnet, level = Modules::levelUpgradeMagnet;
             break;
         case TypeItems::jetpack:
-            base = timeUseRocket, level = levelUpgradeRocket;
+            base = Modules::timeUseRocket, level = Modules::levelUpgradeRocket;
             break;
         case TypeItems::xpoint:
-            base = timeUseXPoint, level = levelUpgradeXPoint;
+            base = Modules::timeUseXPoint, level = Modules::levelUpgradeXPoint;
             break;
         case TypeItems::hoverbike:
-            base = timeUseCable, level = levelUpgradeCable;
+            base = Modules::timeUseCable, level = Modules::levelUpgradeCable;
             break;
         default:
             break;
     }
-    const float add = timeAddPerLevel * static_cast<float>(level);
+    const float add = Modules::timeAddPerLevel * static_cast<float>(level);
     return {base.x + add, base.y + add};
 }
 
-ObjectHandle Modules::FindChildByName(ObjectHandle obj, const std::string& name) {
+ObjectHandle FindChildByName(ObjectHandle obj, const std::string& name) {
     GameObject* o = obj.Get();
     if (!o) return {};
     Transform* t = FindDeep(o->transform(), name);
     return t ? ObjectHandle(t->gameObject()) : ObjectHandle{};
 }
 
-ObjectHandle Modules::SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
-                                      const std::string& nameItem, bool autoScale) {
+ObjectHandle SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
+                             const std::string& nameItem, bool autoScale) {
     GameObject* runner = tran.Get();
     GameObject* model = itemAdd.Get();
     if (!runner || !model) return {};
@@ -95,17 +96,17 @@ ObjectHandle Modules::SetModelUseItem(ObjectHandle tran, const std::string& code
     return clone;
 }
 
-void Modules::RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem) {
+void RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem) {
     if (GameObject* o = FindChildByName(tran, nameItem).Get()) o->world().Destroy(o);
 }
 
-ObjectHandle Modules::HideModelUseItem(ObjectHandle tran, const std::string& nameItem) {
+ObjectHandle HideModelUseItem(ObjectHandle tran, const std::string& nameItem) {
     GameObject* o = FindChildByName(tran, nameItem).Get();
     if (o) o->SetActive(false);
     return o;
 }
 
-void Modules::SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren) {
+void SetLayer(ObjectHandle parent, const std::string& layerName, bool includeChildren) {
     GameObject* o = parent.Get();
     if (!o) return;
     const int layer = o->world().NameToLayer(layerName);

@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
 #include "services/ServerRequests.h"
+#include "ui/MissionProgress.h"
 #include "ui/OfferRecords.h"
 #include "ui/RunSupport.h"
 
@@ -66,6 +67,6 @@ void ChallengeController::SetValueContent(const std::string& dataString) {
 }
 
 void ChallengeController::SaveUse() const { Modules::SaveDataChallenge(); }
-void ChallengeController::ResetCounters() const { Modules::ResetChallenge(); }
+void ChallengeController::ResetCounters() const { ResetChallenge(); }
 
 }  // namespace td

@@ -10,6 +10,7 @@
 #include "services/ServerRequests.h"
 #include "ui/AllLanguages.h"
 #include "ui/MenuLinks.h"
+#include "ui/MissionProgress.h"
 #include "ui/OfferRecords.h"
 #include "ui/RunSupport.h"
 
@@ -203,7 +204,7 @@ void MissionsController::SetValueContent(const std::string& dataString) {
 }
 
 void MissionsController::SaveUse() const { Modules::SaveDataMissions(); }
-void MissionsController::ResetCounters() const { Modules::ResetMissions(); }
+void MissionsController::ResetCounters() const { ResetMissions(); }
 
 // ---------------------------------------------------------------- links
 
@@ -214,16 +215,16 @@ void ConnectMissions() {
     Links::updateChallengeLanguage = [] {
         if (ChallengeController* c = ChallengeController::Main()) c->UpdateLanguage();
     };
-    Links::updateValueMissions = [] { Modules::UpdateValueMissions(); };
-    Links::updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
+    Links::updateValueMissions = [] { UpdateValueMissions(); };
+    Links::updateValueChallenge = [] { UpdateValueChallenge(); };
     Links::refreshMissionButtons = [] {
         if (MissionsController* m = MissionsController::Main()) m->StartShowMessage(0);
         if (ChallengeController* c = ChallengeController::Main()) c->StartShowMessage(0);
     };
-    Links::resetMissions = [] { Modules::ResetMissions(); };
-    Links::resetChallenge = [] { Modules::ResetChallenge(); };
-    Links::updateValueMissions = [] { Modules::UpdateValueMissions(); };
-    Links::updateValueChallenge = [] { Modules::UpdateValueChallenge(); };
+    Links::resetMissions = [] { ResetMissions(); };
+    Links::resetChallenge = [] { ResetChallenge(); };
+    Links::updateValueMissions = [] { UpdateValueMissions(); };
+    Links::updateValueChallenge = [] { UpdateValueChallenge(); };
 }
 
 }  // namespace td

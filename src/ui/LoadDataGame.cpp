@@ -34,7 +34,7 @@ void LoadDataGame::StartUp() {
     store.SetInt(key, Modules::totalUseGame);
     if (!store.Save()) TD_LOG_WARN("profile", "could not store the start counter");
 
-    Modules::LoadDataSave();
+    LoadDataSave();
     // The daily gift's next day and a new player's wheel spins.
     LoadCheckGiftDaily();
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonLanguage.h"
+#include "ui/ProfileLoad.h"
 #include "ui/RunSupport.h"
 
 namespace td {
@@ -108,7 +109,7 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
         return;
     }
     Modules::indexLanguage = indexLang;
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     if (GameObject* s = settingBox.Get(); s && Links::refreshSetting) Links::refreshSetting(*s);
     if (GameObject* p = pauseBox.Get(); p && Links::refreshPause) Links::refreshPause(*p);
     if (Links::refreshMainPage) Links::refreshMainPage();

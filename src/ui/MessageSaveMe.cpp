@@ -30,21 +30,12 @@ void MessageSaveMe::VisitReferences(ReferenceVisitor& v) {
     v(textButUpVideo.object);
 }
 
-int MessageSaveMe::Price() {
-    // Whole powers of two: 1, 2, 4, 8 ... (a float power would round the same
-    // for every count a run can reach, but the int needs no rounding at all).
-    const int n = Modules::timeSaveMe;
-    if (n <= 0) return 1;
-    if (n >= 30) return 1 << 30;
-    return 1 << n;
-}
-
 void MessageSaveMe::StartShowMessage() {
     if (Links::setStatusButShareVideo) Links::setStatusButShareVideo(butShareVideo);
     run::SetLanguageText(textSaveMe, "playSaveMe");
     run::SetLanguageText(textButUpVideo, "menuUpVideo");
     run::SetText(totalTextKey, std::to_string(Modules::totalKey));
-    run::SetText(textKey, std::to_string(Price()));
+    run::SetText(textKey, std::to_string(Modules::SaveMePrice()));
     if (Image* icon = iconCooldown.Get()) icon->fillAmount = 1;
     totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
     tunTime = 0;

@@ -35,9 +35,6 @@ public:
     void ButtonSaveMeClick();
     // A touch outside the dialog: the offer is declined.
     void PanelOutsideClick();
-
-    // The price of the next second chance: 2 to the power timeSaveMe.
-    static int Price();
 };
 
 // Not enough keys for the second chance: retry or give up.

@@ -12,6 +12,7 @@
 #include "ui/AllLanguages.h"
 #include "ui/MessageListLanguage.h"
 #include "ui/PageMainGame.h"
+#include "ui/ProfileLoad.h"
 #include "ui/RunDialogs.h"
 #include "ui/RunSupport.h"
 
@@ -118,14 +119,14 @@ void MessageSetting::ButtonVolumeBGClick() {
     // new volume, so off silences it at once.
     if (PageMainGame* page = PageMainGame::Main())
         Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->gameObject());
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Click();
 }
 
 void MessageSetting::ButtonVolumeATClick() {
     Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
     run::SetLanguageText(valueVolumeAT, OnOff(Modules::volumeAction));
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Click();  // after the change: heard only when sounds were just turned on
 }
 
@@ -134,7 +135,7 @@ void MessageSetting::ButtonReducedEffects() {
     const int level = Modules::reducedEffect;
     Modules::reducedEffect = level == 0 ? 2 : level == 2 ? 1 : 0;
     run::SetLanguageText(valueReducedEffect, EffectLevel(Modules::reducedEffect));
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Click();
 }
 
@@ -142,14 +143,14 @@ void MessageSetting::SliderSensitivity() {
     const Slider* s = sliderSensitivity.Get();
     if (!s) return;
     Modules::valueSensitivity = static_cast<int>(std::nearbyint(s->value() * 100.0f));
-    Modules::UpdateValueSensitivity();
-    Modules::SaveSettingValue();
+    UpdateValueSensitivity();
+    SaveSettingValue();
 }
 
 void MessageSetting::ButtonCountryEnemy() {
     Modules::countryEnemy = Modules::countryEnemy != 0 ? 0 : 1;
     run::SetLanguageText(valueCountryEnemy, Modules::countryEnemy == 1 ? "menuCountry" : "menuFriend");
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Click();
 }
 
@@ -157,7 +158,7 @@ void MessageSetting::ButtonCurvedWorld() {
     Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
     run::SetLanguageText(valueCurvedWorld, OnOff(Modules::curvedWorld));
     run::SetActive(curvedWorld, Modules::curvedWorld == 1);
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Click();
 }
 

@@ -2,7 +2,7 @@
 //
 // Every change is applied at once (music volume on the running loop,
 // sensitivity on the swipe thresholds, the curved-world object shown or
-// hidden) and saved at once through Modules::SaveSettingValue.
+// hidden) and saved at once through SaveSettingValue.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "ui/MissionProgress.h"
 #include "ui/OfferRecords.h"
 
 namespace td {
@@ -42,45 +43,45 @@ Label* LabelOf(GameObject* o) { return o ? o->GetComponent<Label>() : nullptr; }
 
 }  // namespace
 
-void Modules::ResetMissions() {
-    if (dataMissionsUse.empty()) return;
-    const std::vector<std::string> f = SplitRecordFields(dataMissionsUse);
+void ResetMissions() {
+    if (Modules::dataMissionsUse.empty()) return;
+    const std::vector<std::string> f = SplitRecordFields(Modules::dataMissionsUse);
     if (f.size() != kMissionRecordFields) return;  // only whole records are ever accepted
-    indexItemMissions = IntParseFast(f[2]);
-    totalItemMissions = IntParseFast(f[3]);
-    indexBonusMissions = IntParseFast(f[4]);
-    totalBonusMissions = IntParseFast(f[5]);
-    runItemMissions = 0;
+    Modules::indexItemMissions = Modules::IntParseFast(f[2]);
+    Modules::totalItemMissions = Modules::IntParseFast(f[3]);
+    Modules::indexBonusMissions = Modules::IntParseFast(f[4]);
+    Modules::totalBonusMissions = Modules::IntParseFast(f[5]);
+    Modules::runItemMissions = 0;
 }
 
-void Modules::ResetChallenge() {
-    if (dataChallengeUse.empty()) return;
-    const std::vector<std::string> f = SplitRecordFields(dataChallengeUse);
+void ResetChallenge() {
+    if (Modules::dataChallengeUse.empty()) return;
+    const std::vector<std::string> f = SplitRecordFields(Modules::dataChallengeUse);
     if (f.size() != kChallengeRecordFields) return;
-    listTextRequire = WordLetters(f[2]);
-    listTextColect.clear();
-    indexBonusChallenge = IntParseFast(f[3]);
+    Modules::listTextRequire = WordLetters(f[2]);
+    Modules::listTextColect.clear();
+    Modules::indexBonusChallenge = Modules::IntParseFast(f[3]);
     const size_t comma = f[4].find(',');
-    const int lo = IntParseFast(std::string_view(f[4]).substr(0, comma));
-    const int hi = comma == std::string::npos ? lo : IntParseFast(std::string_view(f[4]).substr(comma + 1));
-    totalBonusChallenge = hi > lo ? Random::Range(lo, hi) : lo;
+    const int lo = Modules::IntParseFast(std::string_view(f[4]).substr(0, comma));
+    const int hi = comma == std::string::npos ? lo : Modules::IntParseFast(std::string_view(f[4]).substr(comma + 1));
+    Modules::totalBonusChallenge = hi > lo ? Random::Range(lo, hi) : lo;
 }
 
-void Modules::UpdateValueMissions() {
-    GameObject* panel = panelMissions.Get();
+void UpdateValueMissions() {
+    GameObject* panel = Modules::panelMissions.Get();
     if (!panel) return;
     if (GameObject* icon = Child(panel, "IconMissions"))
         if (auto* image = icon->GetComponent<Image>()) {
-            const int i = indexItemMissions;
-            if (i >= 0 && i < static_cast<int>(listMissions.size()))
-                image->sprite = listMissions[static_cast<size_t>(i)].icon.sprite;
+            const int i = Modules::indexItemMissions;
+            if (i >= 0 && i < static_cast<int>(Modules::listMissions.size()))
+                image->sprite = Modules::listMissions[static_cast<size_t>(i)].icon.sprite;
         }
     if (Label* l = LabelOf(Child(Child(panel, "TextMissions"), "TextMissions")))
-        l->SetText(std::to_string(runItemMissions) + "/" + std::to_string(totalItemMissions));
+        l->SetText(std::to_string(Modules::runItemMissions) + "/" + std::to_string(Modules::totalItemMissions));
 }
 
-void Modules::UpdateValueChallenge() {
-    GameObject* content = Child(panelChallenge.Get(), "Content");
+void UpdateValueChallenge() {
+    GameObject* content = Child(Modules::panelChallenge.Get(), "Content");
     if (!content) return;
     Transform& ct = content->transform();
     GameObject* first = nullptr;
@@ -98,8 +99,8 @@ void Modules::UpdateValueChallenge() {
     if (!first) return;
     constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
     constexpr Color kDark{0, 40.0f / 255, 70.0f / 255, 1};
-    const size_t collected = listTextColect.size();
-    for (size_t i = 0; i < listTextRequire.size(); ++i) {
+    const size_t collected = Modules::listTextColect.size();
+    for (size_t i = 0; i < Modules::listTextRequire.size(); ++i) {
         GameObject* o = first;
         if (i > 0) {
             o = content->world().Instantiate(first, &ct);
@@ -108,7 +109,7 @@ void Modules::UpdateValueChallenge() {
         }
         o->SetActive(true);
         if (Label* l = LabelOf(o)) {
-            l->SetText(listTextRequire[i]);
+            l->SetText(Modules::listTextRequire[i]);
             l->color = i < collected ? kYellow : kDark;
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
+#include "ui/Rewards.h"
 
 namespace td {
 
@@ -36,33 +37,33 @@ int RoundCoins(int amount) {
 
 }  // namespace
 
-void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 /*pointShow*/) {
+void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, Vec3 /*pointShow*/) {
     int shown = valueBonus;
     switch (indexBonus) {
         case 0:
             shown = RoundCoins(valueBonus);
-            totalCoin += shown;
-            SaveCoin();
+            Modules::totalCoin += shown;
+            Modules::SaveCoin();
             // Coins that come from outside a run's own pick-ups: the soak
             // adds these up to check the profile's total.
             TD_LOG_INFO("reward", "%s: paid %d coins", title.empty() ? "reward" : title.c_str(), shown);
             break;
         case 1:
-            totalKey += valueBonus;
-            SaveKey();
+            Modules::totalKey += valueBonus;
+            Modules::SaveKey();
             break;
         case 2:
-            AddCapped(totalSkis, valueBonus, maxHoverboard);
-            SaveSkis();
+            AddCapped(Modules::totalSkis, valueBonus, Modules::maxHoverboard);
+            Modules::SaveSkis();
             break;
         case 3:
-            AddCapped(totalHeadStart, valueBonus, maxHeadstart);
-            SaveHeadStart();
+            AddCapped(Modules::totalHeadStart, valueBonus, Modules::maxHeadstart);
+            Modules::SaveHeadStart();
             ReCreateButtonItemBuys();
             break;
         case 4:
-            AddCapped(totalScoreBooster, valueBonus, maxScorebooster);
-            SaveScoreBooster();
+            AddCapped(Modules::totalScoreBooster, valueBonus, Modules::maxScorebooster);
+            Modules::SaveScoreBooster();
             ReCreateButtonItemBuys();
             break;
         default:
@@ -70,13 +71,13 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
             break;
     }
 
-    GameObject* panel = panelBonus.Get();
+    GameObject* panel = Modules::panelBonus.Get();
     if (!panel) return;
     panel->SetActive(true);
     if (GameObject* picture = PartOf(panel, 0))
         if (auto* image = picture->GetComponent<Image>()) {
-            const bool known = indexBonus >= 0 && indexBonus < static_cast<int>(listIconBonus.size());
-            image->sprite = known ? listIconBonus[static_cast<size_t>(indexBonus)].sprite : nullptr;
+            const bool known = indexBonus >= 0 && indexBonus < static_cast<int>(Modules::listIconBonus.size());
+            image->sprite = known ? Modules::listIconBonus[static_cast<size_t>(indexBonus)].sprite : nullptr;
         }
     if (GameObject* amount = PartOf(panel, 1))
         if (auto* label = amount->GetComponent<Label>()) label->SetText("x" + std::to_string(shown));
@@ -84,12 +85,12 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
         caption->SetActive(!title.empty());
         if (auto* label = caption->GetComponent<Label>(); label && !title.empty()) {
             label->SetText(title);
-            const int i = indexLanguage;
+            const int i = Modules::indexLanguage;
             if (i >= 0 && i < static_cast<int>(AllLanguages::listFontLangA.size()))
                 label->font = AllLanguages::listFontLangA[static_cast<size_t>(i)];
         }
     }
-    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(kBonusPanelState, 0);
+    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(Modules::kBonusPanelState, 0);
 }
 
 }  // namespace td

@@ -23,6 +23,7 @@
 #include "engine/ui/UIRect.h"
 #include "runner/HeroController.h"
 #include "runner/SkisController.h"
+#include "runner/WornItems.h"
 #include "ui/AllLanguages.h"
 #include "ui/PageMainGame.h"
 #include "ui/ResultPages.h"
@@ -392,7 +393,7 @@ void PageConstructHero::LoadHeroChoose() {
         if (container) clone->transform().SetParent(&container->transform(), true);
         clone->transform().SetLocalScale(scaleShowHero);
         clone->transform().SetEulerAngles({0, 180 + yawPreview, 0});
-        Modules::SetLayer(clone, "ZPL-Hero", true);
+        SetLayer(clone, "ZPL-Hero", true);
         auto* hero = clone->GetComponent<HeroController>();
         hero->SetupShowMenu(2);
         hero->CallAniMenu(hero->aniIdleMenu, 1, true);
@@ -429,15 +430,15 @@ void PageConstructHero::LoadSkisChoose() {
             hero->mySkis = h;
             hero->SetupShowMenu(2);
             hero->CallAniMenu(hero->aniRunSkis, 1, true);
-            Modules::RemoveModelUseItem(preview, "Skis");
+            RemoveModelUseItem(preview, "Skis");
             // Gone at once, so that the new board is the one found by name.
-            if (GameObject* old = Modules::FindChildByName(preview, "Skis").Get()) {
+            if (GameObject* old = FindChildByName(preview, "Skis").Get()) {
                 old->SetName("SkisOld");
                 old->SetActive(false);
             }
-            Modules::SetModelUseItem(preview, hero->codeBody, h, "Skis", true);
-            if (GameObject* mounted = Modules::FindChildByName(preview, "Skis").Get()) MakeDisplayOnly(mounted);
-            Modules::SetLayer(preview, "ZPL-Hero", true);
+            SetModelUseItem(preview, hero->codeBody, h, "Skis", true);
+            if (GameObject* mounted = FindChildByName(preview, "Skis").Get()) MakeDisplayOnly(mounted);
+            SetLayer(preview, "ZPL-Hero", true);
             for (ObjectHandle hide : hero->listObjectHide) run::SetActive(hide, false);
         }
         ShowBadge(iconSkisSale, static_cast<bool>(info->iconSale));
@@ -555,7 +556,7 @@ GameObject* PageConstructHero::MakeThumbnail(Kind k, int index) {
         clone->transform().SetLocalEulerAngles({0, 180, 0});
     }
     MakeDisplayOnly(clone);
-    Modules::SetLayer(clone, "ZPL-Hero", true);
+    SetLayer(clone, "ZPL-Hero", true);
     return clone;
 }
 
@@ -699,7 +700,7 @@ void PageConstructHero::CoinClick(Kind k) {
         Modules::SaveBodyPet();
     if (k == kPet) ReplacePet();
     SetPriceLook(k);
-    Modules::statusGame = StatusGame::over;
+    Modules::SetStatusGame(StatusGame::over);
     // The list's small lines follow: the tick moves, the price goes.
     LoadList(k);
 }

@@ -3,7 +3,7 @@
 //
 // Sources by concern:
 //   PageMainGameInput.cpp  the play screen's touches: swipes and the double tap,
-//                          and Modules::UpdateValueSensitivity
+//                          and UpdateValueSensitivity
 //   PageMainGameRun.cpp    the run lifecycle: menu reset, tap to play, intro
 //   PageMainGameMenu.cpp   the registrations in Modules, the menu's buttons and
 //                          counters, the translated captions, the back key and
@@ -209,5 +209,8 @@ private:
         Reading& operator=(const Reading&) { return *this; }
     } reading_;
 };
+
+// The sensitivity setting turned into the main page's swipe thresholds.
+void UpdateValueSensitivity();
 
 }  // namespace td

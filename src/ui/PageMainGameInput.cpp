@@ -43,7 +43,7 @@ void PageMainGame::Awake() {
 }
 
 void PageMainGame::Start() {
-    Modules::UpdateValueSensitivity();
+    UpdateValueSensitivity();
     BindTouchSurface();
     StartMenu();
     ResetGame();  // the first menu
@@ -164,9 +164,9 @@ void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 
 // It reaches the page on the main camera, so it lives with the page rather
 // than in core.
-void Modules::UpdateValueSensitivity() {
+void UpdateValueSensitivity() {
     // (50 - s) / 5 never ends in one half for a whole s, so rounding is plain.
-    const int a = RoundToInt(static_cast<float>(50 - valueSensitivity) / 10.0f * 2.0f);
+    const int a = RoundToInt(static_cast<float>(50 - Modules::valueSensitivity) / 10.0f * 2.0f);
     PageMainGame* page = PageMainGame::Main();
     if (!page) return;
     page->minSwipeDistX = page->originSwipeDistX + static_cast<float>(a);

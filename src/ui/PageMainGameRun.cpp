@@ -16,8 +16,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "runner/HeroController.h"
+#include "runner/WornItems.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
+#include "ui/Rewards.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
 #include "world/TerrainController.h"
@@ -155,7 +157,7 @@ void PageMainGame::CreateCharacters() {
         }
     }
 
-    if (hero) Modules::SetModelUseItem(hero->gameObject(), hero->codeBody, hero->mySkis, "Skis", true);
+    if (hero) SetModelUseItem(hero->gameObject(), hero->codeBody, hero->mySkis, "Skis", true);
 
     DestroyObject(createEnemyLeft);
     createEnemyLeft = ObjectHandle{};
@@ -193,7 +195,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 }
 
 void PageMainGame::StartMainGame() {
-    Modules::statusGame = StatusGame::start;
+    Modules::SetStatusGame(StatusGame::start);
     SetupCharacterStart();
 }
 
@@ -201,7 +203,7 @@ void PageMainGame::SetupCharacterStart() {
     Modules::PlayAudioClipFree(Modules::audioSurprise, false);
     HeroController* hero = RunnerOf(Modules::mainCharacter);
     if (hero) {
-        Modules::RemoveModelUseItem(hero->gameObject(), "Skis");
+        RemoveModelUseItem(hero->gameObject(), "Skis");
         Transform& t = hero->transform();
         pointHeroTarget = t.position();
         if (GameObject* show = hero->pointShowHero.Get()) {
@@ -238,7 +240,7 @@ void PageMainGame::RunAniStart() {
 
     mesAniStart = false;
     if (hero) hero->transform().SetPosition(pointHeroTarget);
-    Modules::statusGame = StatusGame::play;
+    Modules::SetStatusGame(StatusGame::play);
 
     run::SetActive(containUIPlay, true);
     if (GameObject* pause = buttonPause.Get())
@@ -280,11 +282,19 @@ void PageMainGame::HideCarPolice() { run::SetActive(carPolice, false); }
 
 void ConnectRunLifecycle() {
     Links::handleGameOver = [] { Modules::HandleGameOver(); };
+    Links::showMenu = [] {
+        if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+    };
+    Links::rebornChaser = [] {
+        if (PageMainGame* page = PageMainGame::Main())
+            if (GameObject* chaser = page->createEnemyLeft.Get())
+                if (Links::chaserReStart) Links::chaserReStart(*chaser);
+    };
     // After the crash delay the runner asks for the second-chance offer.
     Links::openSaveMeBox = [] { return OpenSaveMeBox(); };
     // The bonus road's boxes pay through the shared reward operation.
     Links::bonusMissionsChallenge = [](int kind, const std::string& title, int amount) {
-        Modules::BonusMissionsChallenge(kind, title, amount, Vec3{});
+        BonusMissionsChallenge(kind, title, amount, Vec3{});
     };
 }
 

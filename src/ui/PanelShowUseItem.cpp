@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "runner/HeroController.h"
+#include "runner/WornItems.h"
 #include "ui/ButtonItemBuy.h"
 
 namespace td {
@@ -84,7 +85,7 @@ void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
             an->ResetTrigger("TriClose");
             an->SetTrigger("TriOpen");
         }
-        p->ResetTime(Modules::GetTimeItemUse(codeItem));
+        p->ResetTime(GetTimeItemUse(codeItem));
         return;
     }
     GameObject* holder = Modules::containMesItems.Get();
@@ -103,7 +104,7 @@ void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
     auto* use = panel->AddComponent<PanelShowUseItem>();
     use->numberSlot = slot;
     use->codeItemNow = ToInt(codeItem);
-    use->timeUseItem = Modules::GetTimeItemUse(codeItem);
+    use->timeUseItem = GetTimeItemUse(codeItem);
     SetChildImage(*panel, "Icon", icon);
     if (Transform* bar = panel->transform().Find("RunTime"))
         if (auto* image = bar->gameObject()->GetComponent<Image>()) image->fillAmount = 1;

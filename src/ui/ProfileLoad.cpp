@@ -145,25 +145,25 @@ std::string LanguageCountryCode(std::string_view language) {
     return "US";
 }
 
-void Modules::SaveSettingValue() {
+void SaveSettingValue() {
     const auto& codes = AllLanguages::listLangShort;
     std::string code = "EN";
-    if (indexLanguage >= 0 && indexLanguage < static_cast<int>(codes.size()))
-        code = codes[static_cast<size_t>(indexLanguage)];
+    if (Modules::indexLanguage >= 0 && Modules::indexLanguage < static_cast<int>(codes.size()))
+        code = codes[static_cast<size_t>(Modules::indexLanguage)];
     else
-        TD_LOG_WARN("profile", "language index %d has no code; stored as EN", indexLanguage);
+        TD_LOG_WARN("profile", "language index %d has no code; stored as EN", Modules::indexLanguage);
     const struct {
         std::string_view key;
         std::string value;
     } values[] = {
         {ProfileKeys::SaveSetLanguage, code},
-        {ProfileKeys::SaveSetVolumeBG, ProfileFormat::Integer(volumeBackground)},
-        {ProfileKeys::SaveSetVolumeAT, ProfileFormat::Integer(volumeAction)},
-        {ProfileKeys::SaveReducedEffect, ProfileFormat::Integer(reducedEffect)},
-        {ProfileKeys::SaveSkyEffect, ProfileFormat::Integer(skyEffect)},
-        {ProfileKeys::SaveSensitivity, ProfileFormat::Integer(valueSensitivity)},
-        {ProfileKeys::SaveCountryEnemy, ProfileFormat::Integer(countryEnemy)},
-        {ProfileKeys::SaveCurvedWorld, ProfileFormat::Integer(curvedWorld)},
+        {ProfileKeys::SaveSetVolumeBG, ProfileFormat::Integer(Modules::volumeBackground)},
+        {ProfileKeys::SaveSetVolumeAT, ProfileFormat::Integer(Modules::volumeAction)},
+        {ProfileKeys::SaveReducedEffect, ProfileFormat::Integer(Modules::reducedEffect)},
+        {ProfileKeys::SaveSkyEffect, ProfileFormat::Integer(Modules::skyEffect)},
+        {ProfileKeys::SaveSensitivity, ProfileFormat::Integer(Modules::valueSensitivity)},
+        {ProfileKeys::SaveCountryEnemy, ProfileFormat::Integer(Modules::countryEnemy)},
+        {ProfileKeys::SaveCurvedWorld, ProfileFormat::Integer(Modules::curvedWorld)},
     };
     for (const auto& v : values)
         if (!SaveLoadData::SaveData(std::string(v.key), v.value, true))
@@ -194,89 +194,90 @@ std::string SettleDeviceId() {
     return id;
 }
 
-void Modules::LoadDataSave() {
+void LoadDataSave() {
     // 1. Values are checked with this device's own key.
     SaveLoadData::khoaBiMat = KeyFromDeviceId(SettleDeviceId());
 
     // 2-3. Records and stock.
-    totalScore = static_cast<float>(ReadInt(ProfileKeys::SaveScore, ProfileFormat::Counter(totalScore)));
-    totalCoin = ReadInt(ProfileKeys::SaveCoin, "0");
-    totalKey = ReadInt(ProfileKeys::SaveKey, "0");
-    totalSkis = ReadInt(ProfileKeys::SaveSkis, "5");
-    totalHeadStart = ReadInt(ProfileKeys::SaveHeadStart, "3");
-    totalScoreBooster = ReadInt(ProfileKeys::SaveScoreBooster, "0");
+    Modules::totalScore =
+        static_cast<float>(ReadInt(ProfileKeys::SaveScore, ProfileFormat::Counter(Modules::totalScore)));
+    Modules::totalCoin = ReadInt(ProfileKeys::SaveCoin, "0");
+    Modules::totalKey = ReadInt(ProfileKeys::SaveKey, "0");
+    Modules::totalSkis = ReadInt(ProfileKeys::SaveSkis, "5");
+    Modules::totalHeadStart = ReadInt(ProfileKeys::SaveHeadStart, "3");
+    Modules::totalScoreBooster = ReadInt(ProfileKeys::SaveScoreBooster, "0");
 
     // 4. Worn models.
-    codeHeroUse = Read(ProfileKeys::SaveBodyHero, "001");
-    codePetUse = Read(ProfileKeys::SaveBodyPet, "0");
-    codeSkisUse = Read(ProfileKeys::SaveSkisHero, "001");
+    Modules::codeHeroUse = Read(ProfileKeys::SaveBodyHero, "001");
+    Modules::codePetUse = Read(ProfileKeys::SaveBodyPet, "0");
+    Modules::codeSkisUse = Read(ProfileKeys::SaveSkisHero, "001");
 
     // 5. Upgrades.
-    levelUpgradeRocket = ReadInt(ProfileKeys::SaveLevelRocket, "0");
-    levelUpgradePower = ReadInt(ProfileKeys::SaveLevelPower, "0");
-    levelUpgradeMagnet = ReadInt(ProfileKeys::SaveLevelMagnet, "0");
-    levelUpgradeXPoint = ReadInt(ProfileKeys::SaveLevelXPoint, "0");
-    levelUpgradeCable = ReadInt(ProfileKeys::SaveLevelCable, "0");
-    levelUpgradeSkis = ReadInt(ProfileKeys::SaveLevelSkis, "0");
+    Modules::levelUpgradeRocket = ReadInt(ProfileKeys::SaveLevelRocket, "0");
+    Modules::levelUpgradePower = ReadInt(ProfileKeys::SaveLevelPower, "0");
+    Modules::levelUpgradeMagnet = ReadInt(ProfileKeys::SaveLevelMagnet, "0");
+    Modules::levelUpgradeXPoint = ReadInt(ProfileKeys::SaveLevelXPoint, "0");
+    Modules::levelUpgradeCable = ReadInt(ProfileKeys::SaveLevelCable, "0");
+    Modules::levelUpgradeSkis = ReadInt(ProfileKeys::SaveLevelSkis, "0");
 
     // 6. Unlocks: each field gets a new list.
-    listHeroUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SaveHeroUnlock, "001"));
-    listPetUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SavePetUnlock, "0"));
-    listSkisUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SaveSkisUnlock, "001"));
+    Modules::listHeroUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SaveHeroUnlock, "001"));
+    Modules::listPetUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SavePetUnlock, "0"));
+    Modules::listSkisUnlock = ProfileFormat::SplitCodeList(Read(ProfileKeys::SaveSkisUnlock, "001"));
 
     // 7-10. Flags and the language.
-    bonusFacebook = Read(ProfileKeys::SaveBonusFacebook, "No");
-    autoCheckLang = ReadInt(ProfileKeys::SaveCheckLanguage, "1");
+    Modules::bonusFacebook = Read(ProfileKeys::SaveBonusFacebook, "No");
+    Modules::autoCheckLang = ReadInt(ProfileKeys::SaveCheckLanguage, "1");
     const bool adopted = ChooseLanguage();
-    if (indexLanguage < 0) indexLanguage = 0;
-    if (fbName == "Null") fbName = AllLanguages::Text("topNoName", indexLanguage);
+    if (Modules::indexLanguage < 0) Modules::indexLanguage = 0;
+    if (Modules::fbName == "Null") Modules::fbName = AllLanguages::Text("topNoName", Modules::indexLanguage);
 
     // 11. Settings. The sky effect is read too: every settings save writes
     // it, so a value never read would be overwritten by the default.
-    volumeBackground = ReadInt(ProfileKeys::SaveSetVolumeBG, "1");
-    volumeAction = ReadInt(ProfileKeys::SaveSetVolumeAT, "1");
-    reducedEffect = ReadInt(ProfileKeys::SaveReducedEffect, "0");
-    skyEffect = ReadInt(ProfileKeys::SaveSkyEffect, ProfileFormat::Integer(skyEffect));
-    valueSensitivity = ReadInt(ProfileKeys::SaveSensitivity, "60");
-    countryEnemy = ReadInt(ProfileKeys::SaveCountryEnemy, "1");
-    curvedWorld = ReadInt(ProfileKeys::SaveCurvedWorld, "1");
-    clickRate = ReadInt(ProfileKeys::SaveRateGame, "0");
-    coinMaxInvite = ReadInt(ProfileKeys::SaveCheckInviteFB, "5000");
+    Modules::volumeBackground = ReadInt(ProfileKeys::SaveSetVolumeBG, "1");
+    Modules::volumeAction = ReadInt(ProfileKeys::SaveSetVolumeAT, "1");
+    Modules::reducedEffect = ReadInt(ProfileKeys::SaveReducedEffect, "0");
+    Modules::skyEffect = ReadInt(ProfileKeys::SaveSkyEffect, ProfileFormat::Integer(Modules::skyEffect));
+    Modules::valueSensitivity = ReadInt(ProfileKeys::SaveSensitivity, "60");
+    Modules::countryEnemy = ReadInt(ProfileKeys::SaveCountryEnemy, "1");
+    Modules::curvedWorld = ReadInt(ProfileKeys::SaveCurvedWorld, "1");
+    Modules::clickRate = ReadInt(ProfileKeys::SaveRateGame, "0");
+    Modules::coinMaxInvite = ReadInt(ProfileKeys::SaveCheckInviteFB, "5000");
     // An adopted language is stored with the settings just read, not with
     // the defaults they had before: the player's volumes stay as they were.
     if (adopted) SaveSettingValue();
 
     // 12-13. The track position, unless it belongs to another version.
     CheckVersion();
-    indexTypeTerrain = ReadInt(ProfileKeys::SaveIndexTypeTerrain, "0");
-    indexRunTerrain = ReadInt(ProfileKeys::SaveIndexRunTerrain, "0");
-    pointRunTerrain = ProfileFormat::ParseThousandths(Read(ProfileKeys::SavePointRunTerrain, "0"));
-    pointHeroTerrain = ProfileFormat::ParseThousandths(Read(ProfileKeys::SavePointHeroTerrain, "0"));
-    listCodeTerrain = Read(ProfileKeys::SaveCodeRunTerrain);
+    Modules::indexTypeTerrain = ReadInt(ProfileKeys::SaveIndexTypeTerrain, "0");
+    Modules::indexRunTerrain = ReadInt(ProfileKeys::SaveIndexRunTerrain, "0");
+    Modules::pointRunTerrain = ProfileFormat::ParseThousandths(Read(ProfileKeys::SavePointRunTerrain, "0"));
+    Modules::pointHeroTerrain = ProfileFormat::ParseThousandths(Read(ProfileKeys::SavePointHeroTerrain, "0"));
+    Modules::listCodeTerrain = Read(ProfileKeys::SaveCodeRunTerrain);
 
     // 14. The tutorial.
-    gameGuide = Read(ProfileKeys::SaveGameGuide, "YES");
+    Modules::gameGuide = Read(ProfileKeys::SaveGameGuide, "YES");
 
     // 15. A new day: new missions and challenges, a fresh invitation allowance.
     CheckNewDay();
 
     // 16. Missions and challenges.
-    dataMissionsUse = Read(ProfileKeys::SaveDataMissions);
-    dataChallengeUse = Read(ProfileKeys::SaveDataChallenge);
-    dataMissionsOld = Read(ProfileKeys::SaveDataMissionsOld);
-    dataChallengeOld = Read(ProfileKeys::SaveDataChallengeOld);
+    Modules::dataMissionsUse = Read(ProfileKeys::SaveDataMissions);
+    Modules::dataChallengeUse = Read(ProfileKeys::SaveDataChallenge);
+    Modules::dataMissionsOld = Read(ProfileKeys::SaveDataMissionsOld);
+    Modules::dataChallengeOld = Read(ProfileKeys::SaveDataChallengeOld);
 
     // 17. Online names.
-    namePlayOnline = NetworkName(ProfileKeys::NetworkNamePlay, "Play");
-    nameRoomOnline = NetworkName(ProfileKeys::NetworkNameRoom, "Room");
+    Modules::namePlayOnline = NetworkName(ProfileKeys::NetworkNamePlay, "Play");
+    Modules::nameRoomOnline = NetworkName(ProfileKeys::NetworkNameRoom, "Room");
 
     // 18. The first-play bonus and the duel record.
     bool complete = false;
     const std::vector<int> bonus = ParseTriple(Read(ProfileKeys::SaveBonusWinFirst, "0;0;0"), complete);
     if (!complete) TD_LOG_WARN("profile", "first-play bonus record has fewer than three parts; the rest read as 0");
-    bonusFirst = bonus[0];
-    bonusWin = bonus[1];
-    totalWin = bonus[2];
+    Modules::bonusFirst = bonus[0];
+    Modules::bonusWin = bonus[1];
+    Modules::totalWin = bonus[2];
 }
 
 }  // namespace td

@@ -26,4 +26,9 @@ std::string LanguageCountryCode(std::string_view language);
 // - the remembered id becomes this one.
 std::string SettleDeviceId();
 
+// Loads the whole profile from the preference store; once, at start-up.
+void LoadDataSave();
+// Every setting, the language as its code.
+void SaveSettingValue();
+
 }  // namespace td

@@ -5,6 +5,7 @@
 #include "ui/PageHighScore.h"
 #include "ui/PageMainGame.h"
 #include "ui/PageOpenMysteryBox.h"
+#include "ui/RunBanners.h"
 #include "ui/RunSupport.h"
 #include "world/TerrainController.h"
 
@@ -36,7 +37,7 @@ void ConnectResultPages() {
         Links::startOpenBoxPage = [] {
             if (auto* page = run::PageOn<PageOpenMysteryBox>(Modules::containOpenBox)) page->CallStart();
         };
-    Links::showMessageBonusRoad = [](int typeMessage) { Modules::ShowMessageBonusRoad(typeMessage); };
+    Links::showMessageBonusRoad = [](int typeMessage) { ShowMessageBonusRoad(typeMessage); };
 }
 
 }  // namespace td

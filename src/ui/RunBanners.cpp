@@ -2,6 +2,8 @@
 // ends a duel (with its milestone bonus) and the bonus-road banner. Both
 // panels keep their texts under their second child; their animators play
 // the banner's move.
+#include "ui/RunBanners.h"
+
 #include <string>
 #include <utility>
 
@@ -49,8 +51,8 @@ void PlayFromStart(GameObject* panel, const char* state) {
 
 }  // namespace
 
-void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
-    GameObject* panel = panelTextEffectWinLose.Get();
+void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+    GameObject* panel = Modules::panelTextEffectWinLose.Get();
     if (!panel) return;
     panel->SetActive(true);
     const bool won = typeMessage == 0;
@@ -64,20 +66,20 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
     if (milestone) {
         Write(title, textTitle);
         Write(bonus, "+" + std::to_string(valueBonus) + " " + run::LanguageText("playCoins"));
-        totalCoin += valueBonus;
-        SaveCoin();
+        Modules::totalCoin += valueBonus;
+        Modules::SaveCoin();
     }
     PlayFromStart(panel, "TextEffectWinLoseRun");
 }
 
-void Modules::ShowMessageBonusRoad(int typeMessage) {
-    GameObject* panel = panelTextEffectBonus.Get();
+void ShowMessageBonusRoad(int typeMessage) {
+    GameObject* panel = Modules::panelTextEffectBonus.Get();
     if (!panel) return;
     panel->SetActive(true);
     Write(TextOf(panel, 0), run::LanguageText("playBonus"), &kBonusEnd);
     Write(TextOf(panel, 1), run::LanguageText("playRoad"), &kBonusEnd);
     PlayFromStart(panel, "TextEffectBonusRoadRun");
-    oldTypeMessage = typeMessage;
+    Modules::oldTypeMessage = typeMessage;
 }
 
 }  // namespace td

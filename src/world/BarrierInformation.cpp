@@ -11,6 +11,8 @@
 
 namespace td {
 
+void BarrierInformation::Awake() { ConnectBarriers(); }
+
 void BarrierInformation::Start() {
     if (!parentBarrier.Get()) parentBarrier = gameObject();
 }
@@ -42,5 +44,7 @@ void ClearTheWay(Vec3 center, float radius) {
         item->gameObject()->SetActive(false);
     }
 }
+
+void ConnectBarriers() { Links::clearTheWay = ClearTheWay; }
 
 }  // namespace td

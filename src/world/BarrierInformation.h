@@ -28,6 +28,7 @@ public:
     ObjectHandle parentBarrier;  // hidden (and its controller stopped) when cleared; itself when unset
 
     void VisitReferences(ReferenceVisitor& v) override { v(parentBarrier); }
+    void Awake() override;
     void Start() override;
 };
 
@@ -40,5 +41,9 @@ bool ClearBarrier(Collider& collider);
 // cleared (ClearBarrier), and every pick-up but gates and tunnel markers,
 // each reset (Links::resetItem) and hidden. Hidden things are not found.
 void ClearTheWay(Vec3 center, float radius);
+
+// Points the second chance's clearing (Links::clearTheWay) at ClearTheWay.
+// The first description to wake calls it; safe to call more than once.
+void ConnectBarriers();
 
 }  // namespace td

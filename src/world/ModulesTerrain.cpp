@@ -1,6 +1,7 @@
-// Modules::UpdateIndexRunTerrain: storing the resume point of the track.
-// It reads the track controller, so it lives with the track rather than in
-// core, which stays below the world code.
+// Storing the resume point of the track (what Modules::UpdateIndexRunTerrain
+// asks for through its link): it reads the track controller, so it lives
+// with the track.
+#include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,7 +9,10 @@
 
 namespace td {
 
-void Modules::UpdateIndexRunTerrain() {
+namespace {
+
+void StoreResumePoint() {
+    using M = Modules;
     TerrainController* track = TerrainController::Main();
     if (!track) {
         TD_LOG_WARN("world", "no track controller; the resume point is left as it was");
@@ -17,16 +21,20 @@ void Modules::UpdateIndexRunTerrain() {
     const Vec4 point = track->GetPointRunTerrain();
     const int y = RoundToInt(point.y);
     if (y < 0) return;  // nowhere to stand in the menu: keep the old resume point
-    indexTypeTerrain = RoundToInt(point.x);
-    indexRunTerrain = y;
-    pointRunTerrain = point.z;
-    pointHeroTerrain = point.w;
-    listCodeTerrain = track->listCodeTerrain;
-    SaveIndexTypeTerrain();
-    SaveIndexRunTerrain();
-    SavePointRunTerrain();
-    SavePointHeroTerrain();
-    SaveCodeRunTerrain();
+    M::indexTypeTerrain = RoundToInt(point.x);
+    M::indexRunTerrain = y;
+    M::pointRunTerrain = point.z;
+    M::pointHeroTerrain = point.w;
+    M::listCodeTerrain = track->listCodeTerrain;
+    M::SaveIndexTypeTerrain();
+    M::SaveIndexRunTerrain();
+    M::SavePointRunTerrain();
+    M::SavePointHeroTerrain();
+    M::SaveCodeRunTerrain();
 }
+
+}  // namespace
+
+void ConnectResumePoint() { Links::updateIndexRunTerrain = StoreResumePoint; }
 
 }  // namespace td

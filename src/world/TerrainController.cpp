@@ -78,7 +78,10 @@ void TerrainController::VisitReferences(ReferenceVisitor& v) {
     v(poolTerrains.object);
 }
 
-void TerrainController::Awake() { AddTerrainDumpSections(); }
+void TerrainController::Awake() {
+    AddTerrainDumpSections();
+    ConnectResumePoint();
+}
 void TerrainController::OnEnable() { Register(this); }
 void TerrainController::OnDisable() { Unregister(); }
 void TerrainController::Start() { FirstStart(); }

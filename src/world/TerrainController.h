@@ -100,4 +100,8 @@ std::string FormatScoreLabel(float score);
 void AddTerrainDumpSections();
 void RemoveTerrainDumpSections();
 
+// Points Modules::UpdateIndexRunTerrain's link at the track's resume point
+// (the track controller does it as it wakes).
+void ConnectResumePoint();
+
 }  // namespace td

@@ -18,6 +18,7 @@
 #include "app/Autoplay.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
@@ -127,7 +128,7 @@ std::string ReturningPlayer(const std::string& name) {
     o.prefsPath = dir + "/profile.sqlite";
     Modules::ResetToDefaults();
     ProvideHeadlessServices(o);
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Modules::totalKey = 6;

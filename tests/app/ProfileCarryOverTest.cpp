@@ -19,6 +19,7 @@
 #include "core/Modules.h"
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
@@ -85,7 +86,7 @@ void SaveAsTheGameWould(const std::string& prefs) {
     options.prefsPath = prefs;
     ProvideHeadlessServices(options);
     Modules::ResetToDefaults();
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::totalCoin += 1375;
     Modules::SaveCoin();
     Modules::totalScore = 4821;
@@ -104,7 +105,7 @@ void SaveAsTheGameWould(const std::string& prefs) {
     Modules::valueSensitivity = 85;
     Modules::curvedWorld = 0;
     Modules::indexLanguage = AllLanguages::IndexOfCode("JP");
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     ReleaseSessionServices();
     Modules::ResetToDefaults();
 }

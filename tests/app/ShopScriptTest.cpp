@@ -20,6 +20,7 @@
 #include "app/Options.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
@@ -40,7 +41,7 @@ void MakeProfile(const std::string& prefs, const std::function<void()>& edit) {
     options.prefsPath = prefs;
     ProvideHeadlessServices(options);
     Modules::ResetToDefaults();
-    Modules::LoadDataSave();
+    LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Modules::bonusFirst = 1;

@@ -11,6 +11,7 @@
 #include "MainSceneFixture.h"
 #include "content/ItemIcons.h"
 #include "engine/ui/Image.h"
+#include "ui/Rewards.h"
 
 namespace td {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(IconsInTheGame, ItemButtonsAndTimedPanelsShowTheirOwnKinds) {
 TEST_F(IconsInTheGame, EachRewardKindShowsItsOwnPicture) {
     std::set<const Sprite*> seen;
     for (int kind = 0; kind < 5; ++kind) {
-        Modules::BonusMissionsChallenge(kind, "", 1, Vec3{});
+        BonusMissionsChallenge(kind, "", 1, Vec3{});
         // The panel's parts: picture, amount, title.
         GameObject* picture = Modules::panelBonus->transform().GetChild(1)->GetChild(0)->gameObject();
         ASSERT_TRUE(picture->activeInHierarchy());

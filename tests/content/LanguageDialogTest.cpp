@@ -21,6 +21,7 @@
 #include "ui/AllLanguages.h"
 #include "ui/ButtonLanguage.h"
 #include "ui/MessageListLanguage.h"
+#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(LanguageDialogTest, TappingARowSwitchesStoresRelabelsAndCloses) {
 
     // And the next start comes up in it.
     Modules::ResetToDefaults();
-    Modules::LoadDataSave();
+    LoadDataSave();
     EXPECT_EQ(Modules::indexLanguage, ja);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/SqlitePreferenceStore.h"
 #include "runner/HeroController.h"
 #include "ui/PageMainGame.h"
+#include "ui/ProfileLoad.h"
 
 namespace td::test {
 
@@ -152,7 +153,7 @@ protected:
         RunDialogs::Clear();
         Time::SetTimeScale(1);
         Modules::ResetToDefaults();
-        Modules::LoadDataSave();
+        LoadDataSave();
         OpenScene(width, height);
     }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "runner/HeroController.h"
 #include "runner/HoverboardLook.h"
+#include "runner/WornItems.h"
 #include "world/MagnetController.h"
 
 namespace td::test {
@@ -37,7 +38,7 @@ protected:
     // The parent's name of the worn model `name` on the runner, "" if none
     // is worn (or it has no visible mesh).
     static std::string WornOn(GameObject* runner, const std::string& name) {
-        GameObject* o = Modules::FindChildByName(runner, name).Get();
+        GameObject* o = FindChildByName(runner, name).Get();
         if (!o || o->IsDestroyed() || !o->activeInHierarchy()) return "";
         const auto* mesh = o->GetComponent<MeshRenderer>();
         if (!mesh || !mesh->mesh) return "";

@@ -48,7 +48,7 @@ struct ProfileLoadTest : ::testing::Test {
     // What a fresh program start sees: every field back to its start value.
     void Load() {
         Modules::ResetToDefaults();
-        Modules::LoadDataSave();
+        LoadDataSave();
     }
 };
 
@@ -160,7 +160,7 @@ TEST_F(ProfileLoadTest, EverySavedValueComesBackAtTheNextStart) {
     Modules::SaveListSkisUnlock();
     Modules::SaveBonusFacebook();
     Modules::SaveGameGuide();
-    Modules::SaveSettingValue();
+    SaveSettingValue();
     Modules::SaveRateGame();
     Modules::SaveCheckLanguage();
     Modules::SaveIndexTypeTerrain();

@@ -26,6 +26,7 @@
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
+#include "world/BarrierInformation.h"
 
 namespace td::test {
 
@@ -55,6 +56,7 @@ protected:
         SaveLoadData::ResetKey();
         Links::Clear();
         ConnectRunLifecycle();
+        ConnectBarriers();
         engine = std::make_unique<Engine>(config);
 
         camera = Make("MainCamera");

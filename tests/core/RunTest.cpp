@@ -127,7 +127,7 @@ TEST_F(RunTest, SecondChancePricesDoubleWithinARunAndResetWithTheMenu) {
 
     page->ResetGame();
     EXPECT_EQ(Modules::timeSaveMe, 0);
-    EXPECT_EQ(MessageSaveMe::Price(), 1);
+    EXPECT_EQ(Modules::SaveMePrice(), 1);
 }
 
 TEST_F(RunTest, SecondChanceNeedsTheWholePrice) {

@@ -6,6 +6,7 @@
 
 #include "core/Profile.h"
 #include "runner/PowerUpFixture.h"
+#include "runner/WornItems.h"
 #include "world/EffectUpScore.h"
 
 namespace td::test {
@@ -29,7 +30,7 @@ TEST_P(Duration, ComesFromTheUpgradeLevelAndThePanelEndsIt) {
     const DurationCase& c = GetParam();
     *c.level = c.levelValue;
     hero->speedJumpRocket = hero->speedJumpCable = 20;  // at the top well within the shortest panel
-    const Vec2 range = Modules::GetTimeItemUse(c.kind);
+    const Vec2 range = GetTimeItemUse(c.kind);
     EXPECT_FLOAT_EQ(range.x, c.expected.x);
     EXPECT_FLOAT_EQ(range.y, c.expected.y);
 
@@ -112,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PowerUpTest, WornModelHangsFromItsBoneWithItsPlacement) {
     Pick(TypeItems::magnet);
-    GameObject* magnet = Modules::FindChildByName(heroObject, "Magnet").Get();
+    GameObject* magnet = FindChildByName(heroObject, "Magnet").Get();
     ASSERT_NE(magnet, nullptr);
     EXPECT_EQ(magnet->transform().parent(), &spine->transform());
     EXPECT_FLOAT_EQ(magnet->transform().localPosition().z, -0.3f);
     EXPECT_FLOAT_EQ(magnet->transform().localEulerAngles().y, 90.0f);
     EXPECT_FLOAT_EQ(magnet->transform().localScale().x, 2.0f);
     // A body the template has no entry for gets nothing.
-    EXPECT_TRUE(Modules::SetModelUseItem(heroObject, "N99", Modules::itemMagnet, "Other", true).IsNull());
+    EXPECT_TRUE(SetModelUseItem(heroObject, "N99", Modules::itemMagnet, "Other", true).IsNull());
 }
 
 // ---------------------------------------------------------------- stacking
@@ -361,7 +362,7 @@ TEST_F(PowerUpTest, TunnelMarkersLockAndUnlockTheHeadStart) {
 
 TEST_F(PowerUpTest, MagnetPullsCoinsWithinItsRadiusIntoTheRunner) {
     Pick(TypeItems::magnet);
-    auto* pull = Modules::FindChildByName(heroObject, "Magnet")->GetComponent<MagnetController>();
+    auto* pull = FindChildByName(heroObject, "Magnet")->GetComponent<MagnetController>();
     ASSERT_NE(pull, nullptr);
     pull->speedMove = 0.5f;
     ItemInformation* near = MakeItem(TypeItems::coin, {4, 2, 6});

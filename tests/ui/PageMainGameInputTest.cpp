@@ -60,7 +60,7 @@ TEST_P(SwipeThreshold, NeedsMoreThanTheScaledThresholdHoweverLongTheTouchIsHeld)
     const ThresholdCase& c = GetParam();
     Screen(c.width, c.height);
     Modules::valueSensitivity = c.sensitivity;
-    Modules::UpdateValueSensitivity();
+    UpdateValueSensitivity();
     const Vec2 start{c.width * 0.5f, c.height * 0.5f};
     Down(start);
     Move(start + c.travel * 0.5f);
@@ -95,11 +95,11 @@ class Sensitivity : public PageTest, public ::testing::WithParamInterface<Sensit
 
 TEST_P(Sensitivity, MovesBothThresholdsFromTheTemplates) {
     Modules::valueSensitivity = GetParam().sensitivity;
-    Modules::UpdateValueSensitivity();
+    UpdateValueSensitivity();
     EXPECT_FLOAT_EQ(page->minSwipeDistX, GetParam().threshold);
     EXPECT_FLOAT_EQ(page->minSwipeDistY, GetParam().threshold);
     EXPECT_FLOAT_EQ(page->originSwipeDistX, 50);
-    Modules::UpdateValueSensitivity();  // again: from the template, not from the last value
+    UpdateValueSensitivity();  // again: from the template, not from the last value
     EXPECT_FLOAT_EQ(page->minSwipeDistX, GetParam().threshold);
 }
 

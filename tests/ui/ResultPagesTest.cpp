@@ -18,7 +18,9 @@
 #include "engine/ui/Label.h"
 #include "ui/PageHighScore.h"
 #include "ui/PageOpenMysteryBox.h"
+#include "ui/ProfileLoad.h"
 #include "ui/ResultPages.h"
+#include "ui/RunBanners.h"
 #include "world/TerrainController.h"
 
 namespace td {
@@ -31,7 +33,7 @@ protected:
     void SetUp() override {
         NewProfile();
         UseStoreFile("td_result_pages");
-        Modules::LoadDataSave();
+        LoadDataSave();
         Modules::gameGuide = "NO";  // the tutorial scores nothing
         Modules::bonusFirst = 1;
         OpenScene(480, 800);
@@ -59,7 +61,7 @@ protected:
     void Reload() {
         ReopenStoreFile();
         Modules::ResetToDefaults();
-        Modules::LoadDataSave();
+        LoadDataSave();
     }
 
     static bool Shown(ObjectHandle h) { return h.Get() && h->activeInHierarchy(); }
@@ -332,7 +334,7 @@ TEST_F(ResultPagesTest, DuelBannerShowsTheMilestoneOnlyWithATitleAndCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " '" + c.title + "' " + std::to_string(c.bonus));
         const int coins = Modules::totalCoin;
-        Modules::ShowMessageWinLose(c.type, c.title, c.bonus);
+        ShowMessageWinLose(c.type, c.title, c.bonus);
         ASSERT_TRUE(Shown(Modules::panelTextEffectWinLose));
         Label* result = BannerText(Modules::panelTextEffectWinLose, 0);
         EXPECT_EQ(result->text, c.type == 0 ? "YOU WIN" : "YOU LOSE");
@@ -369,7 +371,7 @@ TEST_F(ResultPagesTest, BonusRoadBannerComesFromTheTrackAndRestartsWhenRepeated)
     ASSERT_TRUE(animator->IsInState("TextEffectBonusRoadRun"));
     const float later = animator->GetCurrentStateNormalizedTime();
     EXPECT_GT(later, 0.2f);
-    Modules::ShowMessageBonusRoad(2);
+    ShowMessageBonusRoad(2);
     engine->Frame(1.0 / 60);
     EXPECT_TRUE(animator->IsInState("TextEffectBonusRoadRun"));
     EXPECT_LT(animator->GetCurrentStateNormalizedTime(), later / 4) << "a repeated call starts the banner over";
@@ -393,7 +395,7 @@ TEST_F(ResultPagesTest, BannersSoundTheirFanfareAndHideWhenTheirMoveEnds) {
     EXPECT_TRUE(Shown(Modules::panelTextEffectBonus)) << "still on at two seconds";
     Frames(60);
     EXPECT_FALSE(Shown(Modules::panelTextEffectBonus)) << "gone once shrunk away";
-    Modules::ShowMessageWinLose(0, "", 0);
+    ShowMessageWinLose(0, "", 0);
     Frames(180);
     EXPECT_FALSE(Shown(Modules::panelTextEffectWinLose));
 }

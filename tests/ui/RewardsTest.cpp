@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
+#include "ui/ProfileLoad.h"
+#include "ui/Rewards.h"
 
 namespace td {
 namespace {
@@ -21,7 +23,7 @@ protected:
     void SetUp() override {
         NewProfile();
         UseStoreFile("td_rewards");
-        Modules::LoadDataSave();
+        LoadDataSave();
         Modules::gameGuide = "NO";
         Modules::bonusFirst = 1;
         OpenScene(480, 800);
@@ -52,7 +54,7 @@ protected:
     // What the next program start reads from the store.
     static std::array<int, 5> Stored() {
         const std::array<int, 5> now = Stock();
-        Modules::LoadDataSave();
+        LoadDataSave();
         const std::array<int, 5> stored = Stock();
         SetStock(now);
         return stored;
@@ -87,7 +89,7 @@ TEST_P(RewardPays, ChangesOnlyItsCounterSavesItAndShowsTheAmount) {
     const PayCase& c = GetParam();
     SaveStock(c.before);
     ASSERT_FALSE(PanelShown());
-    Modules::BonusMissionsChallenge(c.kind, "", c.amount, Vec3{});
+    BonusMissionsChallenge(c.kind, "", c.amount, Vec3{});
     EXPECT_EQ(Stock(), c.after);
     EXPECT_EQ(Stored(), c.after) << "the reward is in the store at once";
     EXPECT_TRUE(PanelShown());
@@ -112,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RewardsTest, TitleShowsInTheLanguagesTitleFaceAndAnEmptyOneHides) {
     ASSERT_GE(AllLanguages::listFontLangA.size(), 2u);
     Modules::indexLanguage = 1;
-    Modules::BonusMissionsChallenge(1, "Mission complete", 5, Vec3{});
+    BonusMissionsChallenge(1, "Mission complete", 5, Vec3{});
     GameObject* title = Part(2);
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->activeInHierarchy());
     EXPECT_EQ(title->GetComponent<Label>()->text, "Mission complete");
     EXPECT_EQ(title->GetComponent<Label>()->font, AllLanguages::listFontLangA[1]);
 
-    Modules::BonusMissionsChallenge(1, "", 5, Vec3{});
+    BonusMissionsChallenge(1, "", 5, Vec3{});
     EXPECT_FALSE(title->activeInHierarchy());
     EXPECT_EQ(Amount(), "x5");
 }

@@ -1,22 +1,20 @@
-// The run lifecycle operations of Modules: the menu reset of the run state,
-// the end of a run with its page choice, the second chance and the
-// first-play bonus. They reach the pages, the runner and the track, so they
-// live up here with the pages rather than in core.
+// The run lifecycle operations of Modules: the status of the game, the menu
+// reset of the run state, the end of a run with its page choice, the second
+// chance and the first-play bonus. The pages, the runner, the chaser and the
+// track are reached through the links (core/Links.h).
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/Links.h"
 #include "core/Modules.h"
+#include "core/SceneRefs.h"
+#include "engine/core/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
-#include "runner/HeroController.h"
-#include "ui/MessageSaveMe.h"
-#include "ui/PageMainGame.h"
-#include "ui/RunSupport.h"
-#include "world/BarrierInformation.h"
-#include "world/ItemInformation.h"
+#include "engine/ui/Label.h"
 
 namespace td {
 
@@ -24,11 +22,6 @@ namespace {
 
 void Call(const std::function<void()>& fn) {
     if (fn) fn();
-}
-
-HeroController* Runner() {
-    GameObject* o = Modules::mainCharacter.Get();
-    return o ? o->GetComponent<HeroController>() : nullptr;
 }
 
 void DestroyChildren(ObjectHandle parent) {
@@ -62,33 +55,60 @@ void OpenPage(ObjectHandle container, const std::function<void()>& start) {
         start();
         return;
     }
-    if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+    Call(Links::showMenu);
 }
 
 }  // namespace
 
+// ---------------------------------------------------------------- status
+
+void Modules::SetStatusGame(StatusGame status) {
+    if (statusGame == status) return;
+    TD_LOG_DEBUG("run", "status %s -> %s", ToString(statusGame), ToString(status));
+    statusGame = status;
+}
+
+int Modules::SaveMePrice() {
+    // Whole powers of two: 1, 2, 4, 8 ... (a float power would round the same
+    // for every count a run can reach, but the int needs no rounding at all).
+    const int n = timeSaveMe;
+    if (n <= 0) return 1;
+    if (n >= 30) return 1 << 30;
+    return 1 << n;
+}
+
 // ---------------------------------------------------------------- menu reset
 
 void Modules::ResetGame() {
-    statusGame = StatusGame::menu;
-    startBonusRoad = false;
-    speedGame = 0.78f;
-    speedAddMoreUse = 1;
-    timePlayer = 0;
-    coinPlayer = 0;
-    scorePlayer = 0;
-    xPointPlayer = 1;
-    numberXpoint = 1;
-    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
-    allowUseHoverbike = true;
-    distanceEnemy = 1;
-    timeSaveMe = 0;
-    totalMysteryBox = 0;
-    pitchCoin = 0.95f;
-    oldTime = 0;
-    showScorePlay = false;
-    runGameOverEffect = false;
-    getPointFirst = false;
+    SetStatusGame(StatusGame::menu);
+    // The run's own state back to its start-of-program values.
+#define TD_RUN_RESET(name) name = ModulesDefaults::name();
+    TD_RUN_RESET(startBonusRoad)
+    TD_RUN_RESET(speedGame)
+    TD_RUN_RESET(speedAddMoreUse)
+    TD_RUN_RESET(timePlayer)
+    TD_RUN_RESET(coinPlayer)
+    TD_RUN_RESET(scorePlayer)
+    TD_RUN_RESET(xPointPlayer)
+    TD_RUN_RESET(numberXpoint)
+    TD_RUN_RESET(useSkis)
+    TD_RUN_RESET(usePower)
+    TD_RUN_RESET(useMagnet)
+    TD_RUN_RESET(useRocket)
+    TD_RUN_RESET(useJumper)
+    TD_RUN_RESET(useXPoint)
+    TD_RUN_RESET(useCable)
+    TD_RUN_RESET(useBonus)
+    TD_RUN_RESET(allowUseHoverbike)
+    TD_RUN_RESET(distanceEnemy)
+    TD_RUN_RESET(timeSaveMe)
+    TD_RUN_RESET(totalMysteryBox)
+    TD_RUN_RESET(pitchCoin)
+    TD_RUN_RESET(oldTime)
+    TD_RUN_RESET(showScorePlay)
+    TD_RUN_RESET(runGameOverEffect)
+    TD_RUN_RESET(getPointFirst)
+#undef TD_RUN_RESET
 
     Call(Links::resetMissions);
     Call(Links::resetChallenge);
@@ -134,30 +154,27 @@ void Modules::HandleGameOver() {
 // ---------------------------------------------------------------- second chance
 
 bool Modules::HandleReborn() {
-    const int price = MessageSaveMe::Price();
+    const int price = SaveMePrice();
     if (totalKey < price) return false;
     totalKey -= price;
     SaveKey();
 
-    HeroController* hero = Runner();
-    if (hero) hero->ResetItemUse();
+    Call(Links::runnerEndPowerUps);
     RebornGame();
-    if (hero) hero->ReStart();
+    const std::optional<Vec3> at = Links::runnerReStart ? Links::runnerReStart() : std::nullopt;
     if (GameObject* par = parReborn.Get())
         if (auto* ps = par->GetComponent<ParticleSystem>()) ps->Play();
     PlayAudioClipFree(audioParReborn, false);
 
-    if (hero) ClearTheWay(hero->transform().position(), rangeReborn * speedGame);
+    if (at && Links::clearTheWay) Links::clearTheWay(*at, rangeReborn * speedGame);
 
-    if (PageMainGame* page = PageMainGame::Main())
-        if (GameObject* chaser = page->createEnemyLeft.Get())
-            if (Links::chaserReStart) Links::chaserReStart(*chaser);
-    if (hero) hero->statusHero = StatusHero::run;
+    Call(Links::rebornChaser);
+    Call(Links::runnerRuns);
     return true;
 }
 
 void Modules::RebornGame() {
-    statusGame = StatusGame::play;
+    SetStatusGame(StatusGame::play);
     speedAddMoreUse = 1;
     useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
     distanceEnemy = 2;
