@@ -125,6 +125,9 @@ void BuildStage(Ui& ui, GameObject* root, PageAchievement& p, GameObject* view) 
 GameObject* TabButton(Ui& ui, PageAchievement& p, const char* name, GameObject* parent, Vec2 pos, const char* key,
                       std::function<void()> onClick) {
     Button* b = CaptionedButton(ui, p, name, parent, pos, {224, 46}, ink::kButton, key, std::move(onClick));
+    // Arabic's tall letters would shrink in the usual caption's height.
+    if (Transform* caption = b->transform().Find("Caption"))
+        caption->gameObject()->GetComponent<UIRect>()->sizeDelta = {208, 46};
     GameObject* mark = ui.Element("Mark", b->gameObject(), {0.5f, 0}, {150, 4}, {0, 4});
     ui.Panel(mark, ink::kOutline, 2, false);
     mark->SetActive(false);
@@ -158,7 +161,7 @@ void BuildPage(Ui& ui, GameObject* canvas, PageMainGame& page) {
     // Header: the numbers of the run (or the best and the total).
     GameObject* head = ui.Element("Header", root, {0.5f, 1}, {456, 124}, {0, -12}, {0.5f, 1});
     ui.Panel(head, ink::kPanel, 18);
-    p->languageTexts.push_back({ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {220, 28}, {0, -6}, {0.5f, 1}),
+    p->languageTexts.push_back({ui.Lang(ui.Element("TextScore", head, {0.5f, 1}, {220, 34}, {0, -2}, {0.5f, 1}),
                                         "topScore", 22, false, ink::kTextDim),
                                 "topScore"});
     GameObject* score = ui.Element("TextHighScore", head, {0.5f, 1}, {260, 54}, {0, -32}, {0.5f, 1});
