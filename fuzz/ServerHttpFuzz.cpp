@@ -2,18 +2,12 @@
 // tarvelo-server on loopback (SQLite in a scratch file, limits off), and
 // whatever comes back, the server keeps answering: a well-formed request
 // after it gets its reply.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +16,7 @@
 #include "GameServer.h"
 #include "ServerStore.h"
 #include "engine/core/Log.h"
+#include "server/WireClient.h"
 
 using namespace td::server;
 
@@ -72,35 +67,7 @@ Served& Server() {
 // Sends the bytes and reads the reply until the server closes or stays
 // quiet for timeoutMs. Returns what came back.
 std::string Exchange(const std::string& bytes, int timeoutMs) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return {};
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(Server().port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
-        // Nothing more comes from this client: the server answers what it has
-        // and closes, or goes quiet for timeoutMs.
-        shutdown(fd, SHUT_WR);
-        char buf[4096];
-        for (;;) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) break;
-            const ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            reply.append(buf, static_cast<size_t>(n));
-            if (reply.size() > (1 << 20)) break;
-        }
-    }
-    close(fd);
-    return reply;
+    return td::test::WireExchange(Server().port, bytes, timeoutMs);
 }
 
 const std::string kProbe = "GET /api/config HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";

@@ -129,7 +129,8 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
     boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
     // SQLite has one writer; PostgreSQL takes several batches at once.
     int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 2) : 1;
-    writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024);
+    writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024,
+                                            [this](std::function<void()> job) { http_->Post(std::move(job)); });
     work_ = std::make_unique<Work>(options_.threads);
 }
 
@@ -190,6 +191,12 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         return later([this, req = std::move(req), mission, noStore] {
             return noStore(mission ? Mission(req) : Challenge(req));
         });
+    }
+    if (path == protocol::kEventsPath || path == protocol::kPushPath) {
+        if (!post) return respond(WrongMethod("POST"));
+        bool events = path == protocol::kEventsPath;
+        return later(
+            [this, req = std::move(req), events, noStore] { return noStore(events ? Events(req) : Push(req)); });
     }
     if (path == protocol::kConfigPath) {
         if (req.method != "GET") return respond(WrongMethod("GET"));

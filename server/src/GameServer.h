@@ -50,6 +50,9 @@ private:
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();
+    // Analytics batches and push registrations (EventRoutes.cpp).
+    HttpReply Events(const HttpRequest& req);
+    HttpReply Push(const HttpRequest& req);
     HttpReply File(const HttpRequest& req);
 
     // The form of a post, after the content type and the table name have been

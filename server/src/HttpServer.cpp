@@ -19,6 +19,9 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 using Parser = http::request_parser<http::string_body>;
+// A connection's socket and stream, bound to its own network thread's loop.
+using Socket = net::basic_stream_socket<tcp, net::io_context::executor_type>;
+using Stream = beast::basic_stream<tcp, net::io_context::executor_type>;
 
 namespace {
 
@@ -89,6 +92,14 @@ ParsedHttpRequest ParseHttpRequest(std::string_view bytes, const HttpLimits& lim
     return out;
 }
 
+// One event loop a network thread. A connection belongs to one loop, so
+// everything it does runs on that loop's thread, in order, and nothing is
+// handed from thread to thread between a request and its reply.
+struct Loop : net::io_context {
+    Loop() : net::io_context(1) {}
+    using net::io_context::shutdown;  // see ~Impl
+};
+
 struct HttpServer::Impl {
     HttpLimits limits;
     HttpHandler handler;
@@ -96,10 +107,28 @@ struct HttpServer::Impl {
     std::unordered_map<std::string, int> perAddress;
     std::atomic<int> open{0};
     std::atomic<bool> running{false};
-    net::io_context ioc;
-    tcp::acceptor acceptor{ioc};
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    std::optional<tcp::acceptor> acceptor;  // on the first loop
+    std::atomic<unsigned> nextLoop{0};
+    std::atomic<unsigned> nextPost{0};
 
-    Impl(HttpLimits l, HttpHandler h) : limits(std::move(l)), handler(std::move(h)), ioc(std::max(1, limits.threads)) {}
+    Impl(HttpLimits l, HttpHandler h) : limits(std::move(l)), handler(std::move(h)) {
+        for (int i = 0; i < std::max(1, limits.threads); ++i) {
+            loops.push_back(std::make_unique<Loop>());
+            keepRunning.emplace_back(loops.back()->get_executor());
+        }
+        acceptor.emplace(*loops.front());
+    }
+    ~Impl() {
+        keepRunning.clear();
+        acceptor.reset();
+        // A job waiting on one loop may hold a connection of another (an
+        // answer handed over by the writers): every loop drops what it still
+        // holds before any of them is gone.
+        for (auto& l : loops) l->shutdown();
+        loops.clear();
+    }
 
     bool Admit(const std::string& address) {
         std::lock_guard lock(addressMutex);
@@ -126,7 +155,7 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(HttpServer::Impl* server, tcp::socket socket, std::string address)
+    Session(HttpServer::Impl* server, Socket socket, std::string address)
         : server_(server), stream_(std::move(socket)), address_(std::move(address)) {}
     ~Session() { server_->Leave(address_); }
 
@@ -238,7 +267,7 @@ private:
     }
 
     HttpServer::Impl* server_;
-    beast::tcp_stream stream_;
+    Stream stream_;
     beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
     std::string address_;
@@ -252,8 +281,10 @@ private:
 }  // namespace
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+    // New connections take turns among the loops.
+    Loop& loop = *loops[nextLoop++ % loops.size()];
+    acceptor->async_accept(loop, [this](beast::error_code ec, Socket socket) {
+        if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
         if (!ec) {
             beast::error_code e2;
             auto remote = socket.remote_endpoint(e2);
@@ -282,7 +313,7 @@ int HttpServer::Bind(const std::string& host, int port) {
     auto address = net::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
     if (ec) return -1;
     tcp::endpoint ep(address, static_cast<unsigned short>(port));
-    tcp::acceptor& a = impl_->acceptor;
+    tcp::acceptor& a = *impl_->acceptor;
     a.open(ep.protocol(), ec);
     if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) a.bind(ep, ec);
@@ -295,24 +326,28 @@ int HttpServer::Bind(const std::string& host, int port) {
 }
 
 bool HttpServer::Run() {
-    if (!impl_->acceptor.is_open()) return false;
+    if (!impl_->acceptor->is_open()) return false;
     impl_->Accept();
     impl_->running = true;
     std::vector<std::thread> more;
-    for (int i = 1; i < impl_->limits.threads; ++i) more.emplace_back([this] { impl_->ioc.run(); });
-    impl_->ioc.run();
+    for (size_t i = 1; i < impl_->loops.size(); ++i) more.emplace_back([loop = impl_->loops[i].get()] { loop->run(); });
+    impl_->loops.front()->run();
     for (auto& t : more) t.join();
     impl_->running = false;
     return true;
 }
 
 void HttpServer::Stop() {
-    net::post(impl_->ioc, [impl = impl_.get()] {
+    net::post(*impl_->loops.front(), [impl = impl_.get()] {
         beast::error_code ignored;
-        impl->acceptor.close(ignored);
-        impl->ioc.stop();
+        impl->acceptor->close(ignored);
+        for (auto& l : impl->loops) l->stop();
     });
-    impl_->ioc.stop();
+    for (auto& l : impl_->loops) l->stop();
+}
+
+void HttpServer::Post(std::function<void()> job) {
+    net::post(*impl_->loops[impl_->nextPost++ % impl_->loops.size()], std::move(job));
 }
 
 bool HttpServer::IsRunning() const { return impl_->running; }

@@ -79,6 +79,8 @@ public:
     // From any thread.
     void Stop();
     bool IsRunning() const;
+    // Runs job on a network thread, soon (from any thread).
+    void Post(std::function<void()> job);
     // Connections open now (for tests and the log).
     int OpenConnections() const;
 

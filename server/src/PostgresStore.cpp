@@ -48,6 +48,19 @@ CREATE TABLE IF NOT EXISTS td_challenges (
   reward_max INTEGER NOT NULL,
   enabled BOOLEAN NOT NULL DEFAULT TRUE);
 CREATE TABLE IF NOT EXISTS td_config (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS td_events (
+  device_key TEXT NOT NULL,
+  event_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  at TEXT NOT NULL,
+  params TEXT NOT NULL,
+  received BIGINT NOT NULL,
+  PRIMARY KEY (device_key, event_id));
+CREATE TABLE IF NOT EXISTS td_push (
+  device_key TEXT PRIMARY KEY,
+  token TEXT NOT NULL,
+  first_at BIGINT NOT NULL,
+  last_at BIGINT NOT NULL);
 )sql";
 
 // Same rule as the SQLite backend; the row lock taken by ON CONFLICT makes
@@ -118,6 +131,14 @@ const Statement kStatements[] = {
     {"challenges",
      "SELECT id, word, reward_kind, reward_min, reward_max FROM td_challenges WHERE enabled ORDER BY id LIMIT 10000"},
     {"config", "SELECT key, value FROM td_config ORDER BY key LIMIT 1000"},
+    // A batch of events as one statement; one sent again stores nothing twice.
+    {"events",
+     "INSERT INTO td_events (device_key, event_id, name, at, params, received) "
+     "SELECT d, i, n, a, p, $6 FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::text[]) "
+     "AS x(d, i, n, a, p) ON CONFLICT DO NOTHING"},
+    {"push",
+     "INSERT INTO td_push (device_key, token, first_at, last_at) VALUES ($1, $2, $3, $3) "
+     "ON CONFLICT (device_key) DO UPDATE SET last_at = EXCLUDED.last_at RETURNING token"},
 };
 #undef TD_ROW_COLUMNS
 
@@ -287,6 +308,36 @@ public:
         ConfigEntries rows;
         for (int i = 0; i < PQntuples(r.r); ++i) rows.emplace_back(TextAt(r.r, i, 0), TextAt(r.r, i, 1));
         return rows;
+    }
+
+    std::optional<int> StoreEvents(const std::vector<EventRow>& events) override {
+        std::string arrays[5];
+        for (std::string& a : arrays) a = "{";
+        for (const EventRow& e : events) {
+            const std::string* values[5] = {&e.deviceKey, &e.eventId, &e.name, &e.at, &e.params};
+            for (int i = 0; i < 5; ++i) AppendElement(arrays[i], *values[i]);
+        }
+        const std::string received = std::to_string(events.empty() ? 0 : events.front().received);
+        const char* values[6];
+        for (int i = 0; i < 5; ++i) {
+            arrays[i] += '}';
+            values[i] = arrays[i].c_str();
+        }
+        values[5] = received.c_str();
+        auto c = pool_.Borrow();
+        Result r = Run(*c, "events", 6, values);
+        if (!r.Ok()) return Failed(*c, "event write");
+        return std::atoi(PQcmdTuples(r.r));
+    }
+
+    std::optional<std::string> RegisterPush(const std::string& deviceKey, const std::string& token,
+                                            int64_t now) override {
+        const std::string at = std::to_string(now);
+        const char* values[] = {deviceKey.c_str(), token.c_str(), at.c_str()};
+        auto c = pool_.Borrow();
+        Result r = Run(*c, "push", 3, values);
+        if (!r.Ok() || PQntuples(r.r) != 1) return Failed(*c, "push registration");
+        return TextAt(r.r, 0, 0);
     }
 
     std::string Describe() const override { return RedactUrl(url_); }

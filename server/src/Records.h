@@ -84,4 +84,26 @@ const std::vector<MissionRow>& SeedMissions();
 const std::vector<ChallengeRow>& SeedChallenges();
 const ConfigEntries& SeedConfig();
 
+// One analytics event as the game logged it: who sent it (the hashed device
+// id, nothing else about the player), its own random id (a batch sent again
+// after a lost reply stores nothing twice), its name, the device's local
+// time and its parameters as a JSON object.
+struct EventRow {
+    std::string deviceKey;
+    std::string eventId;
+    std::string name;
+    std::string at;
+    std::string params;    // compact JSON object
+    int64_t received = 0;  // unix seconds
+};
+
+// The events of one batch ("events" field: one JSON object a line). Lines
+// that are not an event the game writes are skipped and counted in
+// *skipped; nothing at all when the batch holds more than protocol::kMaxEventsPerBatch
+// lines.
+std::optional<std::vector<EventRow>> ParseEventBatch(const std::string& deviceKey, const std::string& lines,
+                                                     int64_t now, int* skipped);
+// A hashed device id as the game sends it: 64 lower-case hex digits.
+bool IsDeviceKeyText(const std::string& text);
+
 }  // namespace td::server

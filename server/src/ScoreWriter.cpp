@@ -1,11 +1,20 @@
 #include "ScoreWriter.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "BoardCache.h"
 
 namespace td::server {
 
-ScoreWriter::ScoreWriter(ServerStore& store, BoardCache* cache, int writers, size_t maxBatch)
-    : store_(store), cache_(cache), maxBatch_(maxBatch < 1 ? 1 : maxBatch) {
+namespace {
+// Answers handed on in groups of this many, so that several network threads
+// share a large batch.
+constexpr size_t kAnswersPerJob = 16;
+}  // namespace
+
+ScoreWriter::ScoreWriter(ServerStore& store, BoardCache* cache, int writers, size_t maxBatch, AnswerOn answerOn)
+    : store_(store), cache_(cache), maxBatch_(maxBatch < 1 ? 1 : maxBatch), answerOn_(std::move(answerOn)) {
     for (int i = 0; i < std::max(1, writers); ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -62,7 +71,21 @@ void ScoreWriter::Run() {
             std::lock_guard lock(mutex_);
             if (ok) ++batches_;
         }
-        for (Done& d : answers) d(ok);
+        if (!answerOn_) {
+            for (Done& d : answers) d(ok);
+            continue;
+        }
+        // Each answer wakes its connection's thread; the writer does not
+        // wait for that.
+        for (size_t at = 0; at < answers.size(); at += kAnswersPerJob) {
+            std::vector<Done> part(
+                std::make_move_iterator(answers.begin() + static_cast<std::ptrdiff_t>(at)),
+                std::make_move_iterator(answers.begin() +
+                                        static_cast<std::ptrdiff_t>(std::min(answers.size(), at + kAnswersPerJob))));
+            answerOn_([part = std::move(part), ok]() mutable {
+                for (Done& d : part) d(ok);
+            });
+        }
     }
 }
 

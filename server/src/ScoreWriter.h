@@ -23,8 +23,12 @@ class ScoreWriter {
 public:
     // done(true) once stored, done(false) when the batch failed.
     using Done = std::function<void(bool)>;
+    // Runs a batch's answers somewhere else, so that the writer goes on to
+    // the next batch at once (the network threads, in the server).
+    using AnswerOn = std::function<void(std::function<void()>)>;
 
-    ScoreWriter(ServerStore& store, BoardCache* cache, int writers, size_t maxBatch);
+    // Without answerOn a batch's posts are answered on the writer thread.
+    ScoreWriter(ServerStore& store, BoardCache* cache, int writers, size_t maxBatch, AnswerOn answerOn = {});
     // Stores what is queued, answers it, then stops.
     ~ScoreWriter();
     ScoreWriter(const ScoreWriter&) = delete;
@@ -41,6 +45,7 @@ private:
     ServerStore& store_;
     BoardCache* cache_;
     size_t maxBatch_;
+    AnswerOn answerOn_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<ScorePost, Done>> queue_;

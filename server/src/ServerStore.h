@@ -65,6 +65,15 @@ public:
     virtual std::optional<std::vector<ChallengeRow>> Challenges() = 0;
     virtual std::optional<ConfigEntries> Config() = 0;
 
+    // Analytics events, in one transaction; an event already stored (same
+    // device and id) is left as it is. The number newly stored, or nothing
+    // when the storage failed.
+    virtual std::optional<int> StoreEvents(const std::vector<EventRow>& events) = 0;
+    // A device's push registration: the token it already has, or `token`
+    // stored as its new one; last_seen follows `now`. Nothing on failure.
+    virtual std::optional<std::string> RegisterPush(const std::string& deviceKey, const std::string& token,
+                                                    int64_t now) = 0;
+
     // True when other server processes may write to the same database (so
     // what this process holds in memory can fall behind).
     virtual bool SharedWithOtherProcesses() const { return false; }

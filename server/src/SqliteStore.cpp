@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS td_scores (
   losses INTEGER NOT NULL DEFAULT 0,
   fails INTEGER NOT NULL DEFAULT 0,
   updated_at INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS td_scores_world ON td_scores (score DESC, score_at);
+DROP INDEX IF EXISTS td_scores_world;
 DROP INDEX IF EXISTS td_scores_country;
 DROP INDEX IF EXISTS td_scores_duel;
 CREATE TABLE IF NOT EXISTS td_missions (
@@ -49,6 +49,19 @@ CREATE TABLE IF NOT EXISTS td_challenges (
   reward_max INTEGER NOT NULL,
   enabled INTEGER NOT NULL DEFAULT 1);
 CREATE TABLE IF NOT EXISTS td_config (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS td_events (
+  device_key TEXT NOT NULL,
+  event_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  at TEXT NOT NULL,
+  params TEXT NOT NULL,
+  received INTEGER NOT NULL,
+  PRIMARY KEY (device_key, event_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS td_push (
+  device_key TEXT PRIMARY KEY,
+  token TEXT NOT NULL,
+  first_at INTEGER NOT NULL,
+  last_at INTEGER NOT NULL);
 )sql";
 
 // The stored score only ever goes up; the rest follows the latest post.
@@ -275,18 +288,89 @@ public:
         return rows;
     }
 
+    std::optional<int> StoreEvents(const std::vector<EventRow>& events) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "INSERT OR IGNORE INTO td_events (device_key, event_id, name, at, params, received) "
+                               "VALUES (?, ?, ?, ?, ?, ?)",
+                               -1, &s, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            TD_LOG_ERROR("store", "event write failed: %s", sqlite3_errmsg(db));
+            return std::nullopt;
+        }
+        int added = 0;
+        for (const EventRow& e : events) {
+            sqlite3_reset(s);
+            const std::string* texts[] = {&e.deviceKey, &e.eventId, &e.name, &e.at, &e.params};
+            for (int i = 0; i < 5; ++i)
+                sqlite3_bind_text(s, i + 1, texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 6, e.received);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                TD_LOG_ERROR("store", "event write failed: %s", sqlite3_errmsg(db));
+                sqlite3_finalize(s);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return std::nullopt;
+            }
+            added += sqlite3_changes(db);
+        }
+        sqlite3_finalize(s);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            TD_LOG_ERROR("store", "event commit failed: %s", sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return std::nullopt;
+        }
+        std::lock_guard wake(checkpointMutex_);
+        writtenSinceCheckpoint_ += events.size();
+        return added;
+    }
+
+    std::optional<std::string> RegisterPush(const std::string& deviceKey, const std::string& token,
+                                            int64_t now) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        std::optional<std::string> kept;
+        if (sqlite3_prepare_v2(db,
+                               "INSERT INTO td_push (device_key, token, first_at, last_at) VALUES (?1, ?2, ?3, ?3) "
+                               "ON CONFLICT (device_key) DO UPDATE SET last_at = excluded.last_at RETURNING token",
+                               -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 3, now);
+            if (sqlite3_step(s) == SQLITE_ROW) kept = ColumnText(s, 0);
+            if (kept && sqlite3_step(s) != SQLITE_DONE) kept.reset();
+        }
+        if (!kept) TD_LOG_ERROR("store", "push registration failed: %s", sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        if (kept) {
+            std::lock_guard wake(checkpointMutex_);
+            ++writtenSinceCheckpoint_;
+        }
+        return kept;
+    }
+
     std::string Describe() const override { return "sqlite:" + path_; }
 
 private:
     // Posts between checkpoints, and the longest wait for one.
     static constexpr size_t kCheckpointPosts = 2000;
     static constexpr auto kCheckpointEvery = std::chrono::seconds(1);
+    // Checkpoints beside the writer before the one that holds it, and the
+    // pages written meanwhile that are few enough to copy holding it.
+    static constexpr int kFreePasses = 6;
+    static constexpr int kHeldPages = 256;
+    // The length of the log (in pages) from which it is started over.
+    static constexpr int kRestartPages = 65536;
 
     // Copies the write-ahead log back into the database file beside the
-    // writer: first a checkpoint that never waits for the writer nor makes
-    // it wait, then a second one with the writer held, which copies only
-    // the pages written since; after it the writer starts the log over from
-    // its beginning. Without the second, a log that is always being written
+    // writer: checkpoints that never wait for the writer nor make it wait,
+    // each copying what the one before left (the posts committed while it
+    // ran), until what is left is a few pages; those are copied with the
+    // writer held, and after it the writer starts the log over from its
+    // beginning. Without that last one, a log that is always being written
     // to would grow for ever, and every read with it.
     void Checkpoints() {
         std::unique_lock lock(checkpointMutex_);
@@ -296,9 +380,20 @@ private:
             if (writtenSinceCheckpoint_ == 0) continue;
             writtenSinceCheckpoint_ = 0;
             lock.unlock();
-            int logged = 0, copied = 0;
-            sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-            {
+            int logged = 0, copied = 0, before = -1;
+            for (int pass = 0; pass < kFreePasses; ++pass) {
+                if (sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) !=
+                    SQLITE_OK)
+                    break;
+                // This pass copied what the last one found; what came since is
+                // the next pass's.
+                if (before >= 0 && logged - before <= kHeldPages) break;
+                before = logged;
+            }
+            // Holding the writer costs the checkpoint's two syncs of the
+            // files, which every post meanwhile waits for: only once the
+            // log is long.
+            if (logged >= kRestartPages) {
                 // The writer waits here for its turn rather than polling
                 // the file lock, which it would win every time.
                 std::lock_guard writer(writeMutex_);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/gl/FrameGrabber.h"
 #include "engine/render/gl/GLContext.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Screenshot.h"
@@ -34,16 +36,6 @@
 namespace td {
 
 namespace {
-
-// The system browser, for the privacy policy and the store page.
-class SdlBrowser final : public Browser {
-public:
-    void OpenUrl(const std::string& address) override {
-        TD_LOG_INFO("browser", "open %s", address.c_str());
-        if (SDL_OpenURL(address.c_str()) != 0)
-            TD_LOG_WARN("browser", "could not open %s: %s", address.c_str(), SDL_GetError());
-    }
-};
 
 // Window units to framebuffer pixels, y up from the bottom as Input wants.
 struct PointerMap {
@@ -133,7 +125,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         return RunHeadless(options);
     }
     // Pictures and scripted runs never start a browser; they log the address.
-    if (!screenshot && !script) Services::ProvideWebBrowser(std::make_unique<SdlBrowser>());
+    if (!screenshot && !script) Services::ProvideWebBrowser(std::make_unique<DesktopBrowser>());
 
     GLContext context;
     GLContextConfig cfg;
@@ -161,6 +153,14 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     Modules::ResetToDefaults();
     // The player's profile and this machine's id (app/PlayerData.h).
     ProvideDesktopServices(options);
+    // The screen recorder keeps the last seconds of a run for the share-video
+    // buttons; its files go beside the profile, in "recordings".
+    {
+        const std::string prefs = DesktopPrefsPath(options);
+        auto recorder = std::make_unique<ScreenRecorder>(!prefs.empty());
+        if (!prefs.empty()) recorder->folder = (std::filesystem::path(prefs).parent_path() / "recordings").string();
+        Services::ProvideRecorder(std::move(recorder));
+    }
     // Text before the engine: labels lay out with it until the world is gone.
     FreeTypeTextEngine text;
     if (text.ok())
@@ -188,6 +188,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         bot->SetTireAfter(options.autoplayTires);
     }
     RenderTarget shotTarget;
+    FrameGrabber grabber;
+    double frameClock = 0, grabTime = 0;
     bool vsyncOn = cfg.vsync;
     int appliedVsync = engine.clock().vSyncCount;
     bool paused = false, running = true;
@@ -268,6 +270,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         if (screenshot || frame == 0) elapsed = fixedFrame;
         if (script) script->Step(scriptTime, gestures, input, [] {});
         scriptTime += elapsed;
+        frameClock += elapsed;
         if (bot && !paused) bot->Step(engine, gestures, elapsed);
         gestures.Step(input, elapsed);
         // The game server's answers, delivered on this thread before the frame.
@@ -290,6 +293,21 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         renderer.RenderWorld(engine.world());
         ui.BuildDrawList(uiDraw);
         renderer.RenderUI(uiDraw);
+        // The recording: last capture's pixels are in by now; this frame is
+        // read back when the recorder wants one (both off the frame's path:
+        // a GPU blit and an asynchronous copy).
+        if (ScreenRecorder& recorder = Services::Recorder(); recorder.available()) {
+            RecordedFrame f;
+            if (grabber.Collect(f.rgba, f.width, f.height)) {
+                f.time = grabTime;
+                recorder.AddFrame(std::move(f));
+            }
+            if (recorder.WantsFrame(frameClock)) {
+                int rw = 0, rh = 0;
+                recorder.FrameSize(dw, dh, rw, rh);
+                if (grabber.Capture(dw, dh, rw, rh)) grabTime = frameClock;
+            }
+        }
         if (screenshot && lastFrame) {
             const std::vector<uint8_t> pixels = ReadFramebuffer(dw, dh);
             RenderTarget::BindDefault();
@@ -318,6 +336,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         bot->PrintSummary(std::cout);
     }
     shotTarget.Destroy();
+    grabber.Destroy();
+    Services::Recorder().Finish();
     renderer.Shutdown();
     context.Close();
     SDL_Quit();

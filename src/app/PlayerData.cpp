@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Services.h"
+#include "services/ServerRequests.h"
 
 namespace td {
 
@@ -79,16 +80,17 @@ void ProvideDesktopServices(const Options& options) {
         Services::ProvideDevice(std::make_unique<SystemDevice>(DeviceIdPathBeside(path)));
     TD_LOG_INFO("prefs", "profile: %s", path.empty() ? "(in memory)" : path.c_str());
     ProvideGameServer(ChooseServerAddress(options, true));
+    ProvidePlatformServices(ServerBase(), EventFileBeside(path), true);
 }
 
 void ProvideHeadlessServices(const Options& options) {
     Services::ProvidePreferences(OpenPreferenceStore(options.prefsPath));
     ProvideGameServer(ChooseServerAddress(options, false));
-    if (options.prefsPath.empty()) {
+    if (options.prefsPath.empty())
         Services::ProvideDevice(nullptr);
-        return;
-    }
-    Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
+    else
+        Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
+    ProvidePlatformServices(ServerBase(), EventFileBeside(options.prefsPath), false);
 }
 
 void SetHeadlessClock(const LocalDateTime& now) {
@@ -100,9 +102,11 @@ void SetHeadlessClock(const LocalDateTime& now) {
 }
 
 void ReleaseSessionServices() {
+    ReleasePlatformServices();
     ProvideGameServer("");
     Services::ProvidePreferences(nullptr);
     Services::ProvideDevice(nullptr);
+    Services::ProvideRecorder(nullptr);
 }
 
 }  // namespace td

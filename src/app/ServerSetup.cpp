@@ -5,9 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "platform/Services.h"
+#include "platform/Sha256.h"
 #include "services/ServerRequests.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/CurlHttpClient.h"
+#include "platform/DbusNotificationDisplay.h"
+#else
+#include "platform/web/WebNotificationDisplay.h"
 #endif
 
 namespace td {
@@ -52,6 +56,47 @@ void ProvideGameServer(const std::string& base) {
 #endif
     Services::ProvideHttp(nullptr);
     SetServerLinks("");
+}
+
+std::string EventFileBeside(const std::string& prefsPath) {
+    if (prefsPath.empty()) return {};
+    const size_t slash = prefsPath.rfind('/');
+    return (slash == std::string::npos ? std::string() : prefsPath.substr(0, slash + 1)) + kEventFileName;
+}
+
+void ProvidePlatformServices(const std::string& base, const std::string& eventFile, bool desktop) {
+    const std::string deviceKey = Sha256Hex(Services::Device().DeviceId());
+    if (!base.empty()) {
+        Services::ProvideRemote(std::make_unique<ServerRemoteConfig>(base + protocol::kConfigPath));
+        Services::ProvidePush(std::make_unique<ServerPush>(base + protocol::kPushPath, deviceKey));
+    } else {
+        Services::ProvideRemote(nullptr);
+        Services::ProvidePush(nullptr);
+    }
+    if (!base.empty() || !eventFile.empty()) {
+        EventLog::Settings settings;
+        settings.path = eventFile;
+        settings.url = base.empty() ? "" : base + protocol::kEventsPath;
+        settings.deviceKey = deviceKey;
+        Services::ProvideEvents(std::make_unique<EventLog>(settings));
+    } else {
+        Services::ProvideEvents(nullptr);
+    }
+    std::unique_ptr<NotificationDisplay> display;
+#ifndef __EMSCRIPTEN__
+    if (desktop) display = std::make_unique<DbusNotificationDisplay>();
+#else
+    if (desktop) display = std::make_unique<WebNotificationDisplay>();
+#endif
+    if (!display) display = std::make_unique<LogNotificationDisplay>();
+    Services::ProvideNotifications(std::make_unique<ScheduledNotifications>(std::move(display)));
+}
+
+void ReleasePlatformServices() {
+    Services::ProvideEvents(nullptr);
+    Services::ProvidePush(nullptr);
+    Services::ProvideRemote(nullptr);
+    Services::ProvideNotifications(nullptr);
 }
 
 }  // namespace td

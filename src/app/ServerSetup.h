@@ -24,4 +24,18 @@ std::string ChooseServerAddress(const Options& options, bool remember);
 // address; with none, the offline stand-in and empty links.
 void ProvideGameServer(const std::string& base);
 
+// The file of analytics events beside a profile file.
+inline constexpr const char* kEventFileName = "events.jsonl";
+std::string EventFileBeside(const std::string& prefsPath);
+
+// The remote configuration, push, analytics and reminders of a session, on
+// the game server at `base` (none: the stand-ins, and the events kept in
+// the file until a start with a server). eventFile: where the events wait
+// ("" for memory only); desktop: reminders through the desktop's
+// notification service, else the log. Call after the device is in place
+// (the events name it by the hash of its id).
+void ProvidePlatformServices(const std::string& base, const std::string& eventFile, bool desktop);
+// The stand-ins back (the events still waiting are written first).
+void ReleasePlatformServices();
+
 }  // namespace td

@@ -402,12 +402,14 @@ void BuildGameScene(Engine& engine) {
     BuildBonusFirst(ui, canvasObject, *page);
     BuildPauseDialogs(ui, canvasObject, *page);
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
+    BuildShareDialogs(ui, canvasObject, *page);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
     BuildHeroPage(w);
     BuildShopPage(w);
+    BuildPlatformServices(w);
 
     // Every page, panel and dialog above is in place: the page shares them.
     page->containMainGame = containMain;

@@ -16,4 +16,10 @@ void BuildPauseDialogs(Ui& ui, GameObject* canvas, PageMainGame& page);
 // the rate prompt. `bend` is the object that bends the world.
 void BuildSettingsDialogs(Ui& ui, GameObject* canvas, PageMainGame& page, ObjectHandle bend);
 
+// The menu's share, invite, record and share-video buttons, the share and
+// invite dialogs, finding opponents and its rooms, the share-video buttons
+// of the pause and second-chance dialogs, and the recorder. After the pause
+// dialogs (it puts the room dialog over its own).
+void BuildShareDialogs(Ui& ui, GameObject* canvas, PageMainGame& page);
+
 }  // namespace td

@@ -39,6 +39,8 @@ GameObject* BuildChallengePanel(Ui& ui, GameObject* play);
 // The daily gift's calendar, the lucky wheel and their menu badges
 // (DailyRewardsBuild.cpp).
 void BuildDailyRewards(Ui& ui, GameObject* canvas, PageMainGame& page);
+// The remote configuration, push, analytics and reminder components.
+void BuildPlatformServices(World& w);
 
 enum class MenuRow { Bottom, Side };
 

@@ -65,7 +65,9 @@ class ItemInformation;
                                                                                                               \
     /* ---- sharing */                                                                                        \
     /* Refreshes a share-video button (whether a recording can be posted). */                                 \
-    X(void(ObjectHandle button), setStatusButShareVideo, "ui", "ui")                                          \
+    X(void(ObjectHandle button), setStatusButShareVideo, "services", "ui")                                    \
+    /* A room button's join request reaches the list of rooms it belongs to. */                               \
+    X(void(GameObject& receiver, const std::string& nameRoom), joinRoom, "services", "ui")                    \
                                                                                                               \
     /* ---- pick-ups and obstacles */                                                                         \
     /* Every pick-up of the effect pools back to its start. */                                                \

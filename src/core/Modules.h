@@ -102,8 +102,9 @@ struct Modules {
     // The banners (ui/RunBanners.h), the missions' progress
     // (ui/MissionProgress.h), the rewards (ui/Rewards.h), the touch
     // sensitivity (ui/PageMainGame.h), the worn power-up models
-    // (runner/WornItems.h) and the profile's load (ui/ProfileLoad.h) are
-    // operations of the layers that own them.
+    // (runner/WornItems.h), the profile's load (ui/ProfileLoad.h) and the
+    // sharing (services/ShareFacebook.h) are operations of the layers that
+    // own them.
 
     // The reward panel's pop, played from its start at each reward.
     static constexpr const char* kBonusPanelState = "PanelBonusRun";

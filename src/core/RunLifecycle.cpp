@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "platform/Services.h"
 
 namespace td {
 
@@ -131,6 +132,10 @@ void Modules::ResetGame() {
 // ---------------------------------------------------------------- end of a run
 
 void Modules::HandleGameOver() {
+    // What the run was, and nothing about who played it.
+    Services::Events().LogEvent("run_end", {{"score", static_cast<long long>(scorePlayer)},
+                                            {"coins", static_cast<long long>(coinPlayer)},
+                                            {"best", static_cast<long long>(std::max(scorePlayer, totalScore))}});
     Call(Links::checkShowAds);
     UpdateIndexRunTerrain();
     showScorePlay = true;

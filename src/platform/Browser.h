@@ -1,7 +1,7 @@
 // Opening a web address in the platform's browser (the privacy policy, the
-// store page). Addresses come from the game's own settings, never from
-// outside input. The stand-in only logs the address and remembers it, for
-// headless runs and tests.
+// store page, the share dialog, a saved recording). Addresses come from the
+// game's own settings and texts, never from outside input. The stand-in only
+// logs the address and remembers it, for headless runs and tests.
 #pragma once
 
 #include <string>
@@ -23,6 +23,17 @@ public:
 private:
     std::string last_;
     int count_ = 0;
+};
+
+// The desktop's: the freedesktop opener (xdg-open) started directly, with
+// the address as its one argument and no shell in between. Only http,
+// https and file addresses without control characters are opened; the
+// opener is reaped when it exits.
+class DesktopBrowser : public Browser {
+public:
+    void OpenUrl(const std::string& address) override;
+    // Whether an address may be handed to the opener.
+    static bool Openable(const std::string& address);
 };
 
 }  // namespace td

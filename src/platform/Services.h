@@ -8,10 +8,15 @@
 
 #include <memory>
 
+#include "platform/Analytics.h"
 #include "platform/Browser.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
+#include "platform/LocalNotifications.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Push.h"
+#include "platform/RemoteConfig.h"
+#include "platform/ScreenRecorder.h"
 
 namespace td {
 
@@ -29,6 +34,27 @@ public:
     // Opens web addresses; the stand-in logs them (LogBrowser).
     static Browser& WebBrowser();
     static void ProvideWebBrowser(std::unique_ptr<Browser> browser);
+
+    // The remote configuration; the stand-in has no service (NoRemoteConfig).
+    static RemoteConfig& Remote();
+    static void ProvideRemote(std::unique_ptr<RemoteConfig> remote);
+
+    // Push messages; the stand-in never registers (NoPush).
+    static PushMessaging& Push();
+    static void ProvidePush(std::unique_ptr<PushMessaging> push);
+
+    // Analytics; the stand-in only remembers names (MemoryAnalytics).
+    static Analytics& Events();
+    static void ProvideEvents(std::unique_ptr<Analytics> events);
+
+    // Local notifications; the stand-in keeps its schedule in the current
+    // preference store and shows what is due in the log.
+    static LocalNotifications& Notifications();
+    static void ProvideNotifications(std::unique_ptr<LocalNotifications> notifications);
+
+    // The screen recorder; the stand-in is not available (nothing draws).
+    static ScreenRecorder& Recorder();
+    static void ProvideRecorder(std::unique_ptr<ScreenRecorder> recorder);
 
     // Every slot back to a fresh stand-in (between tests).
     static void Reset();

@@ -22,6 +22,9 @@ inline constexpr const char* kMultiplayerBoardPath = "/api/board/multiplayer";
 inline constexpr const char* kMissionPath = "/api/mission";
 inline constexpr const char* kChallengePath = "/api/challenge";
 inline constexpr const char* kConfigPath = "/api/config";
+// Analytics batches and push registrations.
+inline constexpr const char* kEventsPath = "/api/events";
+inline constexpr const char* kPushPath = "/api/push";
 // Everything under this prefix is the game's; other paths may be static files.
 inline constexpr const char* kApiPrefix = "/api/";
 
@@ -29,6 +32,8 @@ inline constexpr const char* kApiPrefix = "/api/";
 inline constexpr const char* kScoreTable = "useKrandel";
 inline constexpr const char* kMissionTable = "MissionsZolt";
 inline constexpr const char* kChallengeTable = "ChallengeZolt";
+inline constexpr const char* kEventTable = "EventsZolt";
+inline constexpr const char* kPushTable = "PushZolt";
 
 // ---- form fields
 inline constexpr const char* kFieldTable = "table";
@@ -43,6 +48,12 @@ inline constexpr const char* kFieldLose = "lose";
 inline constexpr const char* kFieldFail = "fail";
 // Board reads: how many lines are wanted (and the country, for its board).
 inline constexpr const char* kFieldLimit = "limit";
+// Analytics and push: the device by the SHA-256 of its identifier (64
+// lower-case hex digits), never the identifier; the events one JSON object
+// a line ({"id", "name", "time", "params"}), at most kMaxEventsPerBatch.
+inline constexpr const char* kFieldHashedDevice = "device";
+inline constexpr const char* kFieldEvents = "events";
+inline constexpr int kMaxEventsPerBatch = 100;
 
 // ---- values
 // The game's word for "none" in a field: no avatar, no country, no name, no

@@ -36,7 +36,7 @@ std::vector<std::string> Column(const char* LanguageInfo::*field) {
 std::vector<std::string> AllLanguages::listLanguage = Column(&LanguageInfo::name);
 std::vector<std::string> AllLanguages::listLangShort = Column(&LanguageInfo::code);
 std::vector<bool> AllLanguages::listSupport(kCount, true);
-std::string AllLanguages::gameName = "Brindle Run";
+std::string AllLanguages::gameName = "Tarvelo Dash";
 std::vector<std::shared_ptr<const Sprite>> AllLanguages::listIconLang;
 std::vector<Font> AllLanguages::listFontLangA;
 std::vector<Font> AllLanguages::listFontLangB;

@@ -210,6 +210,7 @@ void DailyControl::PressGetGiftByDay(int indexDay) {
     const int offered = Store().GetInt(gift_keys::kIndexDayGift, 1);
     if (indexDay != offered || offered != Store().GetInt(gift_keys::kCheckDaNhanGiftDay, 0) + 1) return;
     ClickSound();
+    Services::Events().LogEvent("daily_gift", {{"day", static_cast<long long>(indexDay)}});
     RewardCoins(GiftCoins(indexDay));
     ShowGiftByDay(5);
     Store().SetInt(gift_keys::kCheckDaNhanGiftDay, indexDay);
@@ -299,9 +300,12 @@ void FortuneWheelManager::Update() {
     }
 
     if (!_isStarted) return;
-    // Spins used up while this one turns: the reminder is left to the
-    // device's notifications, once per wheel.
-    if (NumberTurnSpin <= 0 && !_checknotification) _checknotification = true;
+    // Spins used up while this one turns: a reminder a minute on, once per
+    // wheel.
+    if (NumberTurnSpin <= 0 && !_checknotification) {
+        _checknotification = true;
+        ScheduleWheelReminder();
+    }
     _currentLerpRotationTime += Time::deltaTime();
     GameObject* circle = Circle.Get();
     const float z = circle ? circle->transform().localEulerAngles().z : 0.0f;
@@ -322,12 +326,31 @@ void FortuneWheelManager::Update() {
     }
 }
 
+void FortuneWheelManager::ScheduleWheelReminder() {
+    LocalNotifications& service = Services::Notifications();
+    NotificationChannel channel;
+    channel.id = "channel_id";
+    channel.name = "Default Channel";
+    channel.importance = ChannelImportance::High;
+    channel.description = "Generic notifications";
+    service.RegisterChannel(channel);
+    ChannelNotification n;
+    n.channel = "channel_id";
+    n.title = "Reward is waiting!";
+    n.text = "Gift from for you \u2013 Tap to collect now!";
+    n.fireTime = RewardNow().AddSeconds(60);
+    n.smallIcon = "icon_gift";
+    n.largeIcon = "icon_large";
+    service.SendNotification(n);
+}
+
 void FortuneWheelManager::GiveAwardByAngle() {
     RewardCoins(WheelCoins(_startAngle));
     run::SetActive(PanelLucky, true);
 }
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {
+    Services::Events().LogEvent("wheel_spin", {{"coins", static_cast<long long>(awardCoins)}});
     Modules::totalCoin += awardCoins;
     Modules::SaveCoin();
     ShowCoinTotal();

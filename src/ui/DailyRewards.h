@@ -102,6 +102,8 @@ public:
     void GiveAwardByAngle();
     void RewardCoins(int awardCoins);
     void PressClamLucky();
+    // The "reward is waiting" notification, a minute from now.
+    void ScheduleWheelReminder();
 
 private:
     void ShowSpins();

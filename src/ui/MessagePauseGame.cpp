@@ -132,11 +132,20 @@ void MessageRoom::VisitReferences(ReferenceVisitor& v) {
 
 void MessageRoom::ButtonKick() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
-void MessageRoom::ButtonClose() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+void MessageRoom::ButtonClose() {
+    // A close that left the dialog standing would trap the player in it.
+    run::FireTrigger(gameObject(), "TriClose");
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
 
 void ButtonRoom::ClickButton() {
-    if (!networkManagerBox.Get()) return;
-    TD_LOG_INFO("dialog", "join request for room '%s' (no receiver)", nameRoom.c_str());
+    GameObject* receiver = networkManagerBox.Get();
+    if (!receiver) return;
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    if (Links::joinRoom)
+        Links::joinRoom(*receiver, nameRoom);
+    else
+        TD_LOG_INFO("dialog", "join request for room '%s' (no receiver)", nameRoom.c_str());
 }
 
 }  // namespace td

@@ -71,7 +71,8 @@ public:
     ObjectHandle textTitleMessage, nameCompetitor, butKick, butStart;
 
     void VisitReferences(ReferenceVisitor& v) override;
-    // Rooms are not played yet: only the two sounding buttons do anything.
+    // Rooms are not played yet: the kick button sounds, the close button
+    // closes the dialog.
     void CallStart() {}
     void ResetDefault() {}
     void UpdateStatus() {}
@@ -87,8 +88,8 @@ public:
     ObjectHandle networkManagerBox;  // receiver of the join request
 
     void VisitReferences(ReferenceVisitor& v) override { v(networkManagerBox); }
-    // Sends "ButtonJoinSelect" with nameRoom to networkManagerBox; nothing
-    // in the game receives it yet, so it is logged.
+    // Sends the join request for nameRoom to networkManagerBox (the list
+    // of rooms, through Links::joinRoom), which opens the room.
     void ClickButton();
 };
 

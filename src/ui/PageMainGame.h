@@ -15,6 +15,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TouchSurface.h"
 
@@ -150,6 +151,22 @@ public:
         textButtonBonusFirst, textNoteGetFree;
 
     void VisitMenuReferences(ReferenceVisitor& v);
+
+    // Sharing and recording (services/ShareFacebook.cpp): the record
+    // button's icon and its two colours, whether recording is on (0 off,
+    // 1 on), and the share, invite, record and share-video buttons.
+    ComponentRef<Graphic> imgRecordIcon;
+    Color colorRecordStart{0.9f, 0.16f, 0.16f, 1};
+    Color colorRecordStop{1, 1, 1, 1};
+    int statusRecord = 0;
+    void ButtonShareFacebook();
+    void ButtonInviteFacebook();
+    void ButtonRecord();
+    void ButtonStopRecord();
+    void ButtonUploadVideo(ObjectHandle myButton);
+    // Every share-video button (menu, pause, second chance) shows whether a
+    // video is there to share.
+    void RefreshShareVideoButtons();
 
     // Copies every reference the record shares into Modules. The scene
     // builder calls it once the page's fields are filled, before any start;

@@ -107,6 +107,7 @@ void PageMainGame::VisitMenuReferences(ReferenceVisitor& v) {
           &textButUpVideo, &textFindOpponents, &textTitleBonusFirst, &textContentBonusFirst, &textButtonBonusFirst,
           &textNoteGetFree})
         v(l->object);
+    v(imgRecordIcon.object);
 }
 
 // ---------------------------------------------------------------- creation

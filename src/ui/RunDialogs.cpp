@@ -87,6 +87,9 @@ bool RunDialogs::CheckNoMessageShow() {
                            MessageListLanguage::sceneBox, mesCountTime, page ? page->rateBox : ObjectHandle{}, roomBox,
                            Modules::bonusFirstBox, Modules::resultOnlineBox})
         if (run::IsActive(h)) return false;
+    if (page)
+        for (ObjectHandle h : {page->shareFBBox, page->inviteFBBox, page->networkBox, page->findOpponentsBox})
+            if (run::IsActive(h)) return false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/RunSupport.h"
 
 #include "core/Modules.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 #include "ui/AllLanguages.h"
 

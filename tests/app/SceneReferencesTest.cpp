@@ -36,7 +36,6 @@ const std::map<std::string, std::string> kAllowedUnsetLinks = {
     {"requestBanner", "the banner: comes with the ads"},
     {"showFreeSkis", "the free-hoverboard video offer: comes with the ads"},
     {"showFreeKey", "the free-key video offer: comes with the ads"},
-    {"setStatusButShareVideo", "the share-video button: comes with the recording"},
 };
 
 // The record's fields that point into the scene or hold its templates.

@@ -80,13 +80,9 @@ TEST_F(MainMenuTest, AnEmptyPageFieldLeavesTheRecordAlone) {
 TEST_F(MainMenuTest, PageButtonsWaitForTheirPagesAndThenOpenThem) {
     GameObject* ranking = Find("ButtonRanking");
     ASSERT_NE(ranking, nullptr);
-    for (const char* name : {"ButtonOnline"}) {
-        GameObject* b = Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        EXPECT_FALSE(b->activeSelf()) << name << " has no page yet";
-    }
     // The pages and dialogs the scene has: their buttons show.
-    for (const char* name : {"ButtonHero", "ButtonMissions", "ButtonChallenge", "ButtonDailyGift", "ButtonSpinGift"}) {
+    for (const char* name :
+         {"ButtonHero", "ButtonMissions", "ButtonChallenge", "ButtonDailyGift", "ButtonSpinGift", "ButtonOnline"}) {
         GameObject* b = Find(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_TRUE(b->activeSelf()) << name << " has its page";

@@ -211,9 +211,9 @@ TEST_F(LanguageLoader, EmbeddedValuesAreFilledInWhenTheTablesAreMade) {
     Write();
     Load();
     EXPECT_EQ(AllLanguages::menuNoteInvite[kEN], "Invite <color=green>(450 coins/ friend)</color>.");
-    EXPECT_EQ(AllLanguages::menuInforDetail[kVN], "Trò chơi Brindle Run vui");
+    EXPECT_EQ(AllLanguages::menuInforDetail[kVN], "Trò chơi Tarvelo Dash vui");
     EXPECT_EQ(AllLanguages::notifiTitle[kJP], AllLanguages::gameName);
-    EXPECT_EQ(AllLanguages::menuShop[kRU], "Brindle RunBrindle Run {notAValue}");
+    EXPECT_EQ(AllLanguages::menuShop[kRU], "Tarvelo DashTarvelo Dash {notAValue}");
     EXPECT_TRUE(Logged("notAValue"));
     // The value of that moment stays: the tables are not remade on a change.
     Modules::coinBonusInvite = 10;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/DumpSections.h"
+#include "app/ServerSetup.h"
 #include "app/StartScene.h"
 #include "content/StartupScenes.h"
 #include "core/Modules.h"
@@ -358,6 +359,9 @@ void StartSession() {
     Services::ProvideHttp(std::move(http));
     Services::ProvideWebBrowser(std::make_unique<PageBrowser>());
     SetServerLinks(PageOrigin());
+    // Reminders through the page's Notifications API; the events wait in
+    // the page's own storage beside the profile.
+    ProvidePlatformServices(PageOrigin(), EventFileBeside(kPrefsFile), true);
     // How many times this browser started the game: a commit at every start,
     // which also shows the store surviving a reload.
     PreferenceStore& prefs = Services::Preferences();

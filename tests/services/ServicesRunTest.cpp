@@ -1,0 +1,201 @@
+// The platform services as a player meets them: the real tarvelo-dash
+// program, started again and again on one profile file with --clock,
+// against a real tarvelo-server on loopback (or none). What the player
+// would see is read from the dump's "services" section (the interval the
+// advertising reads, the reminders on the device, the menu's badges) and
+// from the server's own tables.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Sanitize.h"
+#include "ServerTestSupport.h"
+
+namespace td::test {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class ServicesRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
+        ASSERT_TRUE(store_) << error;
+        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
+        ASSERT_GT(server_->Port(), 0);
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("td_services_run_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        prefs_ = (dir_ / "profile.sqlite").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
+    // An address where nothing answers: the server's own, once it is gone.
+    std::string DownServer() {
+        const std::string base = Base();
+        server_.reset();
+        return base;
+    }
+    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
+
+    // One start of the program on the profile: its dumps in order.
+    std::vector<nlohmann::json> Start(const std::string& args, const std::string& script) {
+        const std::string scriptPath = Temp("script.txt"), dumpPath = Temp("dumps.jsonl"), errPath = Temp("err.txt");
+        std::ofstream(scriptPath) << script;
+        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --prefs " + prefs_ + " " + args +
+                                " --script " + scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
+        log_ = ReadAll(errPath);
+        std::vector<nlohmann::json> dumps;
+        std::istringstream lines(ReadAll(dumpPath));
+        for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
+        for (const std::string& f : {scriptPath, dumpPath, errPath}) std::remove(f.c_str());
+        return dumps;
+    }
+    // "tap X Y" at the centre of the element of that name in a dump's "ui".
+    static std::string TapOn(const nlohmann::json& dump, const std::string& name) {
+        for (const nlohmann::json& e : dump["ui"])
+            if (e["name"] == name && e["interactable"] == true) {
+                const auto& r = e["rect"];
+                return "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
+                       std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "\n";
+            }
+        ADD_FAILURE() << "nothing named " << name << " to tap in " << dump["ui"].dump();
+        return "";
+    }
+    // Where something is, on a throwaway profile of its own.
+    nlohmann::json Look(const std::string& script) {
+        const std::string keep = prefs_;
+        std::filesystem::create_directories(dir_ / "look");
+        prefs_ = (dir_ / "look" / "profile.sqlite").string();
+        std::vector<nlohmann::json> d = Start("--server off --clock 2027-01-05T10:00", script + "dump\n");
+        std::filesystem::remove_all(dir_ / "look");
+        prefs_ = keep;
+        return d.empty() ? nlohmann::json::object() : d.back();
+    }
+    static const nlohmann::json& Services(const nlohmann::json& dump) { return dump.at("services"); }
+
+    TestDatabase db_{"sqlite"};
+    std::unique_ptr<server::ServerStore> store_;
+    std::unique_ptr<RunningServer> server_;
+    std::filesystem::path dir_;
+    std::string prefs_, log_;
+};
+
+TEST_F(ServicesRunTest, TheOperatorsIntervalReachesTheGameAtItsNextStartAndADownServerLeavesIt) {
+    ASSERT_TRUE(ExecSql(db_.Url(), "UPDATE td_config SET value = '45' WHERE key = 'TimeShowGameOverAds'"));
+    std::vector<nlohmann::json> d = Start("--server " + Base() + " --clock 2027-01-05T10:00", "wait 20\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(Services(d.back())["remoteConfig"]["lastFetch"], "success");
+    EXPECT_EQ(Services(d.back())["remoteConfig"]["TimeShowAds"], 45);
+
+    ASSERT_TRUE(ExecSql(db_.Url(), "UPDATE td_config SET value = '12' WHERE key = 'TimeShowGameOverAds'"));
+    d = Start("--server " + Base() + " --clock 2027-01-05T11:00", "wait 20\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(Services(d.back())["remoteConfig"]["TimeShowAds"], 12);
+
+    d = Start("--server " + DownServer() + " --clock 2027-01-05T12:00", "wait 20\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(Services(d.back())["remoteConfig"]["lastFetch"], "failure");
+    EXPECT_EQ(Services(d.back())["remoteConfig"]["TimeShowAds"], 12) << "kept from the last answer";
+}
+
+TEST_F(ServicesRunTest, TheComeBackReminderFallsOnTheTablesWeekdayAndTimeAndALaterStartMovesIt) {
+    struct Step {
+        const char* clock;
+        const char* fireAt;  // what the device then holds
+    } steps[] = {
+        // Tuesday + 4 days: Saturday, the table's 10:00.
+        {"2027-01-05T10:00", "2027-01-09T10:00:00"},
+        // Thursday evening: Monday, the table's 18:30.
+        {"2027-01-07T20:00", "2027-01-11T18:30:00"},
+        // Friday late: Tuesday, 18:30.
+        {"2027-01-08T23:40", "2027-01-12T18:30:00"},
+    };
+    for (const Step& s : steps) {
+        std::vector<nlohmann::json> d = Start(std::string("--server off --clock ") + s.clock, "wait 1\ndump\n");
+        ASSERT_FALSE(d.empty()) << s.clock;
+        const nlohmann::json& scheduled = Services(d.back())["notifications"]["scheduled"];
+        ASSERT_EQ(scheduled.size(), 1u) << s.clock << ": one reminder, from this start";
+        EXPECT_EQ(scheduled[0]["fireAt"], s.fireAt) << s.clock;
+        EXPECT_EQ(scheduled[0]["id"], 1);
+        EXPECT_EQ(scheduled[0]["title"], "Brindle Run");
+        EXPECT_EQ(scheduled[0]["text"], "You can be the best! Hurry back and put your skills at test!");
+    }
+}
+
+TEST_F(ServicesRunTest, TheWheelsReminderShowsAMinuteAfterItsLastSpinAndTheBadgesFollowThePlayer) {
+    const std::string openWheel = TapOn(Look("wait 4\n"), "ButtonSpinGift");
+    const std::string spin = TapOn(Look("wait 4\n" + openWheel + "wait 1\n"), "TurnButton");
+    const std::string claim = TapOn(Look("wait 4\n" + openWheel + "wait 1\n" + spin + "wait 7\n"), "ButtonClaim");
+    const std::string openGift = TapOn(Look("wait 4\n"), "ButtonDailyGift");
+    const std::string dayOne = TapOn(Look("wait 4\n" + openGift + "wait 1\n"), "ReceiveBtn");
+    const std::string closeGift = TapOn(Look("wait 4\n" + openGift + "wait 1\n" + dayOne + "wait 1\n"), "ButtonClose");
+
+    std::vector<nlohmann::json> d = Start("--server off --clock 2027-01-05T10:00",
+                                          "wait 4\ndump\n" + openGift + "wait 1\n" + dayOne + "wait 1\n" + closeGift +
+                                              "wait 1\ndump\n" + openWheel + "wait 1\n" + spin + "wait 7\n" + claim +
+                                              "wait 1\n" + spin + "wait 7\n" + claim + "wait 1\ndump\nwait 61\ndump\n");
+    ASSERT_EQ(d.size(), 5u);
+    // A new player: a gift and two spins waiting.
+    EXPECT_EQ(Services(d[0])["badges"], nlohmann::json({{"dailyGift", true}, {"luckyWheel", true}}));
+    EXPECT_EQ(Services(d[1])["badges"]["dailyGift"], false) << "the gift was taken";
+    EXPECT_EQ(Services(d[2])["badges"]["luckyWheel"], false) << "no spin left";
+    const nlohmann::json& pending = Services(d[2])["notifications"]["scheduled"];
+    ASSERT_EQ(pending.size(), 2u) << pending.dump();
+    EXPECT_EQ(pending[1]["channel"], "channel_id");
+    EXPECT_EQ(pending[1]["title"], "Reward is waiting!");
+    const nlohmann::json& shown = Services(d[3])["notifications"]["shown"];
+    ASSERT_EQ(shown.size(), 1u) << "shown once";
+    EXPECT_EQ(shown[0]["title"], "Reward is waiting!");
+    EXPECT_EQ(shown[0]["text"], "Gift from for you \u2013 Tap to collect now!");
+    EXPECT_EQ(Services(d[3])["notifications"]["scheduled"].size(), 1u) << "only the come-back reminder is left";
+    EXPECT_NE(log_.find("reminder: Reward is waiting!"), std::string::npos) << "headless: the log shows it";
+
+    // The next day, 24 hours after the claim: the next gift waits again.
+    d = Start("--server off --clock 2027-01-06T10:01", "wait 4\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(Services(d[0])["badges"]["dailyGift"], true);
+}
+
+TEST_F(ServicesRunTest, EventsOfAStartWithoutAServerArriveAtTheNextStartNamedOnlyByTheHashedDevice) {
+    // A run with the server down: its events wait in the file.
+    std::vector<nlohmann::json> d = Start("--server " + DownServer() + " --clock 2027-01-05T10:00 --autoplay", "");
+    ASSERT_FALSE(d.empty());
+    const std::string file = ReadAll(Temp("events.jsonl"));
+    EXPECT_NE(file.find("\"name\":\"login\""), std::string::npos) << file;
+    EXPECT_NE(file.find("\"name\":\"run_end\""), std::string::npos) << file;
+    EXPECT_EQ(Services(d.back())["analytics"]["sent"], 0);
+
+    // Back up: the next start sends them with its own.
+    server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
+    d = Start("--server " + Base() + " --clock 2027-01-05T11:00", "wait 30\ndump\n");
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(Services(d.back())["analytics"]["pending"], 0);
+    const std::string id = ReadAll(Temp("device-id"));
+    const std::string key = server::DeviceKey(id.substr(0, id.find_first_of("\r\n")));
+    EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE name = 'login'"), 2);
+    EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE name = 'run_end'"), 1);
+    EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE device_key <> '" + key + "'"), 0);
+    EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_push WHERE device_key = '" + key + "'"), 1)
+        << "the push registration too";
+    EXPECT_EQ(ReadAll(Temp("events.jsonl")).find(id.substr(0, 16)), std::string::npos) << "never the id itself";
+}
+
+}  // namespace
+}  // namespace td::test
