@@ -58,6 +58,8 @@
 #include "ui/MenuLinks.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageConstructHero.h"
+#include "runner/WornItems.h"
+#include "ui/PanelShowUseItem.h"
 #include "ui/PageMainGame.h"
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
@@ -436,6 +438,12 @@ void BuildGameScene(Engine& engine) {
     ConnectHeroPage();
     ConnectShopPage();
     Links::languageText = [](const std::string& key) { return run::LanguageText(key); };
+
+    // Use panels and worn models made ahead, so a run's first power-ups
+    // clone nothing (the most panels a column holds at once is three).
+    PrewarmItemPanels(3);
+    for (ObjectHandle model : {worn.shoeLeft, worn.shoeRight, worn.magnet, worn.rocket, worn.cable})
+        PrewarmModelUseItem(model);
 
     // The first menu stands before the first frame.
     w.FlushStarts();
