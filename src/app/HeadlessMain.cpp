@@ -7,6 +7,7 @@
 // play it again.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/DumpSections.h"
@@ -294,6 +296,14 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
             ++replayNext;
         }
         if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
+        // An ad being loaded holds the virtual clock until the server has
+        // answered (at most 30 s of real time): a headless run meets the same
+        // ads at the same moments however busy the machine is.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             Services::Ads().LoadsInFlight() > 0 && std::chrono::steady_clock::now() < until;) {
+            Services::Http().Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // The game server's answers, delivered on this thread before the frame.
         Services::Http().Poll();
         if (recordingOn) {

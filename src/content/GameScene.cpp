@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/AdsBuild.h"
 #include "content/CharacterContent.h"
 #include "content/FlyerModels.h"
 #include "content/HighItemsBuild.h"
@@ -406,6 +407,7 @@ void BuildGameScene(Engine& engine) {
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
     BuildShareDialogs(ui, canvasObject, *page);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
+    BuildAds(ui, canvasObject, *page);    // the ads cover everything
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);

@@ -24,6 +24,9 @@ inline constexpr const char* kChallengePath = "/api/challenge";
 inline constexpr const char* kConfigPath = "/api/config";
 // After a score post: the recording of the session that made it, to prove it.
 inline constexpr const char* kReplayPath = "/api/replay";
+// The house ads: a post of the format and the unit; a GET of a picture by id.
+inline constexpr const char* kAdsPath = "/api/ads";
+inline constexpr const char* kAdPicturePath = "/api/ads/picture/";
 // Analytics batches and push registrations.
 inline constexpr const char* kEventsPath = "/api/events";
 inline constexpr const char* kPushPath = "/api/push";
@@ -52,6 +55,9 @@ inline constexpr const char* kFieldFail = "fail";
 // recording itself, base64 (idUser and score as in the score post).
 inline constexpr const char* kFieldRun = "run";
 inline constexpr const char* kFieldReplay = "replay";
+// Ad requests: "banner", "interstitial" or "rewarded", and the ad unit.
+inline constexpr const char* kFieldFormat = "format";
+inline constexpr const char* kFieldUnit = "unit";
 // Board reads: how many lines are wanted (and the country, for its board).
 inline constexpr const char* kFieldLimit = "limit";
 // Analytics and push: the device by the SHA-256 of its identifier (64
