@@ -16,8 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DumpSections.h"
