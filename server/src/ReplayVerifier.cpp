@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,11 @@ uint32_t GetU32(const unsigned char* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// To the worker's socket: a worker that died answers EPIPE here, never a
+// SIGPIPE that would stop the whole server.
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -54,8 +57,10 @@ struct ReplayVerifier::Child {
     int toChild = -1, fromChild = -1;
 
     bool Start(const std::string& program) {
+        // The worker reads its input from a socket rather than a pipe, so a
+        // write to a worker that died fails instead of raising SIGPIPE.
         int in[2], out[2];
-        if (pipe(in) != 0) return false;
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, in) != 0) return false;
         if (pipe(out) != 0) {
             close(in[0]);
             close(in[1]);
