@@ -134,7 +134,7 @@ TEST_F(ServicesRunTest, TheComeBackReminderFallsOnTheTablesWeekdayAndTimeAndALat
         ASSERT_EQ(scheduled.size(), 1u) << s.clock << ": one reminder, from this start";
         EXPECT_EQ(scheduled[0]["fireAt"], s.fireAt) << s.clock;
         EXPECT_EQ(scheduled[0]["id"], 1);
-        EXPECT_EQ(scheduled[0]["title"], "Brindle Run");
+        EXPECT_EQ(scheduled[0]["title"], "Tarvelo Dash");
         EXPECT_EQ(scheduled[0]["text"], "You can be the best! Hurry back and put your skills at test!");
     }
 }
