@@ -202,6 +202,14 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });
     }
+    if (path == protocol::kAdsPath) {
+        if (!post) return respond(WrongMethod("POST"));
+        return later([this, req = std::move(req), noStore] { return noStore(AdsRequest(req)); });
+    }
+    if (path.rfind(protocol::kAdPicturePath, 0) == 0) {
+        if (req.method != "GET") return respond(WrongMethod("GET"));
+        return later([this, req = std::move(req)] { return AdPictureRequest(req); });
+    }
     if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") &&
         path.rfind(protocol::kApiPrefix, 0) != 0)
         return later([this, req = std::move(req)] { return File(req); });

@@ -50,6 +50,9 @@ private:
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();
+    // The house ads (AdsRoute.cpp).
+    HttpReply AdsRequest(const HttpRequest& req);
+    HttpReply AdPictureRequest(const HttpRequest& req);
     // Analytics batches and push registrations (EventRoutes.cpp).
     HttpReply Events(const HttpRequest& req);
     HttpReply Push(const HttpRequest& req);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsTable.h"
 #include "Records.h"
 
 namespace td::server {
@@ -64,6 +65,11 @@ public:
     virtual std::optional<std::vector<MissionRow>> Missions() = 0;
     virtual std::optional<std::vector<ChallengeRow>> Challenges() = 0;
     virtual std::optional<ConfigEntries> Config() = 0;
+    // The house ads' enabled rows of one format in id order (unchecked), and
+    // one enabled row's picture bytes ("" when it has none). Nothing on
+    // failure or, for a picture, when there is no such row.
+    virtual std::optional<std::vector<AdRow>> Ads(const std::string& format) = 0;
+    virtual std::optional<std::string> AdPicture(int64_t id) = 0;
 
     // Analytics events, in one transaction; an event already stored (same
     // device and id) is left as it is. The number newly stored, or nothing

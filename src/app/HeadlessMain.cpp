@@ -4,6 +4,7 @@
 // frame's pointer events, then the engine runs a frame of exactly 1 / fps
 // seconds. The same options, seed and script give the same run every time.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/DumpSections.h"
@@ -166,6 +168,14 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
         if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
+        // An ad being loaded holds the virtual clock until the server has
+        // answered (at most 30 s of real time): a headless run meets the same
+        // ads at the same moments however busy the machine is.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             Services::Ads().LoadsInFlight() > 0 && std::chrono::steady_clock::now() < until;) {
+            Services::Http().Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // The game server's answers, delivered on this thread before the frame.
         Services::Http().Poll();
         engine.Frame(frameTime);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/MeshKit.h"
+#include "content/Sounds.h"
 #include "core/Modules.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/loop/Time.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "runner/GunShooterControl.h"
 #include "runner/PetController.h"
+#include "world/DestroyParticle.h"
 
 namespace td {
 
@@ -360,6 +362,11 @@ GameObject* BuildBurst(World& w, Transform* root) {
     ps->sizeOverLifetime = true;
     ps->sizeAtBirth = 1;
     ps->sizeAtDeath = 0.2f;
+    // The hit is heard: the crash, as the shot bursts on the runner. The
+    // shot that made the burst takes it away a moment later.
+    auto* once = o->AddComponent<DestroyParticle>();
+    once->sound = GameSounds::Get("ColliderDie");
+    once->timeMore = -1;
     return o;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/AdsBuild.h"
 #include "content/CharacterContent.h"
 #include "content/FlyerModels.h"
 #include "content/HighItemsBuild.h"
@@ -50,6 +51,7 @@
 #include "runner/GunShooterControl.h"
 #include "runner/HeroController.h"
 #include "runner/PetController.h"
+#include "runner/WornItems.h"
 #include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
@@ -59,6 +61,7 @@
 #include "ui/MessageSaveMe.h"
 #include "ui/PageConstructHero.h"
 #include "ui/PageMainGame.h"
+#include "ui/PanelShowUseItem.h"
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
@@ -404,6 +407,7 @@ void BuildGameScene(Engine& engine) {
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
     BuildShareDialogs(ui, canvasObject, *page);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
+    BuildAds(ui, canvasObject, *page);    // the ads cover everything
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);
@@ -436,6 +440,12 @@ void BuildGameScene(Engine& engine) {
     ConnectHeroPage();
     ConnectShopPage();
     Links::languageText = [](const std::string& key) { return run::LanguageText(key); };
+
+    // Use panels and worn models made ahead, so a run's first power-ups
+    // clone nothing (the most panels a column holds at once is three).
+    PrewarmItemPanels(3);
+    for (ObjectHandle model : {worn.shoeLeft, worn.shoeRight, worn.magnet, worn.rocket, worn.cable})
+        PrewarmModelUseItem(model);
 
     // The first menu stands before the first frame.
     w.FlushStarts();

@@ -9,6 +9,7 @@
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/ShopBuild.h"
+#include "content/Sounds.h"
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/render/Camera.h"
@@ -176,6 +177,9 @@ void BuildHeroPage(World& w) {
     page->pointShowSkis = kStage + Vec3{0, 0.4f, 0};
     page->scaleShowHero = {0.72f, 0.72f, 0.72f};
     page->scaleShowSkis = {0.46f, 0.46f, 0.46f};
+    // Each runner's own call, in the catalogue's order ("Hero001" first).
+    for (std::string_view name : GameSounds::Names())
+        if (name.starts_with("Hero")) page->audioHero.push_back(GameSounds::Get(name));
     const ObjectHandle self = cam;
 
     // The strip's camera, drawing over the strip only (the page moves its
@@ -266,6 +270,9 @@ void BuildHeroPage(World& w) {
     page->itemTempHero = hero.item;
     page->itemTempSkis = skis.item;
     page->itemTempPet = pet.item;
+    // The page leaves a pet item's badge as the template has it (a pet's
+    // sale shows beside the preview): hidden, or every pet would read as on sale.
+    if (Transform* badge = pet.item->transform().Find("Sale")) badge->gameObject()->SetActive(false);
     page->buttonCoinHero = hero.button;
     page->buttonCoinSkis = skis.button;
     page->buttonCoinPet = pet.button;

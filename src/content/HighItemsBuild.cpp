@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "world/HighItemsController.h"
 #include "world/ItemInformation.h"
+#include "world/MoveToMagnet.h"
 
 namespace td {
 
@@ -31,6 +32,8 @@ GameObject* Pickup(World& w, Transform* parent, TypeItems kind, int layer, float
     info->typeItem = kind;
     info->heightItem = true;
     worldbuild::AddTrigger(o, {box, box, box});
+    if (kind == TypeItems::coin) MoveToMagnet::Prepare(*o);
+    o->transform().ReserveChildren(2);                           // its model and the sparkle played on it as it shows
     GameObject* mesh = w.CreateObject("Mesh", &o->transform());  // first child: the model that spins
     mesh->SetLayer(layer);
     info->meshShow = mesh;

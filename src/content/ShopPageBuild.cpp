@@ -265,6 +265,14 @@ void BuildShopPage(World& w) {
     Button* ups = ui.TextButton("TabUpgrades", tabs, {4, 0}, {156, 52}, ink::kButton, "shopUpgrades",
                                 OnPage(self, &PageShopItems::ButtonUpgradesClick));
     page->textUpgradeA = ups->transform().Find("Caption")->gameObject()->GetComponent<Label>();
+    // The longest names (French "ACHETER DES OBJETS") take two lines, a
+    // little smaller, inside their tab.
+    for (Label* caption : {page->textBuyItemA.Get(), page->textUpgradeA.Get()}) {
+        caption->wrap = true;
+        caption->bestFit = true;
+        caption->minFontSize = 14;
+        caption->lineSpacing = 0.9f;
+    }
     GameObject* pets = ui.Element("TabPetFly", tabs, {0.5f, 0.5f}, {132, 52}, {160, 0});
     ui.Panel(pets, ink::kButton, 18);
     PetTabIcon(ui, ui.Element("Icon", pets, {0.5f, 0.5f}, {44, 44}));

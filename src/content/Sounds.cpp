@@ -1042,6 +1042,60 @@ std::vector<float> BonusRoadMusic() {
     return b.t.s;
 }
 
+// ------------------------------------------------------------ the runners' calls
+
+// Each runner's own call, heard when the player looks at them on the
+// characters page: a short motif in that runner's voice (pitch, timbre and
+// rhythm of their own), so the seven are told apart by ear.
+struct CallNote {
+    double at, dur;
+    int note;
+};
+std::vector<float> Call(std::initializer_list<CallNote> notes, Wave wave, float lowpass, float vibHz, float detune,
+                        float bright, double length) {
+    Track t(length);
+    for (const CallNote& n : notes)
+        AddTone(t, {.at = n.at,
+                    .dur = n.dur,
+                    .freq = Note(n.note),
+                    .amp = 0.5f,
+                    .attack = 0.004f,
+                    .decay = static_cast<float>(n.dur * 0.6),
+                    .release = 0.04f,
+                    .wave = wave,
+                    .bright = bright,
+                    .vibHz = vibHz,
+                    .vibDepth = vibHz > 0 ? 0.012f : 0.0f,
+                    .lowpass = lowpass,
+                    .detune = detune});
+    return t.s;
+}
+// Tarvo: a bright, cheerful major arpeggio.
+std::vector<float> CallTarvo() {
+    return Call({{0, 0.1, 72}, {0.08, 0.1, 76}, {0.16, 0.22, 79}}, Wave::Sine, 0, 0, 0, 0.5f, 0.42);
+}
+// Mira: a quick high trill that lifts.
+std::vector<float> CallMira() {
+    return Call({{0, 0.07, 84}, {0.06, 0.07, 86}, {0.12, 0.07, 84}, {0.18, 0.2, 91}}, Wave::Triangle, 0, 0, 0, 0, 0.42);
+}
+// Bolt: a low, buzzing two-step bounce.
+std::vector<float> CallBolt() { return Call({{0, 0.14, 45}, {0.16, 0.24, 52}}, Wave::Saw, 1400, 0, 0.01f, 0, 0.44); }
+// Akio: clean pentatonic plucks.
+std::vector<float> CallAkio() {
+    return Call({{0, 0.12, 69}, {0.1, 0.12, 72}, {0.2, 0.12, 74}, {0.3, 0.16, 81}}, Wave::Triangle, 3000, 0, 0, 0, 0.5);
+}
+// Runubis: a slow, wavering minor call.
+std::vector<float> CallRunubis() { return Call({{0, 0.22, 62}, {0.2, 0.3, 65}}, Wave::Sine, 0, 6, 0, 0.3f, 0.54); }
+// Rock Star: a fat power chord struck twice.
+std::vector<float> CallRockStar() {
+    return Call({{0, 0.12, 52}, {0, 0.12, 59}, {0.15, 0.3, 52}, {0.15, 0.3, 59}, {0.15, 0.3, 64}}, Wave::Square, 2200,
+                0, 0.008f, 0, 0.48);
+}
+// Kelvin: a funky off-beat bass hop.
+std::vector<float> CallKelvin() {
+    return Call({{0, 0.08, 48}, {0.12, 0.08, 55}, {0.2, 0.08, 58}, {0.3, 0.18, 60}}, Wave::Square, 900, 0, 0, 0, 0.5);
+}
+
 // ------------------------------------------------------------ the registry
 
 enum class Kind { Effect, Loop, Music };
@@ -1081,6 +1135,13 @@ const Recipe kRecipes[] = {
     {"Surprise", Surprise, Kind::Effect},
     {"ShowMessage", ShowMessage, Kind::Effect},
     {"BonusText", Fanfare, Kind::Effect},
+    {"Hero001", CallTarvo, Kind::Effect},
+    {"Hero002", CallMira, Kind::Effect},
+    {"Hero003", CallBolt, Kind::Effect},
+    {"Hero004", CallAkio, Kind::Effect},
+    {"Hero005", CallRunubis, Kind::Effect},
+    {"Hero006", CallRockStar, Kind::Effect},
+    {"Hero007", CallKelvin, Kind::Effect},
     {"Rocket", JetpackLoop, Kind::Loop},
     {"Magnet", MagnetLoop, Kind::Loop},
     {"MusicMenu", MenuMusic, Kind::Music},

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/MeshKit.h"
 #include "content/WorldData.h"
@@ -29,6 +31,14 @@ struct SetStyle {
     MaterialPtr glow;   // lamps, signals, stars
     Color C(const char* key, uint32_t fallback) const { return set.Get(key, Color::Hex(fallback)); }
 };
+
+// The stretches of a lane's road that stand firm, as (near z, far z) in the
+// segment's own 0..length, in order: the whole lane unless trap pieces lie
+// in it. Lane -1..1; the outer lanes reach out to the side walls.
+std::vector<std::pair<float, float>> FirmSpans(const SegmentData& seg, int lane);
+// A trap piece's look, around its origin (its lane, the centre of its
+// length, the road's top at y = 0).
+void BuildTrapPiece(const SetStyle& s, PropBuilder& b, float length);
 
 // The surface under the lanes and the edges beyond them (visual only).
 void BuildTrackSurface(const SetStyle& s, const SegmentData& seg, PropBuilder& b, Rng& rng);

@@ -13,8 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "world/BarrierController.h"
+#include "world/BonusRoadDown.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/ItemInformation.h"
+#include "world/MoveToMagnet.h"
 #include "world/RotateModels.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
@@ -129,7 +131,31 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
     BatchAndPrune(track);
 
     // What the runner stands on and bumps into at the edges.
-    AddBox(w, rt, sp::kGround, {{0, -0.5f, 0}, {16.0f, 1.0f, seg.length}, {}}, terrain);
+    if (seg.traps.empty()) {
+        AddBox(w, rt, sp::kGround, {{0, -0.5f, 0}, {16.0f, 1.0f, seg.length}, {}}, terrain);
+    } else {
+        // Lane by lane around the trap pieces, which carry their own ground.
+        for (int lane = -1; lane <= 1; ++lane) {
+            const float x0 = lane < 0 ? -8.0f : lane > 0 ? 2.5f : -2.5f, x1 = lane < 0 ? -2.5f : lane > 0 ? 8.0f : 2.5f;
+            for (auto [zNear, zFar] : FirmSpans(seg, lane))
+                AddBox(
+                    w, rt, sp::kGround,
+                    {{(x0 + x1) * 0.5f, -0.5f, CentreZ(seg, (zNear + zFar) * 0.5f)}, {x1 - x0, 1.0f, zFar - zNear}, {}},
+                    terrain);
+        }
+        for (const TrapData& t : seg.traps) {
+            // The piece moves as a whole; its top is ground until it drops.
+            GameObject* piece = Group(w, rt, "TrapPiece");
+            piece->transform().SetLocalPosition({LaneX(t.lane), 0, CentreZ(seg, t.z + t.length * 0.5f)});
+            GameObject* model = Group(w, &piece->transform(), "Model");
+            PropBuilder tb(w, &model->transform(), scenery_);
+            BuildTrapPiece(style, tb, t.length);
+            BatchAndPrune(model);
+            GameObject* top =
+                AddBox(w, &piece->transform(), "TrapTop", {{0, -0.5f, 0}, {4.9f, 1.0f, t.length}, {}}, terrain);
+            top->AddComponent<BonusRoadDown>()->parentTran = piece;
+        }
+    }
     for (float side : {-1.0f, 1.0f}) {
         GameObject* wall = AddBox(w, rt, side < 0 ? sp::kWallLeft : sp::kWallRight,
                                   {{side * kWallX, 1.5f, 0}, {0.6f, 3.0f, seg.length}, {}}, barrier);
@@ -165,6 +191,8 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         ii->typeItem = TypeItems::coin;
         ii->percentShow = percentShow;
         AddTrigger(coin, {1.2f, 1.2f, 1.2f});
+        MoveToMagnet::Prepare(*coin);
+        coin->transform().ReserveChildren(2);  // its model and the sparkle played on it as it shows
         GameObject* mesh = w.CreateObject("Mesh", &coin->transform());  // first child: the model that spins
         mesh->SetLayer(item);
         PropBuilder cb(w, &mesh->transform(), coin_);
@@ -195,6 +223,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
             ii->typeItem = ItemType(o.item);
             ii->percentShow = o.percentShow;
             AddTrigger(it, {1.6f, 1.6f, 1.6f});
+            it->transform().ReserveChildren(2);  // its model and the sparkle played on it as it shows
             GameObject* mesh = w.CreateObject("Mesh", &it->transform());
             mesh->SetLayer(item);
             PropBuilder ib(w, &mesh->transform(), glow_);
@@ -258,6 +287,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         auto* ii = m->AddComponent<ItemInformation>();
         ii->typeItem = type;
         AddTrigger(m, {16.0f, 6.0f, 1.0f});
+        m->transform().ReserveChildren(1);  // the sparkle played on it as it shows
         return ii;
     };
     if (seg.gateZ >= 0) {
@@ -270,7 +300,10 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
         // moment, for a wide look at the street ahead.
         ItemInformation* gate = makeMarker(TypeItems::nextGate, seg.gateZ, "Item_nextGate");
         GameObject* point = w.CreateObject("PointFollow", &gate->transform());
-        point->transform().SetLocalPosition({-4.0f, 3.0f, -5.0f});
+        // A little to the side, well up and back: the runner stays in view
+        // on a narrow screen, lane changes and all (the point keeps to the
+        // runner's lane while the camera follows it).
+        point->transform().SetLocalPosition({-1.5f, 3.5f, -5.0f});
         gate->pointFllow = point;
     }
     if (seg.tunnelLength > 0) {

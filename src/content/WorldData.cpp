@@ -531,6 +531,9 @@ std::vector<std::string> WorldData::Problems(int showFront) const {
                 return o.speed < 0 ? nearOf(o) + length * OncomingTrain{o.speed}.Shrink() : EndOf(o);
             };
             auto blocked = [&](int lane, float z) {
+                // A trap piece gives way under the runner: no way through.
+                for (const TrapData& t : seg.traps)
+                    if (t.lane == lane && z >= t.z && z <= t.z + t.length) return true;
                 for (const ObjectData* o : all) {
                     if (o->lane != lane || !IsSolidKind(o->kind) || z < nearOf(*o) || z > farOf(*o)) continue;
                     if (o->speed < 0) return true;  // nothing leads onto a moving roof

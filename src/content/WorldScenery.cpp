@@ -85,19 +85,91 @@ void Boardwalk(const SetStyle& s, const SegmentData& seg, PropBuilder& b, Rng&) 
     }
 }
 
+// x from, x to of a lane's column of the road, out to the edge for the
+// outer lanes.
+std::pair<float, float> ColumnOf(int lane, float halfWidth) {
+    if (lane < 0) return {-halfWidth, -2.5f};
+    if (lane > 0) return {2.5f, halfWidth};
+    return {-2.5f, 2.5f};
+}
+
+bool OverTrap(const SegmentData& seg, int lane, float zNear, float zFar) {
+    for (const TrapData& t : seg.traps)
+        if (t.lane == lane && zFar > t.z && zNear < t.z + t.length) return true;
+    return false;
+}
+
 void GoldRoad(const SetStyle& s, const SegmentData& seg, PropBuilder& b, Rng&) {
     const float L = seg.length, h = L * 0.5f;
     const Color gold = s.C("gold", 0xffc93c), edge = s.C("goldEdge", 0xff4fa3), lane = s.C("laneGlow", 0xfff3b0);
-    b.Box({0, -0.4f, 0}, {15.6f, 0.8f, L}, gold);
-    b.Box({0, -1.2f, 0}, {13.0f, 0.8f, L}, Shade(edge, 0.7f));
+    if (seg.traps.empty()) {
+        b.Box({0, -0.4f, 0}, {15.6f, 0.8f, L}, gold);
+        b.Box({0, -1.2f, 0}, {13.0f, 0.8f, L}, Shade(edge, 0.7f));
+    } else {
+        // Lane by lane, with holes where the trap pieces sit (they are
+        // built apart, so they can fall away).
+        for (int l = -1; l <= 1; ++l)
+            for (auto [zNear, zFar] : FirmSpans(seg, l)) {
+                const float zc = (zNear + zFar) * 0.5f - h, len = zFar - zNear;
+                const auto top = ColumnOf(l, 7.8f), under = ColumnOf(l, 6.5f);
+                b.Box({(top.first + top.second) * 0.5f, -0.4f, zc}, {top.second - top.first, 0.8f, len}, gold);
+                b.Box({(under.first + under.second) * 0.5f, -1.2f, zc}, {under.second - under.first, 0.8f, len},
+                      Shade(edge, 0.7f));
+            }
+    }
     for (float x : {-2.5f, 2.5f})
-        for (float z = -h + 1.0f; z < h; z += 4.0f) b.Box({x, 0.02f, z}, {0.35f, 0.05f, 1.6f}, lane);
+        for (float z = -h + 1.0f; z < h; z += 4.0f) {
+            // No lane mark hanging over a trap's hole.
+            const int left = x < 0 ? -1 : 0, right = left + 1;
+            const float zn = z + h - 0.8f, zf = z + h + 0.8f;
+            if (OverTrap(seg, left, zn, zf) || OverTrap(seg, right, zn, zf)) continue;
+            b.Box({x, 0.02f, z}, {0.35f, 0.05f, 1.6f}, lane);
+        }
     for (float side : {-1.0f, 1.0f}) {
         b.Box({side * 7.95f, 0.35f, 0}, {0.5f, 0.7f, L}, edge);
         for (float z = -h + 2.0f; z < h; z += 4.0f)
             b.With(s.glow, true).Box({side * 7.95f, 0.78f, z}, {0.4f, 0.16f, 0.4f}, lane);
     }
 }
+
+}  // namespace
+
+std::vector<std::pair<float, float>> FirmSpans(const SegmentData& seg, int lane) {
+    std::vector<std::pair<float, float>> holes;
+    for (const TrapData& t : seg.traps)
+        if (t.lane == lane) holes.emplace_back(std::max(t.z, 0.0f), std::min(t.z + t.length, seg.length));
+    std::sort(holes.begin(), holes.end());
+    std::vector<std::pair<float, float>> firm;
+    float z = 0;
+    for (auto [a, b] : holes) {
+        if (a > z + 1e-3f) firm.emplace_back(z, a);
+        z = std::max(z, b);
+    }
+    if (z < seg.length - 1e-3f) firm.emplace_back(z, seg.length);
+    return firm;
+}
+
+void BuildTrapPiece(const SetStyle& s, PropBuilder& b, float length) {
+    // The same gold as the road, so it reads as road until it gives; but
+    // cracked across and ringed with warning light, so a player who knows
+    // the bonus road steers round it.
+    const Color gold = s.C("gold", 0xffc93c), edge = s.C("goldEdge", 0xff4fa3);
+    const Color crack = Shade(gold, 0.45f), warn = s.C("accent", 0xff4fa3);
+    const float h = length * 0.5f;
+    b.Box({0, -0.4f, 0}, {4.8f, 0.8f, length}, Shade(gold, 0.9f));
+    b.Box({0, -1.2f, 0}, {4.2f, 0.8f, length}, Shade(edge, 0.6f));
+    for (float x : {-2.3f, 2.3f}) b.With(s.glow, true).Box({x, 0.03f, 0}, {0.22f, 0.06f, length}, warn);
+    for (float z : {-h + 0.15f, h - 0.15f}) b.With(s.glow, true).Box({0, 0.03f, z}, {4.8f, 0.06f, 0.22f}, warn);
+    // A zigzag crack down the middle with short branches.
+    int i = 0;
+    for (float z = -h + 1.5f; z < h - 1.0f; z += 2.2f, ++i) {
+        const float sgn = i % 2 ? 1.0f : -1.0f;
+        b.Box({sgn * 0.35f, 0.025f, z}, {0.16f, 0.04f, 2.4f}, crack, {0, sgn * 25.0f, 0});
+        b.Box({sgn * 1.1f, 0.025f, z + 0.4f}, {0.12f, 0.04f, 1.2f}, crack, {0, sgn * 60.0f, 0});
+    }
+}
+
+namespace {
 
 // ---------------------------------------------------------------- sides
 

@@ -22,6 +22,9 @@ inline constexpr const char* kMultiplayerBoardPath = "/api/board/multiplayer";
 inline constexpr const char* kMissionPath = "/api/mission";
 inline constexpr const char* kChallengePath = "/api/challenge";
 inline constexpr const char* kConfigPath = "/api/config";
+// The house ads: a post of the format and the unit; a GET of a picture by id.
+inline constexpr const char* kAdsPath = "/api/ads";
+inline constexpr const char* kAdPicturePath = "/api/ads/picture/";
 // Analytics batches and push registrations.
 inline constexpr const char* kEventsPath = "/api/events";
 inline constexpr const char* kPushPath = "/api/push";
@@ -46,6 +49,9 @@ inline constexpr const char* kFieldCountry = "country";
 inline constexpr const char* kFieldWin = "win";
 inline constexpr const char* kFieldLose = "lose";
 inline constexpr const char* kFieldFail = "fail";
+// Ad requests: "banner", "interstitial" or "rewarded", and the ad unit.
+inline constexpr const char* kFieldFormat = "format";
+inline constexpr const char* kFieldUnit = "unit";
 // Board reads: how many lines are wanted (and the country, for its board).
 inline constexpr const char* kFieldLimit = "limit";
 // Analytics and push: the device by the SHA-256 of its identifier (64

@@ -177,6 +177,14 @@ void HeroController::Update() {
     RunJumpHero();
     RunBackHero();
     RunFlyBalloon();
+    // The gate's camera point keeps to the runner's lane for its swing: the
+    // gate stands still on the track, but a lane change during the swing
+    // must not take the runner off the side of a narrow screen.
+    if (GameObject* gate = itemCamera.Get()) {
+        Vec3 g = gate->transform().position();
+        g.x = transform().position().x;
+        gate->transform().SetPosition(g);
+    }
 
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
 

@@ -136,7 +136,7 @@ void HeroController::OnTriggerEnter(Collider* other) {
     HighItemsController* pool = HighItemsController::Main();
     if (k == TypeItems::coin) {
         // A coin on its way to a magnet, or still out of sight, is not there.
-        if (pick->GetComponent<MoveToMagnet>() || !item->ModelShown()) return;
+        if (MoveToMagnet::Pulled(*pick) || !item->ModelShown()) return;
         if (pool) pool->PlayEffectEatCoins(at);
     } else if (pool) {
         pool->PlayEffectEatItems(at);
@@ -511,6 +511,10 @@ void HeroController::SetAniRemoveMagnet() {
         default:
             break;
     }
+    // In the balloon its own clips run until the landing, which plays the
+    // style: a run clip now would cut the pick-up clip whose end starts the
+    // flight, and the runner would hang there for good.
+    if (Modules::statusGame == StatusGame::flyScene) return;
     PlayRunStyle();
     ResetDown(false, false);
 }
@@ -520,6 +524,7 @@ void HeroController::SetAniRemoveSkis() {
         typeAniRun = TypeAniRun::runMagnet;
     else if (typeAniRun == TypeAniRun::runSkis)
         typeAniRun = TypeAniRun::runNormal;
+    if (Modules::statusGame == StatusGame::flyScene) return;  // as above: the balloon's clips run on
     PlayRunStyle();
     ResetDown(false, false);
 }

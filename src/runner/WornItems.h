@@ -19,7 +19,11 @@ Vec2 GetTimeItemUse(TypeItems codeItem);
 // has no entry for that body or the bone is missing.
 ObjectHandle SetModelUseItem(ObjectHandle tran, const std::string& codeBody, ObjectHandle itemAdd,
                              const std::string& nameItem, bool autoScale);
+// Taken off: the model waits hidden for the next wearer of its template.
 void RemoveModelUseItem(ObjectHandle tran, const std::string& nameItem);
+// One model of the template made ahead and put away, so the first wearing
+// in a run clones nothing either.
+void PrewarmModelUseItem(ObjectHandle itemAdd);
 ObjectHandle HideModelUseItem(ObjectHandle tran, const std::string& nameItem);
 // Depth first in child order; absent when nothing matches.
 ObjectHandle FindChildByName(ObjectHandle obj, const std::string& name);

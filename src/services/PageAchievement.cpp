@@ -218,6 +218,8 @@ void PageAchievement::DoubleCoins() {
 
 void PageAchievement::RewardVideoDoubleCoin() {
     Modules::totalCoin += Modules::coinPlayer;
+    // Saved at once: a player who leaves the game now keeps the coins.
+    Modules::SaveCoin();
     SetLabel(textCoin, std::to_string(Modules::totalCoin));
     CountUp(textHighCoin, 2.0f * static_cast<float>(Modules::coinPlayer));
     CancelInvoke("Blink");

@@ -30,6 +30,7 @@
 #include "ui/RunSupport.h"
 #include "world/EffectUpScore.h"
 #include "world/MagnetController.h"
+#include "world/RotateModels.h"
 
 namespace td {
 
@@ -167,22 +168,16 @@ void ChangeImageClick::OpenImageFront() {
     front = true;
     if (GameObject* f = frame.Get())
         if (auto* img = f->GetComponent<Image>()) img->color = colorFontButton;
+    if (GameObject* t = thumbnail.Get())
+        if (auto* turntable = t->GetComponent<RotateZModels>()) turntable->StartRotate();
 }
 
 void ChangeImageClick::CloseImageFront() {
     front = false;
     if (GameObject* f = frame.Get())
         if (auto* img = f->GetComponent<Image>()) img->color = colorOriginButton;
-    turned = 0;
-    if (GameObject* t = thumbnail.Get()) t->transform().SetLocalEulerAngles(restAngles);
-}
-
-void ChangeImageClick::Update() {
-    if (!front || !turnWhenFront) return;
-    GameObject* t = thumbnail.Get();
-    if (!t) return;
-    turned = std::fmod(turned + kThumbTurnSpeed * Time::unscaledDeltaTime(), 360.0f);
-    t->transform().SetLocalEulerAngles(restAngles + Vec3{0, turned, 0});
+    if (GameObject* t = thumbnail.Get())
+        if (auto* turntable = t->GetComponent<RotateZModels>()) turntable->StopRotate();
 }
 
 void ChangeImageClick::OnDestroy() {
@@ -549,7 +544,6 @@ GameObject* PageConstructHero::MakeThumbnail(Kind k, int index) {
             hero->CallAniMenu(hero->aniIdleMenu, 1, true);
         }
     } else if (k == kSkis) {
-        clone->transform().SetLocalScale(scaleShowThumSkis);
         clone->transform().SetLocalEulerAngles({50, -215, -10});
     } else {
         clone->transform().SetLocalScale(scaleShowThumPet);
@@ -557,7 +551,27 @@ GameObject* PageConstructHero::MakeThumbnail(Kind k, int index) {
     }
     MakeDisplayOnly(clone);
     SetLayer(clone, "ZPL-Hero", true);
-    return clone;
+    if (k != kSkis) return clone;
+
+    // A board stands on a turntable (the one the item starts when it is
+    // chosen): the table's z is the board's own up, so turning the table
+    // about its z spins the board flat, as on a stand, from the same rest
+    // pose. The table is the thumbnail the item places and scales.
+    GameObject* table = clone->world().CreateObject("Turntable", root ? &root->transform() : nullptr);
+    table->transform().SetLocalPosition(at);
+    const float tilt = (Quat::Euler({90, 0, 0}) * Vec3::Up()).z > 0 ? 90.0f : -90.0f;
+    const Quat onTable = Quat::Euler({tilt, 0, 0});  // the board's up along the table's z
+    table->transform().SetLocalRotation(clone->transform().localRotation() * onTable.Inverse());
+    clone->transform().SetParent(&table->transform(), false);
+    clone->transform().SetLocalPosition({});
+    clone->transform().SetLocalRotation(onTable);
+    clone->transform().SetLocalScale({1, 1, 1});
+    table->transform().SetLocalScale(scaleShowThumSkis);
+    SetLayer(table, "ZPL-Hero", false);
+    auto* turntable = table->AddComponent<RotateZModels>();
+    turntable->speedRotate = kThumbTurnSpeed;
+    turntable->originAngle = table->transform().localEulerAngles();
+    return table;
 }
 
 void PageConstructHero::BuildListStep(Kind k) {
@@ -597,8 +611,6 @@ void PageConstructHero::BuildListStep(Kind k) {
                 click->thumbLift = k == kHero   ? -0.36f
                                    : k == kSkis ? -0.05f
                                                 : (entries[static_cast<size_t>(i)].code == "2" ? 0.06f : -0.04f);
-                click->restAngles = thumb->transform().localEulerAngles();
-                click->turnWhenFront = k == kSkis;
             }
             // The badge: the first child.
             if (item->transform().childCount() > 0 && k != kPet)

@@ -43,12 +43,9 @@ public:
     Color colorOriginButton{1, 1, 1, 0.25f};   // frame of the others
     ObjectHandle frame;                        // the element whose colour shows the look
     ObjectHandle thumbnail;                    // the entry's model on the page's stage
-    Vec3 restAngles{};                         // its Euler angles at rest
     Vec3 thumbScale{1, 1, 1};                  // its scale for an item one stage unit high
     float thumbLift = 0;                       // its height over the item's middle, in item heights
-    bool front = false;                        // highlighted
-    bool turnWhenFront = false;                // boards turn while highlighted
-    float turned = 0;                          // degrees turned so far
+    bool front = false;                        // highlighted (a board's turntable turns)
 
     void VisitReferences(ReferenceVisitor& v) override {
         v(frame);
@@ -57,7 +54,6 @@ public:
     void ButtonClick(const std::string& nameFunction);
     void OpenImageFront();
     void CloseImageFront();
-    void Update() override;
     void OnDestroy() override;
 };
 

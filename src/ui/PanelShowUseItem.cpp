@@ -35,8 +35,11 @@ HeroController* Runner() {
     return o ? o->GetComponent<HeroController>() : nullptr;
 }
 
-std::vector<PanelShowUseItem*> OpenPanels() {
-    std::vector<PanelShowUseItem*> out;
+// Refilled on every call, so asking for the open panels allocates nothing
+// once it has held the most there are. Callers copy what they keep.
+const std::vector<PanelShowUseItem*>& OpenPanels() {
+    static std::vector<PanelShowUseItem*> out;
+    out.clear();
     GameObject* holder = Modules::containMesItems.Get();
     if (!holder) return out;
     Transform& t = holder->transform();
@@ -63,7 +66,8 @@ int ChooseSlot(const std::vector<PanelShowUseItem*>& open) {
     const bool reserved = Modules::totalHeadStart > 0 || Modules::totalScoreBooster > 0;
     const int fallback = reserved ? 1 : 0;
     if (open.empty()) return fallback;
-    std::vector<int> taken;
+    static std::vector<int> taken;
+    taken.clear();
     for (const PanelShowUseItem* p : open) taken.push_back(p->numberSlot);
     std::sort(taken.begin(), taken.end());
     const int last = taken.back() + 2;
@@ -74,10 +78,28 @@ int ChooseSlot(const std::vector<PanelShowUseItem*>& open) {
     return fallback;
 }
 
+// Closed panels wait here, hidden, for the next power-up of their column:
+// opening a panel then clones nothing. A spare lost with its scene is
+// simply not there, and a new one is cloned from the template.
+std::vector<ObjectHandle>& Spares(bool right) {
+    static std::vector<ObjectHandle> spares[2];
+    return spares[right ? 1 : 0];
+}
+
+GameObject* TakeSpare(bool right) {
+    auto& spares = Spares(right);
+    while (!spares.empty()) {
+        GameObject* o = spares.back().Get();
+        spares.pop_back();
+        if (o && !o->IsDestroyed()) return o;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
-    std::vector<PanelShowUseItem*> open = OpenPanels();
+    const std::vector<PanelShowUseItem*>& open = OpenPanels();
     for (PanelShowUseItem* p : open) {
         if (p->codeItemNow != ToInt(codeItem)) continue;
         if (auto* an = p->gameObject()->GetComponent<Animator>()) {
@@ -90,18 +112,34 @@ void ShowItemPanel(TypeItems codeItem, const ImageRef& icon) {
     }
     GameObject* holder = Modules::containMesItems.Get();
     const int slot = ChooseSlot(open);
-    GameObject* templ = (slot % 2 == 1 ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
+    const bool right = slot % 2 == 1;
+    GameObject* templ = (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
     if (!holder || !templ) {
         TD_LOG_WARN("hud", "no use panel template or holder; %s runs without a panel", ToString(codeItem));
         return;
     }
-    const Vec3 at{slot % 2 == 1 ? PanelShowUseItem::kRightX : PanelShowUseItem::kLeftX,
+    const Vec3 at{right ? PanelShowUseItem::kRightX : PanelShowUseItem::kLeftX,
                   static_cast<float>(slot / 2) * PanelShowUseItem::kRowHeight, 0};
-    GameObject* panel = templ->world().Instantiate(templ, at, Quat::Identity());
-    panel->MarkPrefab(false);
-    panel->SetActive(true);
-    panel->transform().SetParent(&holder->transform(), false);
-    auto* use = panel->AddComponent<PanelShowUseItem>();
+    PanelShowUseItem* use = nullptr;
+    GameObject* panel = TakeSpare(right);
+    if (panel) {
+        // Last in the holder, as a new panel would be, and placed as one.
+        panel->transform().SetParent(&holder->transform(), false);
+        panel->transform().SetLocalPosition(at);
+        panel->transform().SetLocalRotation(templ->transform().localRotation());
+        panel->transform().SetLocalScale(templ->transform().localScale());
+        panel->MarkPrefab(false);
+        use = panel->GetComponent<PanelShowUseItem>();
+        if (use) use->Reuse();
+        panel->SetActive(true);
+    } else {
+        panel = templ->world().Instantiate(templ, at, Quat::Identity());
+        panel->MarkPrefab(false);
+        panel->SetActive(true);
+        panel->transform().SetParent(&holder->transform(), false);
+    }
+    if (!use) use = panel->AddComponent<PanelShowUseItem>();
+    use->rightColumn = right;
     use->numberSlot = slot;
     use->codeItemNow = ToInt(codeItem);
     use->timeUseItem = GetTimeItemUse(codeItem);
@@ -122,6 +160,52 @@ void PanelShowUseItem::Start() {
     // A panel closed before its first step stays closed.
     if (removedEarly_) runTimeCool = totalTime;
     if (Transform* bar = transform().Find("RunTime")) imgProgressBar = bar->gameObject()->GetComponent<Image>();
+}
+
+void PrewarmItemPanels(int perColumn) {
+    for (bool right : {false, true}) {
+        GameObject* templ = (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
+        if (!templ || !templ->transform().parent()) continue;
+        std::erase_if(Spares(right), [](ObjectHandle h) { return !h.Get(); });  // gone with an earlier scene
+        for (int i = static_cast<int>(Spares(right).size()); i < perColumn; ++i) {
+            GameObject* panel = templ->world().Instantiate(templ, Vec3{}, Quat::Identity());
+            panel->SetActive(false);
+            panel->AddComponent<PanelShowUseItem>()->rightColumn = right;
+            panel->MarkPrefab(true);
+            panel->transform().SetParent(templ->transform().parent(), false);
+            Spares(right).push_back(panel);
+        }
+    }
+}
+
+void PanelShowUseItem::Reuse() {
+    StartAgain();
+    numberSlot = 0;
+    codeItemNow = 0;
+    timeUseItem = {0, 0};
+    totalTime = 0;
+    runTimeCool = 0;
+    imgProgressBar = {};
+    handleContent = true;
+    fallSpeed_ = 0;
+    falling_ = false;
+    closing_ = false;
+    removedEarly_ = false;
+}
+
+void PanelShowUseItem::Park() {
+    GameObject* o = gameObject();
+    GameObject* templ = (rightColumn ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft).Get();
+    if (!templ || !templ->transform().parent()) {
+        o->world().Destroy(o);
+        return;
+    }
+    o->SetActive(false);
+    o->MarkPrefab(true);
+    o->transform().SetParent(templ->transform().parent(), false);
+    // Whoever still holds the closed panel finds it gone, as before.
+    o->world().Reissue(*o);
+    Spares(rightColumn).push_back(o);
 }
 
 void PanelShowUseItem::ResetTime(Vec2 newTime) {
@@ -208,7 +292,7 @@ void PanelShowUseItem::DestroyPanel() {
         other->numberSlot -= 2;
         other->Push();
     }
-    gameObject()->world().Destroy(gameObject());
+    Park();
 }
 
 // ---------------------------------------------------------------- state dump

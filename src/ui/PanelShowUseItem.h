@@ -23,6 +23,7 @@ public:
     int runTimeCool = 0;  // physics steps elapsed
     ComponentRef<Image> imgProgressBar;
     bool handleContent = true;  // closing also ends the power-up
+    bool rightColumn = false;   // cloned from the right column's template
 
     // Row spacing and column places of the panels.
     static constexpr float kRowHeight = 60;
@@ -42,6 +43,10 @@ public:
     void Push();
     // Seconds of the timer left.
     float TimeLeft() const;
+    // A closed panel taken out of the spares: as freshly added, Start to come.
+    void Reuse();
+    // Closed: hidden among the spares for the next power-up of its column.
+    void Park();
 
 private:
     float fallSpeed_ = 0;
@@ -57,6 +62,9 @@ void AddItemPanelsDumpSection();
 // Opens the timed panel of a power-up, or restarts the one already open
 // (what Modules::SetPanelShowItem asks for once the panels are connected).
 void ShowItemPanel(TypeItems codeItem, const ImageRef& icon);
+// Panels made ahead and put away, perColumn in each column, so opening the
+// first panels of a run clones nothing either.
+void PrewarmItemPanels(int perColumn);
 nlohmann::json ItemPanelsJson();
 
 }  // namespace td

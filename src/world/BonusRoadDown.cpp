@@ -9,6 +9,7 @@
 namespace td {
 
 void BonusRoadDown::OnEnable() {
+    if (GameObject* piece = parentTran.Get(); piece && hasRest_) piece->transform().SetLocalPosition(restLocal_);
     statusRun = false;
     CancelInvoke("StartTrap");
     runStart = runEnd = runTrap = 0;
@@ -35,6 +36,10 @@ void BonusRoadDown::MovePiece(float dy) {
     GameObject* piece = parentTran.Get();
     if (!piece) return;
     Transform& t = piece->transform();
+    if (!hasRest_) {
+        restLocal_ = t.localPosition();
+        hasRest_ = true;
+    }
     Vec3 p = t.position();
     p.y += dy;
     t.SetPosition(p);

@@ -40,6 +40,10 @@ public:
 
 private:
     void MovePiece(float dy);
+    // Where the piece rests, taken before it first moves: a piece that
+    // fell is back in the road the next time its segment comes round.
+    bool hasRest_ = false;
+    Vec3 restLocal_{};
 };
 
 }  // namespace td

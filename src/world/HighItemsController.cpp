@@ -59,16 +59,26 @@ void HighItemsController::ResetAllItems() {
 }
 
 void HighItemsController::PlayEffectCoin(Transform& parent) {
+    // A sparkle stays on its pick-up once played. A free one already there
+    // plays again, so no pick-up ever holds two and none grows its list of
+    // children during a run (each has room for one sparkle beside its model).
+    GameObject* chosen = nullptr;
+    ParticleSystem* chosenPs = nullptr;
     for (ObjectHandle h : listParCoins) {
         GameObject* o = h.Get();
         ParticleSystem* ps = o ? o->GetComponent<ParticleSystem>() : nullptr;
         if (!ps || ps->isPlaying()) continue;
-        o->transform().SetParent(&parent, false);
-        o->transform().SetLocalPosition({0, 0, 0});
-        o->SetActive(true);
-        ps->Play();
-        return;
+        if (!chosen || o->transform().parent() == &parent) {
+            chosen = o;
+            chosenPs = ps;
+        }
+        if (o->transform().parent() == &parent) break;
     }
+    if (!chosen) return;
+    chosen->transform().SetParent(&parent, false);
+    chosen->transform().SetLocalPosition({0, 0, 0});
+    chosen->SetActive(true);
+    chosenPs->Play();
 }
 
 void HighItemsController::PlayEffectEatCoins(Vec3 pointShow) {

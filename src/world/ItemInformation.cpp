@@ -110,7 +110,7 @@ void ItemInformation::FixedUpdate() {
         self->SetActive(false);
         return;
     }
-    if (!checkShowItems || self->GetComponent<MoveToMagnet>()) return;
+    if (!checkShowItems || MoveToMagnet::Pulled(*self)) return;
     const bool flying = Modules::useJumper || Modules::useRocket || Modules::useCable;
     const bool canShow = heightItem ? flying : !(Modules::useRocket || Modules::useCable);
     if (canShow && z <= Modules::rangeShowCoin && z > RunnerZ()) Reveal();

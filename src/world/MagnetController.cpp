@@ -14,10 +14,7 @@
 namespace td {
 
 void MagnetController::SetupCoins(GameObject& coinSet, ObjectHandle objectFollow) {
-    auto* pull = coinSet.AddComponent<MoveToMagnet>();
-    pull->myMagnet = objectFollow;
-    pull->speedMove = speedMove;
-    pull->radiusEnd = radiusEnd;
+    MoveToMagnet::Begin(coinSet, objectFollow, speedMove, radiusEnd);
 }
 
 void MagnetController::FixedUpdate() {
@@ -37,7 +34,7 @@ void MagnetController::FixedUpdate() {
         GameObject* o = c ? c->gameObject() : nullptr;
         if (!o || o->IsDestroyed()) continue;
         auto* item = o->GetComponent<ItemInformation>();
-        if (!item || item->typeItem != TypeItems::coin || o->GetComponent<MoveToMagnet>()) continue;
+        if (!item || item->typeItem != TypeItems::coin || MoveToMagnet::Pulled(*o)) continue;
         const Transform& t = o->transform();
         if (t.childCount() == 0 || !t.GetChild(0)->gameObject()->activeSelf()) continue;
         if (typeMagnet == TypeMagnet::magnet) {

@@ -12,6 +12,32 @@
 
 namespace td {
 
+void MoveToMagnet::Prepare(GameObject& coin) {
+    if (coin.GetComponent<MoveToMagnet>()) return;
+    coin.AddComponent<MoveToMagnet>()->SetEnabled(false);
+}
+
+MoveToMagnet* MoveToMagnet::Begin(GameObject& coin, ObjectHandle magnet, float speed, float radius) {
+    MoveToMagnet* pull = coin.GetComponent<MoveToMagnet>();
+    if (pull && pull->enabled()) return pull;  // already on its way
+    if (pull) {
+        pull->StartAgain();
+    } else {
+        pull = coin.AddComponent<MoveToMagnet>();
+    }
+    pull->myMagnet = magnet;
+    pull->speedMove = speed;
+    pull->radiusEnd = radius;
+    pull->ended_ = false;
+    pull->SetEnabled(true);
+    return pull;
+}
+
+bool MoveToMagnet::Pulled(const GameObject& coin) {
+    const MoveToMagnet* pull = coin.GetComponent<MoveToMagnet>();
+    return pull && pull->enabled();
+}
+
 void MoveToMagnet::Start() {
     Transform& t = transform();
     oldParent = t.parent() ? t.parent()->gameObject() : nullptr;
@@ -51,8 +77,9 @@ void MoveToMagnet::DestroyMe() {
     coin->transform().SetParent(parent ? &parent->transform() : nullptr, true);
     if (auto* c = coin->GetComponent<Collider>()) c->SetEnabled(true);
     if (auto* item = coin->GetComponent<ItemInformation>()) item->ResetItem();
+    // Idle before the coin hides, so showing it again does not wake the pull.
+    SetEnabled(false);
     coin->SetActive(false);
-    coin->DestroyComponent(this);
 }
 
 }  // namespace td

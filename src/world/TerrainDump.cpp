@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "world/BarrierController.h"
 #include "world/BarrierInformation.h"
+#include "world/BonusRoadDown.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
 
@@ -116,6 +117,28 @@ json BarriersJson(const TerrainController& t) {
     return a;
 }
 
+// The bonus road's trap pieces on the track: where each piece is, whether
+// the runner set it off and whether it is falling away.
+json TrapsJson(const TerrainController& t) {
+    json a = json::array();
+    std::vector<BonusRoadDown*> found;
+    for (ObjectHandle h : t.listShowTerrain) {
+        GameObject* segment = h.Get();
+        if (!segment || !segment->activeInHierarchy()) continue;
+        const TerrainInformation* info = TerrainController::Info(h);
+        found.clear();
+        segment->GetComponentsInChildren<BonusRoadDown>(found, false);
+        for (const BonusRoadDown* trap : found) {
+            GameObject* piece = trap->parentTran.Get();
+            a.push_back({{"segment", info ? json(info->codeTerrain) : json(nullptr)},
+                         {"position", DumpVec((piece ? piece : trap->gameObject())->transform().position())},
+                         {"statusRun", trap->statusRun},
+                         {"falling", trap->GetStatusTrap()}});
+        }
+    }
+    return a;
+}
+
 }  // namespace
 
 void AddTerrainDumpSections() {
@@ -131,12 +154,17 @@ void AddTerrainDumpSections() {
         const TerrainController* t = TerrainController::Main();
         return json{{"barriers", t ? BarriersJson(*t) : json::array()}};
     });
+    StateDump::AddSection("traps", [] {
+        const TerrainController* t = TerrainController::Main();
+        return json{{"traps", t ? TrapsJson(*t) : json::array()}};
+    });
 }
 
 void RemoveTerrainDumpSections() {
     StateDump::RemoveSection("terrain");
     StateDump::RemoveSection("track");
     StateDump::RemoveSection("barriers");
+    StateDump::RemoveSection("traps");
 }
 
 }  // namespace td

@@ -27,16 +27,16 @@ const std::map<std::string, std::string> kAllowedEmpty = {
     {"fbMyAvatar", "the player's social picture: only after a sign-in"},
     {"fbEnemyAvatar", "the opponent's social picture: only after a sign-in"},
     {"panelViewEnemy", "the online duel's opponent view: built with the duel, not yet in the game"},
-    {"bossFlyGame", "the boss: only in a run, for its volley once the boss timer's period is up"},
+};
+
+// References that are there only at some moments of a run, each checked by
+// a test of its own at that moment.
+const std::map<std::string, std::string> kOnlySometimes = {
+    {"bossFlyGame", "the boss: only for its volley, once the boss timer's period is up (TheBossIsThereForItsVolley)"},
 };
 
 // Links nothing connects yet, and why.
-const std::map<std::string, std::string> kAllowedUnsetLinks = {
-    {"checkShowAds", "the interstitial: comes with the ads"},
-    {"requestBanner", "the banner: comes with the ads"},
-    {"showFreeSkis", "the free-hoverboard video offer: comes with the ads"},
-    {"showFreeKey", "the free-key video offer: comes with the ads"},
-};
+const std::map<std::string, std::string> kAllowedUnsetLinks = {};
 
 // The record's fields that point into the scene or hold its templates.
 template <class T>
@@ -64,19 +64,25 @@ bool Empty(const json& v) {
     return false;
 }
 
-// The last dump of the program started with these options, from an empty
+// Every dump of the program started with these options, from an empty
 // profile through the splash and loading scenes.
-json LastDump(const std::string& options) {
+std::vector<json> Dumps(const std::string& options) {
     const std::string out = ::testing::TempDir() + "td_scene_refs_" + std::to_string(getpid()) + ".jsonl";
     const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --full-start " + options + " --dump-state " +
                             out + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(out);
-    std::string line, last;
+    std::string line;
+    std::vector<json> dumps;
     while (std::getline(in, line))
-        if (!line.empty()) last = line;
+        if (!line.empty()) dumps.push_back(json::parse(line));
     std::remove(out.c_str());
-    return last.empty() ? json() : json::parse(last);
+    return dumps;
+}
+
+json LastDump(const std::string& options) {
+    std::vector<json> dumps = Dumps(options);
+    return dumps.empty() ? json() : dumps.back();
 }
 
 void ExpectFilled(const json& dump, const char* when) {
@@ -86,7 +92,7 @@ void ExpectFilled(const json& dump, const char* when) {
     std::set<std::string> empty;
     for (const std::string& n : names) {
         ASSERT_TRUE(dump.contains(n)) << n << " is not in the dump";
-        if (Empty(dump[n])) empty.insert(n);
+        if (Empty(dump[n]) && !kOnlySometimes.count(n)) empty.insert(n);
     }
     for (const std::string& n : empty)
         EXPECT_TRUE(kAllowedEmpty.count(n)) << when << ": " << n << " is " << dump[n].dump();
@@ -119,6 +125,37 @@ TEST(SceneReferences, FilledAfterAMinuteOfPlay) {
     const json dump = LastDump("--autoplay --seed 3 --seconds 75");
     ExpectFilled(dump, "after a minute of play");
     ExpectLinksConnected(dump, "after a minute of play");
+}
+
+// The boss is in the record while it is on screen for its volley: it comes
+// after the boss timer's period, ahead of the runner, and fires; before its
+// first period it is nowhere.
+TEST(SceneReferences, TheBossIsThereForItsVolley) {
+    const std::string script = ::testing::TempDir() + "td_scene_refs_boss_" + std::to_string(getpid()) + ".txt";
+    {
+        std::ofstream s(script);
+        for (int i = 0; i < 200; ++i) s << "wait 1\ndump\n";
+    }
+    const std::vector<json> dumps = Dumps("--autoplay --seed 3 --seconds 200 --script " + script);
+    std::remove(script.c_str());
+    ASSERT_GE(dumps.size(), 150u);
+    int withBoss = 0;
+    long long firedBefore = -1, firedDuring = 0;
+    for (const json& d : dumps) {
+        if (!d.contains("flyers") || !d.contains("bossFlyGame")) continue;  // the splash and loading scenes
+        const bool there = !Empty(d["bossFlyGame"]);
+        if (!there) {
+            if (withBoss == 0) firedBefore = d["flyers"]["shotsFired"].get<long long>();
+            continue;
+        }
+        ++withBoss;
+        ASSERT_TRUE(d["flyers"]["boss"].is_object()) << "the boss in the record is the one flying";
+        EXPECT_GT(d["flyers"]["boss"]["position"][2].get<double>(), 0) << "it flies ahead of the runner";
+        EXPECT_GT(d["gameTime"].get<double>(), 100) << "not before the boss timer's first period";
+        firedDuring = d["flyers"]["shotsFired"].get<long long>();
+    }
+    EXPECT_GT(withBoss, 0) << "a boss came in 200 s of play";
+    EXPECT_GT(firedDuring, firedBefore) << "and fired while it was there";
 }
 
 }  // namespace

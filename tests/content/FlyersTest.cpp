@@ -171,11 +171,18 @@ TEST_F(FlyersTest, AShotThatReachesTheRunnerEndsTheRunWithNoSecondChance) {
     Open();
     PlayWithBossDueIn(0.5f);
     const long long coinsBefore = Modules::totalCoin;
+    const auto crashes = [] {
+        const auto it = AudioClipStarts().find("ColliderDie");
+        return it == AudioClipStarts().end() ? 0LL : it->second;
+    };
+    const long long heardBefore = crashes();
     ASSERT_TRUE(UntilAShotFlies(2.0));
     // The runner stays in its lane.
     for (double t = 0; t < 1.5 && Modules::statusGame == StatusGame::play; t += kFrame) Step();
     ASSERT_EQ(Modules::statusGame, StatusGame::over);
     EXPECT_EQ(ProjectileFire::hits, 1);
+    Step();
+    EXPECT_EQ(crashes() - heardBefore, 1) << "the hit is heard, once";
     EXPECT_EQ(Boss(), nullptr) << "the boss goes with its shot";
     EXPECT_EQ(Modules::totalCoin, coinsBefore + Modules::coinPlayer) << "the run is banked at once";
     EXPECT_TRUE(ResultPageShown());

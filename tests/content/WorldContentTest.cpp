@@ -170,6 +170,16 @@ TEST_F(WorldContentTest, DataCheckReportsEachKindOfFault) {
              d.sets[2].segments[3].traps.push_back({0, 35, 10});
          },
          "trap piece does not fit"},
+        // The trap pieces give way under the runner: with a block in the
+        // middle lane beside them, there is no way through.
+        {"traps and a block across the road",
+         [](WorldData& d) {
+             auto& seg = d.sets[2].segments[3];
+             seg.traps.push_back({-1, 5, 20});
+             seg.traps.push_back({1, 5, 20});
+             seg.objects.push_back(Obj("block", 0, 10));
+         },
+         "all three lanes blocked"},
         {"tunnel past the end",
          [](WorldData& d) {
              d.sets[0].segments[3].tunnelZ = 10;

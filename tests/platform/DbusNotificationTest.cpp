@@ -158,7 +158,7 @@ TEST(DbusNotifications, TheDesktopsServiceIsAskedToShowTheReminder) {
     ASSERT_TRUE(service.ready());
     DbusNotificationDisplay display(bus.address());
     EXPECT_TRUE(display.Show({"Reward is waiting!", "Gift from for you \u2013 Tap to collect now!", "icon_gift", 1}));
-    EXPECT_TRUE(display.Show({"Brindle Run", "Hurry back", "app_icon", 0}));
+    EXPECT_TRUE(display.Show({"Tarvelo Dash", "Hurry back", "app_icon", 0}));
     const std::vector<Shown> shown = service.shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].app, "Tarvelo Dash");

@@ -2,6 +2,7 @@
 // with a small pool: two normal scenery sets and one bonus set.
 #include "engine/render/Camera.h"
 #include "runner/PowerUpFixture.h"
+#include "ui/PanelShowUseItem.h"
 #include "world/CreatePoolTerrains.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
@@ -79,6 +80,37 @@ TEST_F(TrackFlightTest, BalloonRisesChangesTheSceneryAndLandsThere) {
     EXPECT_EQ(PanelOf(TypeItems::magnet)->runTimeCool, magnetSteps) << "timers waited";
     Steps(160);
     EXPECT_EQ(hero->myHotAirBalloon.Get(), nullptr) << "gone 3 s after landing";
+}
+
+// Found in ten minutes of autoplay: a board whose time ran out a moment
+// before the balloon was taken ended while the balloon's pick-up clip
+// played, its run clip took over, and the flight never started: the game
+// stood in the air status for good.
+TEST_F(TrackFlightTest, ABoardEndingAsTheBalloonIsTakenStillLetsItFly) {
+    hero->balloonHeight = 12;
+    hero->speedBalloonFly = 10;
+    for (TypeItems ending : {TypeItems::hoverboard, TypeItems::magnet}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        Modules::totalSkis = 3;
+        if (ending == TypeItems::hoverboard)
+            hero->UseSkis();
+        else
+            Pick(ending);
+        Steps(2);
+        MakeItem(TypeItems::balloon, {pos().x, 1, 0.5f});
+        Steps(1);
+        ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+        ASSERT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp);
+        // While the pick-up clip plays, the power-up's closing panel ends it.
+        if (ending == TypeItems::hoverboard)
+            hero->RemoveSkisItem(true);
+        else
+            hero->RemoveMagnetItem(true);
+        ASSERT_GT(RunUntil([&] { return hero->mesFlyBalloon; }, 3, 50), 0) << "the balloon rises";
+        ASSERT_GT(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 20, 50), 0) << "and lands";
+        EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal) << "running without the power-up";
+        Steps(200);
+    }
 }
 
 TEST_F(TrackFlightTest, BonusRoadFromTheJumpToTheBoxAndBack) {

@@ -372,9 +372,48 @@ TEST_F(PowerUpTest, MagnetPullsCoinsWithinItsRadiusIntoTheRunner) {
     ASSERT_TRUE(far->ModelShown());
     EXPECT_GT(RunUntil([] { return Modules::coinPlayer == 1; }, 3, 50), 0);
     EXPECT_FALSE(near->gameObject()->activeSelf());
-    EXPECT_EQ(near->gameObject()->GetComponent<MoveToMagnet>(), nullptr) << "the pull goes with the coin";
+    EXPECT_FALSE(MoveToMagnet::Pulled(*near->gameObject())) << "the pull ends with the coin";
     EXPECT_TRUE(far->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(far->transform().position().z, 14.0f);
+}
+
+// A magnet taken off and picked again: the same model and panel come back
+// (nothing is cloned), placed as the first time, and pull again; whoever
+// held the first ones finds them gone.
+TEST_F(PowerUpTest, ASecondMagnetWearsItsModelAndPanelAgainWithoutCloning) {
+    Pick(TypeItems::magnet);
+    Steps(1);
+    GameObject* first = FindChildByName(heroObject, "Magnet").Get();
+    ASSERT_NE(first, nullptr);
+    const ObjectHandle firstModel = first, firstPanel = PanelOf(TypeItems::magnet)->gameObject();
+    const Transform* bone = first->transform().parent();
+    const Vec3 placed = first->transform().localPosition();
+    PanelOf(TypeItems::magnet)->RemovePanel(true);
+    Steps(20);
+    ASSERT_FALSE(Modules::useMagnet);
+    EXPECT_EQ(ModelCount("Magnet"), 0);
+    EXPECT_FALSE(firstModel) << "the model taken off is gone for its old holders";
+    EXPECT_FALSE(firstPanel);
+
+    const size_t objects = world.ObjectCount();
+    Pick(TypeItems::magnet);
+    EXPECT_EQ(world.ObjectCount(), objects) << "worn and shown again, not cloned";
+    EXPECT_FALSE(firstModel);
+    ASSERT_EQ(ModelCount("Magnet"), 1);
+    GameObject* again = FindChildByName(heroObject, "Magnet").Get();
+    EXPECT_EQ(again->transform().parent(), bone);
+    EXPECT_NEAR((again->transform().localPosition() - placed).Length(), 0, 1e-5f);
+    ASSERT_NE(PanelOf(TypeItems::magnet), nullptr);
+    Steps(1);
+    EXPECT_GT(PanelOf(TypeItems::magnet)->totalTime, 0) << "its timer starts again";
+
+    auto* pull = again->GetComponent<MagnetController>();
+    ASSERT_NE(pull, nullptr);
+    pull->speedMove = 0.5f;
+    ItemInformation* coin = MakeItem(TypeItems::coin, {4, 2, 6});
+    Steps(2);
+    ASSERT_TRUE(coin->ModelShown());
+    EXPECT_GT(RunUntil([] { return Modules::coinPlayer == 1; }, 3, 50), 0) << "the magnet worn again pulls";
 }
 
 TEST_F(PowerUpTest, PulledCoinWhoseTargetGoesIsHiddenUncounted) {

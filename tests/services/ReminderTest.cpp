@@ -82,7 +82,7 @@ TEST_F(ReminderTest, TheReminderFallsOnTheTablesDayAndTimeAtLeastFourDaysOn) {
         ASSERT_EQ(e.size(), 1u) << c.expected;
         EXPECT_EQ(At(e[0]), c.expected);
         EXPECT_EQ(e[0].id, kComeBackReminderId);
-        EXPECT_EQ(e[0].title, AllLanguages::gameName) << "the notifiTitle text: the game's name";
+        EXPECT_EQ(e[0].title, "Tarvelo Dash");
         EXPECT_EQ(e[0].text, "You can be the best! Hurry back and put your skills at test!");
         EXPECT_EQ(e[0].color.g, 68);
         EXPECT_EQ(e[0].icon, "app_icon");

@@ -373,5 +373,15 @@ TEST_F(TrapTest, ShowingItAgainPutsItBackToRest) {
     EXPECT_EQ(trap->runTrap, 0);
 }
 
+TEST_F(TrapTest, APieceThatFellIsBackInTheRoadWhenShownAgain) {
+    trap->StartTrap();
+    trap->statusRun = true;
+    Frames(30);
+    ASSERT_LT(Y(), -20);
+    piece->SetActive(false);
+    piece->SetActive(true);
+    EXPECT_FLOAT_EQ(Y(), 0) << "the next time its segment comes round, the piece is there to run on";
+}
+
 }  // namespace
 }  // namespace td::test

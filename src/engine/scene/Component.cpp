@@ -2,6 +2,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace td {
 
@@ -18,6 +19,14 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (owner_) owner_->RefreshActivity();
+}
+
+void Component::StartAgain() {
+    if (!started_) return;
+    started_ = false;
+    if (!owner_) return;
+    owner_->world_->SyncLive(this);
+    if (liveEnabled_) owner_->world_->startQueue_.push_back(this);
 }
 
 static Scheduler* ActiveScheduler() {

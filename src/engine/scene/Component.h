@@ -73,6 +73,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool IsActiveAndEnabled() const;
+    // A pooled component taken into use again: Start runs anew at the next
+    // flush once it is live, as for a component just added.
+    void StartAgain();
 
     // Delayed calls by operation name, in seconds of game time.
     void Invoke(const std::string& name, float delay, std::function<void()> fn);

@@ -70,6 +70,10 @@ public:
     // otherwise the local placement is kept and the world one follows the parent.
     void SetParent(Transform* newParent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for n children without growing: an object that effects are parented
+    // into during play (a coin's sparkle) makes room once, at build time.
+    // Clones keep the room.
+    void ReserveChildren(int n) { children_.reserve(static_cast<size_t>(n)); }
     Transform* GetChild(int i) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -108,6 +108,7 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     t.localEuler_ = src->transform_.localEuler_;
     t.localRotation_ = src->transform_.localRotation_;
     t.localScale_ = src->transform_.localScale_;
+    t.children_.reserve(src->transform_.children_.capacity());
     for (auto& c : src->components_) {
         if (std::find(pendingComponentFree_.begin(), pendingComponentFree_.end(), c.get()) !=
             pendingComponentFree_.end())
@@ -325,6 +326,12 @@ LayerMask World::GetMask(std::initializer_list<const char*> names) {
     LayerMask m{0};
     for (const char* n : names) m.bits |= 1u << NameToLayer(n);
     return m;
+}
+
+void World::Reissue(GameObject& root) {
+    root.id_ = gNextId.fetch_add(1);
+    slots_[root.slot_].id = root.id_;
+    for (Transform* c : root.transform_.children_) Reissue(*c->owner_);
 }
 
 void World::KeepAcrossScenes(GameObject* root) {

@@ -62,6 +62,10 @@ public:
 
     // Objects that survive LoadScene.
     void KeepAcrossScenes(GameObject* root);
+    // The tree under root becomes new objects to everyone holding a handle
+    // to it (those handles go empty), as if destroyed and created again: a
+    // pooled object put away must not be reached through its last use.
+    void Reissue(GameObject& root);
     // Destroys every root object not kept across scenes.
     void ClearScene();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,43 @@ TEST_F(SceneTest, ActivityCallbacksFollowTheHierarchy) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:Awake"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:Start"), 1);
     EXPECT_EQ(log.back(), "c:OnEnable");
+}
+
+// A pooled object put away and taken out again: the handles of its last use
+// read empty (as for a destroyed one) while the object and its children
+// live on, and its components start anew when it is back in play.
+TEST_F(SceneTest, PooledObjectIsNewToOldHandlesAndStartsAgain) {
+    GameObject* a = world.CreateObject("a");
+    GameObject* child = world.CreateObject("child", &a->transform());
+    auto* p = a->AddComponent<Probe>();
+    p->label = "a";
+    engine.Frame(0.016);
+    ObjectHandle ha = a, hc = child;
+    const size_t count = world.ObjectCount();
+
+    a->SetActive(false);
+    world.Reissue(*a);
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(world.ObjectCount(), count) << "put away, not destroyed";
+    ObjectHandle again = a;
+    EXPECT_EQ(again.Get(), a);
+    EXPECT_EQ(ObjectHandle(child).Get(), child);
+
+    log.clear();
+    p->StartAgain();
+    engine.Frame(0.016);
+    EXPECT_TRUE(log.empty()) << "no Start while put away";
+    a->SetActive(true);
+    engine.Frame(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnEnable", "a:Start"}));
+    engine.Frame(0.016);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:Start"), 1) << "once per use";
+    // Asked while in play: Start at the next flush, once.
+    p->StartAgain();
+    engine.Frame(0.016);
+    engine.Frame(0.016);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:Start"), 2);
 }
 
 TEST_F(SceneTest, CloneIsDeepRemapsInnerReferencesAndKeepsOuterOnes) {
