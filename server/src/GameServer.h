@@ -13,6 +13,7 @@
 #include "Form.h"
 #include "HttpServer.h"
 #include "RateLimiter.h"
+#include "ReplayVerifier.h"
 #include "ScoreWriter.h"
 #include "ServerOptions.h"
 #include "ServerStore.h"
@@ -46,6 +47,7 @@ private:
 
     void Route(HttpRequest&& req, HttpRespond respond);
     void Score(const HttpRequest& req, HttpRespond respond);
+    void Replay(const HttpRequest& req, HttpRespond respond);
     HttpReply BoardRequest(BoardKind kind, const HttpRequest& req);
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<BoardCache> boards_;
     std::unique_ptr<ScoreWriter> writer_;
     std::unique_ptr<Work> work_;
+    std::unique_ptr<ReplayVerifier> replays_;
     RateLimiter perAddress_;
     RateLimiter perDevice_;
     RateLimiter logLines_;

@@ -56,6 +56,10 @@ CREATE TABLE IF NOT EXISTS td_ads (
   link TEXT NOT NULL DEFAULT '',
   picture BYTEA,
   enabled BOOLEAN NOT NULL DEFAULT TRUE);
+CREATE TABLE IF NOT EXISTS td_verified (
+  device_key TEXT PRIMARY KEY,
+  score BIGINT NOT NULL,
+  verified_at BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS td_events (
   device_key TEXT NOT NULL,
   event_id TEXT NOT NULL,
@@ -399,6 +403,28 @@ private:
         PGresult* p = r.r;
         r.r = nullptr;
         return p;
+    }
+
+    bool MarkVerified(const std::string& deviceKey, int64_t score, int64_t now) override {
+        auto c = pool_.Borrow();
+        std::string error;
+        if (ExecParams(c->pg,
+                       "INSERT INTO td_verified (device_key, score, verified_at) VALUES ($1, $2::bigint, $3::bigint) "
+                       "ON CONFLICT (device_key) DO UPDATE SET score = GREATEST(td_verified.score, EXCLUDED.score), "
+                       "verified_at = EXCLUDED.verified_at",
+                       {deviceKey, std::to_string(score), std::to_string(now)}, &error))
+            return true;
+        TD_LOG_ERROR("store", "verified score write failed: %s", error.c_str());
+        return false;
+    }
+
+    std::optional<int64_t> VerifiedScore(const std::string& deviceKey) override {
+        auto c = pool_.Borrow();
+        const char* values[] = {deviceKey.c_str()};
+        Result r(PQexecParams(c->pg, "SELECT score FROM td_verified WHERE device_key = $1", 1, nullptr, values, nullptr,
+                              nullptr, 0));
+        if (!r.Ok() || PQntuples(r.r) != 1) return std::nullopt;
+        return std::atoll(PQgetvalue(r.r, 0, 0));
     }
 
     static bool Exec(PGconn* pg, const char* sql, std::string* error) {

@@ -57,6 +57,12 @@ public:
     virtual bool PostScores(const std::vector<ScorePost>& posts, std::vector<ScoreRow>* stored) = 0;
     bool PostScore(const ScorePost& post) { return PostScores({post}, nullptr); }
 
+    // A device's score proved by replaying its run's recording: kept when it
+    // is the device's best proved one. False when the storage failed.
+    virtual bool MarkVerified(const std::string& deviceKey, int64_t score, int64_t now) = 0;
+    // The device's best proved score; nothing when it has none (or on failure).
+    virtual std::optional<int64_t> VerifiedScore(const std::string& deviceKey) = 0;
+
     // The top of a board in RanksBefore order. Nothing on failure.
     virtual std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) = 0;
 

@@ -57,6 +57,10 @@ CREATE TABLE IF NOT EXISTS td_ads (
   link TEXT NOT NULL DEFAULT '',
   picture BLOB,
   enabled INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS td_verified (
+  device_key TEXT PRIMARY KEY,
+  score INTEGER NOT NULL,
+  verified_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS td_events (
   device_key TEXT NOT NULL,
   event_id TEXT NOT NULL,
@@ -236,6 +240,39 @@ public:
         }
         if (due) checkpointWake_.notify_one();
         return true;
+    }
+
+    bool MarkVerified(const std::string& deviceKey, int64_t score, int64_t now) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        const char* sql =
+            "INSERT INTO td_verified (device_key, score, verified_at) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (device_key) DO UPDATE SET score = max(td_verified.score, excluded.score), "
+            "verified_at = excluded.verified_at";
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 2, score);
+            sqlite3_bind_int64(s, 3, now);
+            ok = sqlite3_step(s) == SQLITE_DONE;
+        }
+        if (!ok) TD_LOG_ERROR("store", "verified score write failed: %s", sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        return ok;
+    }
+
+    std::optional<int64_t> VerifiedScore(const std::string& deviceKey) override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        std::optional<int64_t> out;
+        if (sqlite3_prepare_v2(c->db, "SELECT score FROM td_verified WHERE device_key = ?1", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+        return out;
     }
 
     std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) override {
