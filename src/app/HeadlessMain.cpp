@@ -6,7 +6,6 @@
 // which is what lets --record keep a session as its touches and --replay
 // play it again.
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include "content/StartupScenes.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Gestures.h"
@@ -134,7 +134,7 @@ public:
 private:
     static void Close(RecordedRun& run, long long endFrame, float score, long long coins) {
         run.endFrame = endFrame;
-        run.scoreBits = std::bit_cast<uint32_t>(score);
+        run.scoreBits = BitCast<uint32_t>(score);
         run.score = std::llround(score);
         run.coins = coins;
     }
@@ -400,7 +400,7 @@ ReplayedRun ReplayRecordedRun(const Recording& recording, size_t run) {
     hooks.afterFrame = [&](Engine&, long long frame) {
         if (frame + 1 != end) return;
         out.score = std::llround(Modules::scorePlayer);
-        out.scoreBits = std::bit_cast<uint32_t>(Modules::scorePlayer);
+        out.scoreBits = BitCast<uint32_t>(Modules::scorePlayer);
         out.coins = Modules::coinPlayer;
         out.ended = Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop ||
                     Modules::showScorePlay;

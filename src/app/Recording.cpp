@@ -1,7 +1,6 @@
 #include "app/Recording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "core/Profile.h"
 #include "core/SaveLoadData.h"
 #include "core/StoreSettings.h"
+#include "engine/core/BitCast.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "ui/ProfileLoad.h"
@@ -227,8 +227,8 @@ std::string EncodeRecording(const Recording& r) {
                     } else {
                         w.Byte(head | kRawPosition);
                         w.Signed(e.finger);
-                        w.Fixed32(std::bit_cast<uint32_t>(e.position.x));
-                        w.Fixed32(std::bit_cast<uint32_t>(e.position.y));
+                        w.Fixed32(BitCast<uint32_t>(e.position.x));
+                        w.Fixed32(BitCast<uint32_t>(e.position.y));
                     }
                     break;
                 }
@@ -237,7 +237,7 @@ std::string EncodeRecording(const Recording& r) {
                     break;
                 case RecordedEvent::Kind::Clock:
                     w.Byte(6);
-                    w.Fixed64(std::bit_cast<uint64_t>(e.clockSeconds));
+                    w.Fixed64(BitCast<uint64_t>(e.clockSeconds));
                     break;
             }
         }
@@ -344,8 +344,8 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
                 e.phase = static_cast<TouchPhase>(kind);
                 if (head & kRawPosition) {
                     e.finger = static_cast<int>(std::clamp<long long>(in.Signed(), INT32_MIN, INT32_MAX));
-                    e.position.x = std::bit_cast<float>(in.Fixed32());
-                    e.position.y = std::bit_cast<float>(in.Fixed32());
+                    e.position.x = BitCast<float>(in.Fixed32());
+                    e.position.y = BitCast<float>(in.Fixed32());
                 } else {
                     e.finger = (head >> 3) & 0xf;
                     lastX += in.Signed();
@@ -360,7 +360,7 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
                 e.key = static_cast<Key>(key);
             } else if (kind == 6) {
                 e.kind = RecordedEvent::Kind::Clock;
-                e.clockSeconds = std::bit_cast<double>(in.Fixed64());
+                e.clockSeconds = BitCast<double>(in.Fixed64());
                 if (!std::isfinite(e.clockSeconds) || std::fabs(e.clockSeconds) > 1e10)
                     in.Fail("a clock move out of range in the recording");
             } else {
