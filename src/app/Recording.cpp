@@ -348,8 +348,11 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
                     e.position.y = BitCast<float>(in.Fixed32());
                 } else {
                     e.finger = (head >> 3) & 0xf;
-                    lastX += in.Signed();
-                    lastY += in.Signed();
+                    // Steps from the last position; a file that steps past
+                    // any screen is damaged (and must not overflow the sum).
+                    if (__builtin_add_overflow(lastX, in.Signed(), &lastX) ||
+                        __builtin_add_overflow(lastY, in.Signed(), &lastY))
+                        in.Fail("a touch position out of range");
                     e.position = {static_cast<float>(static_cast<double>(lastX) / kPositionSteps),
                                   static_cast<float>(static_cast<double>(lastY) / kPositionSteps)};
                 }
