@@ -15,6 +15,7 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvents.h"
+#include "engine/ui/UIGradient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "ui/ButtonPress.h"

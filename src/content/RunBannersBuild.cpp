@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIGradient.h"
 #include "world/TriggerSwitches.h"
 
 namespace td {
