@@ -288,7 +288,7 @@ TEST(ShopScriptTest, UpgradesDoubleInPriceUpToTheTopLevelAndLengthenTheRun) {
     ASSERT_TRUE(s.Tap("ButtonPlay", 1.3));
     // The button takes the tap once the run is under way: a few taps over
     // its first second.
-    ASSERT_TRUE(s.Tap("ItemButton", 2.6));
+    ASSERT_TRUE(s.Tap("ItemButton_headStart", 2.6));
     s.TapAgain(4, 0.25);
     std::string watch;
     for (int i = 0; i < 40; ++i) watch += "wait 1\ndump\n";
