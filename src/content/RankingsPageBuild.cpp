@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "platform/Services.h"
 #include "services/AvatarImages.h"
+#include "services/GetCountryPlayer.h"
 #include "services/LoadListEnemy.h"
 #include "services/PageAchievement.h"
 #include "services/RivalPanel.h"
