@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/PageHighScore.h"
 #include "ui/PageOpenMysteryBox.h"
 #include "ui/ProfileLoad.h"
