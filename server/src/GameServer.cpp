@@ -118,6 +118,11 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
       clock_(SystemClock) {
     HttpLimits limits;
     limits.maxBody = options_.maxBody;
+    // Recordings are larger than any other post (base64 in a form).
+    if (options_.replayWorkers > 0) {
+        limits.largeBodyPath = protocol::kReplayPath;
+        limits.largeBody = std::max(options_.maxBody, options_.maxReplay * 2 + 4096);
+    }
     limits.headerSeconds = options_.headerSeconds;
     limits.bodySeconds = options_.headerSeconds;
     limits.connectionsPerAddress = options_.connectionsPerAddress;
@@ -127,15 +132,20 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
     http_ = std::make_unique<HttpServer>(
         limits, [this](HttpRequest&& req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
     boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
-    // SQLite has one writer; PostgreSQL takes several batches at once.
-    int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 2) : 1;
+    // SQLite has one writer; PostgreSQL takes several batches at once, but
+    // more than a few only split the queue into smaller, slower batches.
+    int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 4) : 1;
     writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024,
                                             [this](std::function<void()> job) { http_->Post(std::move(job)); });
     work_ = std::make_unique<Work>(options_.threads);
+    if (options_.replayWorkers > 0)
+        replays_ = std::make_unique<ReplayVerifier>(options_.replayWorker, options_.replayWorkers, options_.replayQueue,
+                                                    options_.replayTimeoutSeconds);
 }
 
 GameServer::~GameServer() {
     Stop();
+    replays_.reset();
     work_.reset();
     writer_.reset();
 }
@@ -175,6 +185,10 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
             }
         });
     };
+    if (path == protocol::kReplayPath && replays_) {
+        if (!post) return respond(WrongMethod("POST"));
+        return Replay(req, respond);
+    }
     if (path == protocol::kScorePath) {
         if (!post) return respond(WrongMethod("POST"));
         return Score(req, [respond, noStore](HttpReply r) { respond(noStore(std::move(r))); });
@@ -201,6 +215,14 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
     if (path == protocol::kConfigPath) {
         if (req.method != "GET") return respond(WrongMethod("GET"));
         return later([this, noStore] { return noStore(Config()); });
+    }
+    if (path == protocol::kAdsPath) {
+        if (!post) return respond(WrongMethod("POST"));
+        return later([this, req = std::move(req), noStore] { return noStore(AdsRequest(req)); });
+    }
+    if (path.rfind(protocol::kAdPicturePath, 0) == 0) {
+        if (req.method != "GET") return respond(WrongMethod("GET"));
+        return later([this, req = std::move(req)] { return AdPictureRequest(req); });
     }
     if (!options_.staticDir.empty() && (req.method == "GET" || req.method == "HEAD") &&
         path.rfind(protocol::kApiPrefix, 0) != 0)

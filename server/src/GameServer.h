@@ -13,6 +13,7 @@
 #include "Form.h"
 #include "HttpServer.h"
 #include "RateLimiter.h"
+#include "ReplayVerifier.h"
 #include "ScoreWriter.h"
 #include "ServerOptions.h"
 #include "ServerStore.h"
@@ -46,10 +47,14 @@ private:
 
     void Route(HttpRequest&& req, HttpRespond respond);
     void Score(const HttpRequest& req, HttpRespond respond);
+    void Replay(const HttpRequest& req, HttpRespond respond);
     HttpReply BoardRequest(BoardKind kind, const HttpRequest& req);
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();
+    // The house ads (AdsRoute.cpp).
+    HttpReply AdsRequest(const HttpRequest& req);
+    HttpReply AdPictureRequest(const HttpRequest& req);
     // Analytics batches and push registrations (EventRoutes.cpp).
     HttpReply Events(const HttpRequest& req);
     HttpReply Push(const HttpRequest& req);
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<BoardCache> boards_;
     std::unique_ptr<ScoreWriter> writer_;
     std::unique_ptr<Work> work_;
+    std::unique_ptr<ReplayVerifier> replays_;
     RateLimiter perAddress_;
     RateLimiter perDevice_;
     RateLimiter logLines_;

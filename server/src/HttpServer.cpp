@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -38,7 +40,9 @@ std::chrono::steady_clock::duration Seconds(double s) {
 
 void Configure(Parser& p, const HttpLimits& limits) {
     p.header_limit(static_cast<std::uint32_t>(limits.maxHeader));
-    p.body_limit(limits.maxBody);
+    // The larger limit of the one path that has it; the others are held to
+    // maxBody once their headers show the path (see OnHeader).
+    p.body_limit(std::max(limits.maxBody, limits.largeBodyPath.empty() ? 0 : limits.largeBody));
 }
 
 HttpRequest ToRequest(http::request<http::string_body>&& msg, std::string remote) {
@@ -175,6 +179,15 @@ private:
     void OnHeader(beast::error_code ec, size_t) {
         if (ec) return Failed(ec);
         if (parser_->is_done()) return Hand();
+        const HttpLimits& limits = server_->limits;
+        if (!limits.largeBodyPath.empty()) {
+            const auto target = parser_->get().target();
+            if (target.substr(0, target.find('?')) != limits.largeBodyPath) {
+                const auto length = parser_->content_length();
+                if (length && *length > limits.maxBody) return Failed(http::make_error_code(http::error::body_limit));
+                parser_->body_limit(limits.maxBody);
+            }
+        }
         // Clients like curl hold a larger body back until told to go on.
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
             auto go =
@@ -227,21 +240,42 @@ private:
         });
     }
 
+    // The status line and the header fields go into one buffer the
+    // connection keeps for its next reply, the body beside it: one write,
+    // nothing allocated once the buffer has grown to a reply's size.
     void Write(HttpReply r, bool keep) {
-        auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status),
-                                                                       version_ ? version_ : 11);
-        for (const auto& [k, v] : server_->limits.headers) res->set(k, v);
-        for (const auto& [k, v] : r.headers) res->set(k, v);
-        res->set(http::field::content_type, r.contentType);
-        res->body() = std::move(r.body);
-        res->keep_alive(keep);
-        res->prepare_payload();
+        const unsigned version = version_ ? version_ : 11;
+        head_.clear();
+        head_ += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+        head_ += std::to_string(r.status);
+        head_ += ' ';
+        head_ += StatusReason(r.status);
+        head_ += "\r\n";
+        // A field the reply sets itself replaces the server's own.
+        for (const auto& [k, v] : server_->limits.headers)
+            if (std::none_of(r.headers.begin(), r.headers.end(),
+                             [&k = k](const auto& f) { return beast::iequals(f.first, k); }))
+                Field(k, v);
+        for (const auto& [k, v] : r.headers) Field(k, v);
+        Field("Content-Type", r.contentType);
+        if (version >= 11 && !keep) Field("Connection", "close");
+        if (version == 10 && keep) Field("Connection", "keep-alive");
+        Field("Content-Length", std::to_string(r.body.size()));
+        head_ += "\r\n";
+        body_ = std::move(r.body);
         stream_.expires_after(kWriteTime);
-        http::async_write(stream_, *res, [self = shared_from_this(), res, keep](beast::error_code ec, size_t) {
+        const std::array<net::const_buffer, 2> wire{net::buffer(head_), net::buffer(body_)};
+        net::async_write(stream_, wire, [self = shared_from_this(), keep](beast::error_code ec, size_t) {
             if (ec) return self->Close();
             if (keep) return self->ReadHeader();
             self->Drain();
         });
+    }
+    void Field(std::string_view name, std::string_view value) {
+        head_ += name;
+        head_ += ": ";
+        head_ += value;
+        head_ += "\r\n";
     }
 
     // Says no more, reads what is still coming for a moment, then closes.
@@ -276,6 +310,8 @@ private:
     unsigned version_ = 11;
     size_t drained_ = 0;
     char drain_[4096];
+    std::string head_;  // the reply being written
+    std::string body_;
 };
 
 }  // namespace

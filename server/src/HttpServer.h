@@ -42,6 +42,10 @@ using HttpHandler = std::function<void(HttpRequest&&, HttpRespond)>;
 
 struct HttpLimits {
     size_t maxBody = 4096;
+    // One path whose bodies may be larger (the recordings of runs), and how
+    // large; every other request keeps maxBody.
+    std::string largeBodyPath;
+    size_t largeBody = 0;
     size_t maxHeader = 8192;          // request line and headers together
     double headerSeconds = 5;         // from the connection (or the last reply) to the end of the headers
     double bodySeconds = 5;           // from the end of the headers to the end of the body

@@ -60,11 +60,13 @@ usage: tarvelo-server [--listen HOST:PORT] [--db URL] [options]
   --allow-local-avatars  accept avatars on loopback and private hosts (development only)
   --allow-origin ORIGIN  let a browser page from ORIGIN read the replies (CORS)
   --port-file PATH       write the bound port to PATH once listening
+  --replay-workers N     processes replaying recorded runs to prove scores (default 2; 0 = /api/replay off)
+  --max-replay BYTES     largest recording taken (default 262144)
   -h, --help             this text
 
 Endpoints (form posts in, plain text out):
   POST /api/score, /api/board/world, /api/board/country, /api/board/multiplayer,
-       /api/mission, /api/challenge;  GET /api/config
+       /api/mission, /api/challenge, /api/replay;  GET /api/config
 )";
 }
 
@@ -76,7 +78,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* 
                                                         "--max-body",       "--avatar-host",
                                                         "--allow-origin",   "--port-file",
                                                         "--io-threads",     "--connections-per-address",
-                                                        "--header-timeout", "--board-stale"};
+                                                        "--header-timeout", "--board-stale",
+                                                        "--replay-workers", "--max-replay"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -125,6 +128,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* 
             if (!ParseNumber<int64_t>(value, 0, 999999999999999, &o->maxScore)) return bad("want a whole number");
         } else if (arg == "--max-body") {
             if (!ParseNumber<size_t>(value, 256, 1 << 20, &o->maxBody)) return bad("want 256..1048576");
+        } else if (arg == "--replay-workers") {
+            if (!ParseNumber(value, 0, 64, &o->replayWorkers)) return bad("want 0..64");
+        } else if (arg == "--max-replay") {
+            if (!ParseNumber<size_t>(value, 1024, 1 << 20, &o->maxReplay)) return bad("want 1024..1048576");
         } else if (arg == "--avatar-host") {
             if (value.empty()) return bad("empty host");
             o->avatars.hosts.push_back(value);

@@ -32,6 +32,16 @@ struct ServerOptions {
     RateLimit perAddress{20, 100};
     RateLimit perDevice{1, 10};
     AvatarPolicy avatars;
+    // Proving scores by replaying their runs (POST /api/replay): how many
+    // worker processes replay at once (0: the route is off), how many
+    // replays may wait, the largest recording, the longest session replayed
+    // to a run's end, and how long one replay may take.
+    int replayWorkers = 2;
+    size_t replayQueue = 32;
+    size_t maxReplay = 256 * 1024;
+    int maxReplaySeconds = 3600;
+    double replayTimeoutSeconds = 30;
+    std::string replayWorker = "/proc/self/exe";  // started with --replay-worker
 };
 
 enum class ParseOutcome { Run, Help, Error };

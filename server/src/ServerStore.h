@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsTable.h"
 #include "Records.h"
 
 namespace td::server {
@@ -56,6 +57,12 @@ public:
     virtual bool PostScores(const std::vector<ScorePost>& posts, std::vector<ScoreRow>* stored) = 0;
     bool PostScore(const ScorePost& post) { return PostScores({post}, nullptr); }
 
+    // A device's score proved by replaying its run's recording: kept when it
+    // is the device's best proved one. False when the storage failed.
+    virtual bool MarkVerified(const std::string& deviceKey, int64_t score, int64_t now) = 0;
+    // The device's best proved score; nothing when it has none (or on failure).
+    virtual std::optional<int64_t> VerifiedScore(const std::string& deviceKey) = 0;
+
     // The top of a board in RanksBefore order. Nothing on failure.
     virtual std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) = 0;
 
@@ -64,6 +71,11 @@ public:
     virtual std::optional<std::vector<MissionRow>> Missions() = 0;
     virtual std::optional<std::vector<ChallengeRow>> Challenges() = 0;
     virtual std::optional<ConfigEntries> Config() = 0;
+    // The house ads' enabled rows of one format in id order (unchecked), and
+    // one enabled row's picture bytes ("" when it has none). Nothing on
+    // failure or, for a picture, when there is no such row.
+    virtual std::optional<std::vector<AdRow>> Ads(const std::string& format) = 0;
+    virtual std::optional<std::string> AdPicture(int64_t id) = 0;
 
     // Analytics events, in one transaction; an event already stored (same
     // device and id) is left as it is. The number newly stored, or nothing

@@ -49,6 +49,18 @@ CREATE TABLE IF NOT EXISTS td_challenges (
   reward_max INTEGER NOT NULL,
   enabled INTEGER NOT NULL DEFAULT 1);
 CREATE TABLE IF NOT EXISTS td_config (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS td_ads (
+  id INTEGER PRIMARY KEY,
+  format TEXT NOT NULL,
+  seconds INTEGER NOT NULL DEFAULT 5,
+  title TEXT NOT NULL,
+  link TEXT NOT NULL DEFAULT '',
+  picture BLOB,
+  enabled INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS td_verified (
+  device_key TEXT PRIMARY KEY,
+  score INTEGER NOT NULL,
+  verified_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS td_events (
   device_key TEXT NOT NULL,
   event_id TEXT NOT NULL,
@@ -230,6 +242,39 @@ public:
         return true;
     }
 
+    bool MarkVerified(const std::string& deviceKey, int64_t score, int64_t now) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3* db = writer_->db;
+        sqlite3_stmt* s = nullptr;
+        const char* sql =
+            "INSERT INTO td_verified (device_key, score, verified_at) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (device_key) DO UPDATE SET score = max(td_verified.score, excluded.score), "
+            "verified_at = excluded.verified_at";
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(s, 2, score);
+            sqlite3_bind_int64(s, 3, now);
+            ok = sqlite3_step(s) == SQLITE_DONE;
+        }
+        if (!ok) TD_LOG_ERROR("store", "verified score write failed: %s", sqlite3_errmsg(db));
+        sqlite3_finalize(s);
+        return ok;
+    }
+
+    std::optional<int64_t> VerifiedScore(const std::string& deviceKey) override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        std::optional<int64_t> out;
+        if (sqlite3_prepare_v2(c->db, "SELECT score FROM td_verified WHERE device_key = ?1", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, deviceKey.data(), static_cast<int>(deviceKey.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+
     std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) override {
         auto c = pool_.Borrow();
         sqlite3_stmt* s = kind == BoardKind::Country ? c->country : kind == BoardKind::World ? c->world : c->duel;
@@ -286,6 +331,41 @@ public:
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) return ReadFailed(c->db);
         return rows;
+    }
+
+    // Rarely asked for: prepared on each call.
+    std::optional<std::vector<AdRow>> Ads(const std::string& format) override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c->db,
+                               "SELECT id, seconds, title, link FROM td_ads WHERE enabled <> 0 AND format = ? "
+                               "ORDER BY id LIMIT 100",
+                               -1, &s, nullptr) != SQLITE_OK)
+            return ReadFailed(c->db);
+        sqlite3_bind_text(s, 1, format.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<AdRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(s, 0), format, ColumnInt(s, 1), ColumnText(s, 2), ColumnText(s, 3)});
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return ReadFailed(c->db);
+        return rows;
+    }
+
+    std::optional<std::string> AdPicture(int64_t id) override {
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c->db, "SELECT picture FROM td_ads WHERE enabled <> 0 AND id = ?", -1, &s, nullptr) !=
+            SQLITE_OK)
+            return ReadFailed(c->db);
+        sqlite3_bind_int64(s, 1, id);
+        std::optional<std::string> out;
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            const void* b = sqlite3_column_blob(s, 0);
+            out = b ? std::string(static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(s, 0))) : "";
+        }
+        sqlite3_finalize(s);
+        return out;
     }
 
     std::optional<int> StoreEvents(const std::vector<EventRow>& events) override {
@@ -436,6 +516,10 @@ private:
         bool ok = Exec(db, kSchema, error) &&
                   Exec(db, "INSERT OR IGNORE INTO td_meta (key, value) VALUES ('seeded', '1')", error);
         if (ok && sqlite3_changes(db) == 1) ok = Seed(db, error);
+        // The ads came later than the other tables: a database made before
+        // them gets its seeds at its next start.
+        if (ok) ok = Exec(db, "INSERT OR IGNORE INTO td_meta (key, value) VALUES ('seeded_ads', '1')", error);
+        if (ok && sqlite3_changes(db) == 1) ok = SeedAdRows(db, error);
         if (ok) return Exec(db, "COMMIT", error);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
@@ -486,6 +570,28 @@ private:
         sqlite3_finalize(m);
         sqlite3_finalize(ch);
         sqlite3_finalize(cf);
+        return ok;
+    }
+
+    static bool SeedAdRows(sqlite3* db, std::string* error) {
+        sqlite3_stmt* s = nullptr;
+        bool ok = sqlite3_prepare_v2(db,
+                                     "INSERT OR IGNORE INTO td_ads (id, format, seconds, title, link, picture) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)",
+                                     -1, &s, nullptr) == SQLITE_OK;
+        for (const SeedAd& a : SeedAds()) {
+            if (!ok) break;
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, a.row.id);
+            sqlite3_bind_text(s, 2, a.row.format.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 3, a.row.seconds);
+            sqlite3_bind_text(s, 4, a.row.title.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 5, a.row.link.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(s, 6, a.picture.data(), static_cast<int>(a.picture.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(s) == SQLITE_DONE;
+        }
+        if (!ok) *error = std::string("sqlite: seeding the ads failed: ") + sqlite3_errmsg(db);
+        sqlite3_finalize(s);
         return ok;
     }
 

@@ -4,15 +4,19 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "GameServer.h"
+#include "ReplayVerifier.h"
 #include "ServerOptions.h"
 #include "ServerStore.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     using namespace td::server;
+    // One replay worker of the pool (see ReplayVerifier.h), started by the server.
+    if (argc == 2 && std::string(argv[1]) == "--replay-worker") return RunReplayWorker();
     ServerOptions options;
     std::string error;
     switch (ParseCommandLine(argc, argv, &options, &error)) {

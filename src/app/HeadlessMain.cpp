@@ -2,30 +2,39 @@
 //
 // Each frame: the script runs what is due, the gesture synth queues this
 // frame's pointer events, then the engine runs a frame of exactly 1 / fps
-// seconds. The same options, seed and script give the same run every time.
+// seconds. The same options, seed and script give the same run every time,
+// which is what lets --record keep a session as its touches and --replay
+// play it again.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DumpSections.h"
 #include "app/Headless.h"
 #include "app/PlayerData.h"
 #include "app/Preferences.h"
+#include "app/Recording.h"
 #include "app/Script.h"
 #include "content/GameScene.h"
 #include "content/StartupScenes.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Services.h"
 #include "ui/LoadDataGame.h"
@@ -74,11 +83,100 @@ struct DumpSectionsScope {
     ~DumpSectionsScope() { RemoveFrontDoorDumpSections(); }
 };
 
+// Keeps the runs of a session as it plays: one starts when the runner
+// leaves the menu and ends when the game goes back to the menu (after the
+// results, or by the pause dialog's way home), which is when the game posts
+// its score. Its result is the score and coins of the run's last frame.
+class RunTracker {
+public:
+    void AfterFrame(long long framesRun, std::vector<RecordedRun>& runs) {
+        if (open_ && Modules::statusGame == StatusGame::menu && wasStatus_ != StatusGame::menu) {
+            // The menu reset has cleared the counters: the frame before has them.
+            Close(runs.back(), framesRun - 1, lastScore_, lastCoins_);
+            open_ = false;
+        }
+        if (!open_ && wasStatus_ == StatusGame::menu && Modules::statusGame == StatusGame::start) {
+            RecordedRun run;
+            run.startFrame = framesRun - 1;
+            run.endFrame = framesRun;
+            run.hero = Modules::codeHeroUse;
+            run.board = Modules::codeSkisUse;
+            run.pet = Modules::codePetUse;
+            const int upgrades[6] = {Modules::levelUpgradeRocket, Modules::levelUpgradePower,
+                                     Modules::levelUpgradeMagnet, Modules::levelUpgradeXPoint,
+                                     Modules::levelUpgradeCable,  Modules::levelUpgradeSkis};
+            std::copy(std::begin(upgrades), std::end(upgrades), run.upgrades);
+            const long long stock[5] = {Modules::totalCoin, Modules::totalKey, Modules::totalSkis,
+                                        Modules::totalHeadStart, Modules::totalScoreBooster};
+            std::copy(std::begin(stock), std::end(stock), run.stock);
+            runs.push_back(std::move(run));
+            open_ = true;
+        }
+        wasStatus_ = Modules::statusGame;
+        lastScore_ = Modules::scorePlayer;
+        lastCoins_ = Modules::coinPlayer;
+    }
+
+    // The session stops: a run already banked (the game has left the main
+    // page for the results) counts as it stands; one still going, or still
+    // offered a second chance, banked nothing and is left out.
+    void Finish(long long framesRun, std::vector<RecordedRun>& runs) {
+        if (!open_) return;
+        open_ = false;
+        GameObject* main = Modules::containMainGame.Get();
+        const bool onResults = Modules::statusGame == StatusGame::over && main && !main->activeInHierarchy();
+        if (onResults)
+            Close(runs.back(), framesRun, Modules::scorePlayer, Modules::coinPlayer);
+        else
+            runs.pop_back();
+    }
+
+private:
+    static void Close(RecordedRun& run, long long endFrame, float score, long long coins) {
+        run.endFrame = endFrame;
+        run.scoreBits = BitCast<uint32_t>(score);
+        run.score = std::llround(score);
+        run.coins = coins;
+    }
+
+    bool open_ = false;
+    StatusGame wasStatus_ = StatusGame::menu;
+    float lastScore_ = 0;
+    long long lastCoins_ = 0;
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
-int RunHeadless(const Options& options) { return RunHeadless(options, {}); }
+namespace {
 
-int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
+// One session; with `replay`, everything comes from the recording: the
+// options that shaped the session, the profile it started from, and every
+// touch (only the dump path and the hooks are the caller's).
+int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<Recording> replay) {
+    Options options = given;
+    if (replay) {
+        options.fps = replay->fps;
+        options.seed = replay->seed;
+        options.width = replay->width;
+        options.height = replay->height;
+        options.fullStart = replay->fullStart;
+        options.clock = replay->clock;
+        options.seconds.reset();
+        if (!options.frames || *options.frames > replay->frames) options.frames = replay->frames;
+        options.prefsPath.clear();
+        options.scriptPath.clear();
+        options.recordPath.clear();
+        options.autoplay = false;
+        options.server = "off";
+    }
+
     // The script first: a bad line must stop the run before anything starts.
     std::optional<ScriptRunner> script;
     if (!options.scriptPath.empty()) {
@@ -100,6 +198,21 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     // Game code reaches the store through Services for the whole session
     // (the profile load of the start-up reads it from there).
     PreferencesScope prefs(options);
+    Recording recording;
+    const bool recordingOn = !options.recordPath.empty();
+    if (replay) {
+        RestoreProfile(*replay, Services::Preferences(), Services::Device().DeviceId());
+    } else if (recordingOn) {
+        recording.contentVersion = ContentVersion();
+        recording.fps = options.fps;
+        recording.seed = options.seed;
+        recording.width = options.width;
+        recording.height = options.height;
+        recording.fullStart = options.fullStart;
+        recording.clock = options.clock.value_or(LocalDateTime{});
+        CaptureProfile(recording);
+    }
+    std::vector<double> clockMoves;  // this frame's, for the recording
 
     // The device's local clock: where --clock puts it, then running with the
     // virtual clock, moved by the script's `clock` commands.
@@ -113,6 +226,7 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         script->SetClockHandler([&](double seconds) {
             clockMoved += seconds;
             setDeviceClock(frameStart);  // a dump right after sees it
+            if (recordingOn) clockMoves.push_back(seconds);
         });
 
     const double frameTime = 1.0 / options.fps;
@@ -146,9 +260,12 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         bot.emplace();
         bot->SetTireAfter(options.autoplayTires);
     }
-    bool writeFailed = false;
+    bool writeFailed = false, recordFailed = false;
     const auto dumpNow = [&] { writeFailed |= !dumps.Write(); };
 
+    RunTracker runs;
+    size_t replayNext = 0;
+    long long framesRun = 0;
     const std::optional<long long> limit = options.FrameLimit();
     for (long long frame = 0;; ++frame) {
         // Time from the frame count, not a running sum, so long runs keep
@@ -165,14 +282,73 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         if (done) break;
         if (bot) bot->Step(engine, gestures, frameTime);
         gestures.Step(engine.input(), frameTime);
+        if (replay && replayNext < replay->input.size() && replay->input[replayNext].frame == frame) {
+            for (const RecordedEvent& e : replay->input[replayNext].events) {
+                if (e.kind == RecordedEvent::Kind::Pointer)
+                    engine.input().QueuePointer(e.finger, e.phase, e.position);
+                else if (e.kind == RecordedEvent::Kind::Key)
+                    engine.input().QueueKey(e.key);
+                else {
+                    clockMoved += e.clockSeconds;
+                    setDeviceClock(now);
+                }
+            }
+            ++replayNext;
+        }
         if (hooks.beforeFrame) hooks.beforeFrame(engine, frame);
+        // An ad being loaded holds the virtual clock until the server has
+        // answered (at most 30 s of real time): a headless run meets the same
+        // ads at the same moments however busy the machine is.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             Services::Ads().LoadsInFlight() > 0 && std::chrono::steady_clock::now() < until;) {
+            Services::Http().Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // The game server's answers, delivered on this thread before the frame.
         Services::Http().Poll();
+        if (recordingOn) {
+            // Everything the frame is about to read.
+            InputFrame f;
+            f.frame = frame;
+            for (const PointerEvent& e : engine.input().queuedPointers()) {
+                RecordedEvent r;
+                r.finger = e.finger;
+                r.phase = e.phase;
+                r.position = e.position;
+                f.events.push_back(r);
+            }
+            for (Key k : engine.input().queuedKeys()) {
+                RecordedEvent r;
+                r.kind = RecordedEvent::Kind::Key;
+                r.key = k;
+                f.events.push_back(r);
+            }
+            for (double seconds : clockMoves) {
+                RecordedEvent r;
+                r.kind = RecordedEvent::Kind::Clock;
+                r.clockSeconds = seconds;
+                f.events.push_back(r);
+            }
+            clockMoves.clear();
+            if (!f.events.empty()) recording.input.push_back(std::move(f));
+        }
         engine.Frame(frameTime);
+        ++framesRun;
+        if (recordingOn) runs.AfterFrame(framesRun, recording.runs);
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;
     }
     dumpNow();
+    if (recordingOn) {
+        recording.frames = framesRun;
+        // A run still going when the session stopped banked nothing: its
+        // touches stay in the input, but there is no result to prove.
+        runs.Finish(framesRun, recording.runs);
+        if (!WriteFile(options.recordPath, EncodeRecording(recording))) {
+            std::cerr << "tarvelo-dash: cannot write the recording to '" << options.recordPath << "'\n";
+            recordFailed = true;
+        }
+    }
     if (bot) {
         bot->Finish();
         // Beside dumps on standard output, the summary goes to standard error.
@@ -183,7 +359,64 @@ int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
         std::cerr << "tarvelo-dash: writing the state dump to '" << options.dumpPath << "' failed\n";
         return 1;
     }
-    return 0;
+    return recordFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) { return RunHeadless(options, {}); }
+
+int RunHeadless(const Options& options, const HeadlessHooks& hooks) {
+    if (options.replayPath.empty()) return RunSession(options, hooks, std::nullopt);
+    DecodedRecording loaded = LoadRecording(options.replayPath);
+    if (!loaded.ok) {
+        std::cerr << "tarvelo-dash: " << loaded.error << '\n';
+        return 2;
+    }
+    if (loaded.recording.contentVersion != ContentVersion()) {
+        std::cerr << "tarvelo-dash: " << options.replayPath
+                  << ": recorded on other game data (another version of the game); it cannot be replayed\n";
+        return 2;
+    }
+    return RunSession(options, hooks, std::move(loaded.recording));
+}
+
+ReplayedRun ReplayRecordedRun(const Recording& recording, size_t run) {
+    ReplayedRun out;
+    if (recording.contentVersion != ContentVersion()) {
+        out.error = "recorded on other game data (another version of the game)";
+        return out;
+    }
+    if (run >= recording.runs.size()) {
+        out.error = "the recording has no run " + std::to_string(run + 1);
+        return out;
+    }
+    const long long end = recording.runs[run].endFrame;
+    Options options;
+    options.headless = true;
+    options.frames = end;
+    HeadlessHooks hooks;
+    // The run is banked during its last frame: its score and coins then.
+    hooks.afterFrame = [&](Engine&, long long frame) {
+        if (frame + 1 != end) return;
+        out.score = std::llround(Modules::scorePlayer);
+        out.scoreBits = BitCast<uint32_t>(Modules::scorePlayer);
+        out.coins = Modules::coinPlayer;
+        out.ended = Modules::statusGame == StatusGame::over || Modules::statusGame == StatusGame::stop ||
+                    Modules::showScorePlay;
+        out.frames = frame + 1;
+    };
+    const int status = RunSession(options, hooks, recording);
+    if (status != 0) {
+        out.error = "the replay stopped with status " + std::to_string(status);
+        return out;
+    }
+    if (out.frames != end) {
+        out.error = "the replay stopped before the run's end";
+        return out;
+    }
+    out.ok = true;
+    return out;
 }
 
 }  // namespace td

@@ -85,6 +85,10 @@ struct Parser {
             if (value != "off" && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return Fail("--server needs an http:// or https:// address, or off, got '" + value + "'");
             o.server = value;
+        } else if (name == "--record" || name == "--replay") {
+            if (value.empty()) return Fail(name + " needs a path");
+            (name == "--record" ? o.recordPath : o.replayPath) = value;
+            o.headless = true;  // recordings are of the virtual clock's runs
         } else if (name == "--prefs" || name == "--script" || name == "--dump-state") {
             if (value.empty()) return Fail(name + " needs a path");
             (name == "--prefs" ? o.prefsPath : name == "--script" ? o.scriptPath : o.dumpPath) = value;
@@ -96,7 +100,8 @@ struct Parser {
 bool TakesValue(const std::string& name) {
     return name == "--fps" || name == "--seconds" || name == "--frames" || name == "--seed" || name == "--size" ||
            name == "--prefs" || name == "--script" || name == "--dump-state" || name == "--window" ||
-           name == "--screenshot" || name == "--server" || name == "--autoplay-tires" || name == "--clock";
+           name == "--screenshot" || name == "--server" || name == "--autoplay-tires" || name == "--clock" ||
+           name == "--record" || name == "--replay";
 }
 
 bool IsFlag(const std::string& name) {
@@ -173,6 +178,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
     }
     if (p.error.empty() && p.o.seconds && p.o.frames) p.Fail("give --seconds or --frames, not both");
+    // A replay's input, profile and length are all in its recording.
+    if (p.error.empty() && !p.o.replayPath.empty()) {
+        if (!p.o.scriptPath.empty() || p.o.autoplay || !p.o.recordPath.empty() || !p.o.prefsPath.empty() ||
+            p.o.seconds || p.o.frames)
+            p.Fail(
+                "--replay takes no other input: not with --script, --autoplay, --record, --prefs, --seconds or "
+                "--frames");
+    }
 
     ParsedOptions out;
     out.ok = p.error.empty();
@@ -215,6 +228,11 @@ otherwise it runs headless.
                       (scripts move it with 'clock +HOURS')
   --script FILE       touch script to play (see README, "Headless runs")
   --dump-state PATH   write state dumps, one JSON object a line ('-': standard output)
+  --record FILE       headless: write the session's recording (every run's
+                      touches, frame by frame, with the options and the
+                      profile it started from) to FILE at the end
+  --replay FILE       headless: play a recording again from the same start,
+                      taking no other input; ends with the same final dump
   --window WxH        desktop window size in pixels (default 540x960)
   --screenshot PATH   desktop: render the frames (--frames N, default 2) on a
                       fixed 1/fps clock, write the last one as PNG and stop

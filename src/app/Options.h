@@ -27,6 +27,8 @@ struct Options {
     double autoplayTires = 0;       // seconds of a run before the bot stops steering; 0: never
     std::string scriptPath;         // touch script; empty: none
     std::string dumpPath;           // where state dumps go; "-": standard output; empty: nowhere
+    std::string recordPath;         // headless: where the session's recording goes; empty: none
+    std::string replayPath;         // headless: a recording to play instead of any other input
     // Desktop front door: the window's size, and a PNG of the last frame
     // to write before stopping (after --frames N, default 2).
     int windowWidth = 540, windowHeight = 960;

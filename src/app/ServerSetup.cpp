@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 #include "platform/Sha256.h"
+#include "services/HouseAdService.h"
 #include "services/ServerRequests.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/CurlHttpClient.h"
@@ -50,12 +51,14 @@ void ProvideGameServer(const std::string& base) {
         settings.allowPrivatePeers = allow && std::string(allow) == "1";
         Services::ProvideHttp(std::make_unique<CurlHttpClient>(settings));
         SetServerLinks(base);
+        Services::ProvideAds(std::make_unique<HouseAdService>());
         TD_LOG_INFO("server", "game server: %s", base.c_str());
         return;
     }
 #endif
     Services::ProvideHttp(nullptr);
     SetServerLinks("");
+    Services::ProvideAds(nullptr);
 }
 
 std::string EventFileBeside(const std::string& prefsPath) {

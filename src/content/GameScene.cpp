@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/AdsBuild.h"
 #include "content/CharacterContent.h"
 #include "content/FlyerModels.h"
 #include "content/HighItemsBuild.h"
@@ -50,17 +51,19 @@
 #include "runner/GunShooterControl.h"
 #include "runner/HeroController.h"
 #include "runner/PetController.h"
+#include "runner/WornItems.h"
 #include "services/MissionsController.h"
 #include "ui/AllLanguages.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/CheckActiveMain.h"
 #include "ui/DeactiveMessageBox.h"
 #include "ui/MenuLinks.h"
+#include "ui/MessageBonusFirst.h"
+#include "ui/MessageBuyKeys.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageConstructHero.h"
-#include "runner/WornItems.h"
-#include "ui/PanelShowUseItem.h"
 #include "ui/PageMainGame.h"
+#include "ui/PanelShowUseItem.h"
 #include "ui/ResultPages.h"
 #include "ui/RunLifecycle.h"
 #include "ui/RunSupport.h"
@@ -74,8 +77,6 @@
 namespace td {
 
 namespace {
-
-// ---------------------------------------------------------------- look
 
 // The scenery set on the track decides the sky, the fog, the sun and the
 // bend; this follows the track's set as it changes.
@@ -104,8 +105,6 @@ public:
         ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
     }
 };
-
-// ---------------------------------------------------------------- dialogs
 
 void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* card = nullptr;
@@ -209,8 +208,6 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas, PageMainGame& page) {
     Modules::bonusFirstBox = box;
 }
 
-// ---------------------------------------------------------------- sounds
-
 // Every clip field of the record gets the synthesised clip of its name
 // (the field without "audio"); the menu and run share one music bed.
 // What the loading scene registered already is kept.
@@ -257,8 +254,6 @@ void RegisterSounds(World& w) {
     set(Modules::audioPoNear, "PoNear");
     set(Modules::audioPoFar, "PoFar");
 }
-
-// ---------------------------------------------------------------- camera
 
 // The menu camera's animator, with the end of its play move bound to the
 // page's StartMainGame (the run's intro starts when the camera has swung
@@ -406,6 +401,7 @@ void BuildGameScene(Engine& engine) {
     BuildSettingsDialogs(ui, canvasObject, *page, look->bend.object);
     BuildShareDialogs(ui, canvasObject, *page);
     BuildLanguageList(ui, canvasObject);  // over the other dialogs: the settings open it
+    BuildAds(ui, canvasObject, *page);    // the ads cover everything
 
     BuildHighScorePage(w);
     BuildMysteryBoxPage(w);

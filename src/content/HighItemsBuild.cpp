@@ -33,7 +33,7 @@ GameObject* Pickup(World& w, Transform* parent, TypeItems kind, int layer, float
     info->heightItem = true;
     worldbuild::AddTrigger(o, {box, box, box});
     if (kind == TypeItems::coin) MoveToMagnet::Prepare(*o);
-    o->transform().ReserveChildren(2);  // its model and the sparkle played on it as it shows
+    o->transform().ReserveChildren(2);                           // its model and the sparkle played on it as it shows
     GameObject* mesh = w.CreateObject("Mesh", &o->transform());  // first child: the model that spins
     mesh->SetLayer(layer);
     info->meshShow = mesh;

@@ -5,6 +5,7 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TouchSurface.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"
@@ -13,18 +14,26 @@
 
 namespace td {
 
-// The stock buttons (head start, score booster) on the right, and the timed
-// panels of the power-ups in use in two columns above the thumb's swipe area.
-// Both are cloned from hidden templates as the run needs them.
+// The stock buttons (head start, score booster) in the bottom left corner,
+// and the timed panels of the power-ups in use in two columns along the
+// bottom: all under the runner's feet, where he never goes, since while
+// he changes lanes (the camera catching up after him) he crosses the whole
+// width of the screen. With items in stock the panels keep to the right
+// column, leaving the left one to the buttons. Both are cloned from hidden
+// templates as the run needs them.
 void BuildItemPieces(Ui& ui, GameObject* play) {
-    GameObject* buttons = ui.Element("ContainButtonBuy", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    // The booster's button stands 120 units over the head start's: scaled,
+    // both fit under the runner and still take a thumb.
+    GameObject* buttons = ui.Element("ContainButtonBuy", play, {0, 0}, {96, 96}, {52, 46});
+    buttons->transform().SetLocalScale({0.66f, 0.66f, 1});
     Modules::containButtonBuy = buttons;
-    GameObject* button = ui.Element("ItemButton", play, {1, 0.3f}, {96, 96}, {-64, 0});
+    GameObject* button = ui.Element("ItemButton", play, {0.5f, 0.5f}, {96, 96});
     ui.Panel(button, ink::kPanel, 24)->raycastTarget = true;  // the finger presses the button, not the run
     button->AddComponent<Button>();
     button->AddComponent<ButtonItemBuy>();
     ui.Panel(ui.Element("Icon", button, {0.5f, 0.5f}, {60, 60}), ink::kGold, 30, false);
-    ui.Text(ui.Element("Number", button, {1, 0}, {44, 30}, {-4, 4}, {1, 0}), "0", 24);
+    ui.Text(ui.Element("Number", button, {1, 0}, {52, 42}, {-2, 0}, {1, 0}), "0", 36, ink::kText, FontRole::A,
+            TextAnchor::MiddleCenter, 3);
     GameObject* lock = ui.Element("IconLock", button, {0.5f, 0.5f}, {96, 96});
     ui.Panel(lock, {0, 0, 0, 0.55f}, 24, false);
     lock->SetActive(false);
@@ -32,23 +41,28 @@ void BuildItemPieces(Ui& ui, GameObject* play) {
     button->MarkPrefab(true);
     ButtonItemBuy::panelShowBuyItems = button;
 
-    // The panels' columns sit 740 units apart: the holder is scaled to the
-    // canvas so both fit side by side.
-    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {0, 160});
+    // The panels' columns sit 740 units apart and their rows 60: the holder
+    // is scaled so both columns fit the screen, a little right of the
+    // middle so the left one does not run off it, and four rows fit under
+    // the runner. Inside a panel the icon
+    // and the count fill its height, so at this scale they still read as
+    // large as the HUD's other numbers.
+    GameObject* panels = ui.Element("ContainMesItems", play, {0.5f, 0}, {10, 10}, {40, 22});
     panels->transform().SetLocalScale({0.45f, 0.45f, 1});
     Modules::containMesItems = panels;
     for (bool right : {false, true}) {
-        GameObject* panel = ui.Element(right ? "PanelUseItemRight" : "PanelUseItemLeft", play, {0.5f, 0}, {240, 54});
-        ui.Panel(panel, ink::kPanel, 14);
-        ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {44, 44}, {8, 0}, {0, 0.5f}), ink::kGold, 22, false);
-        GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f});
-        ui.Panel(track, {0, 0, 0, 0.4f}, 8, false);
+        GameObject* panel = ui.Element(right ? "PanelUseItemRight" : "PanelUseItemLeft", play, {0.5f, 0}, {240, 56});
+        ui.Panel(panel, ink::kPanel, 18);
+        ui.Panel(ui.Element("Icon", panel, {0, 0.5f}, {50, 50}, {4, 0}, {0, 0.5f}), ink::kGold, 25, false);
+        GameObject* track = ui.Element("Track", panel, {0, 0.5f}, {118, 22}, {60, 0}, {0, 0.5f});
+        ui.Panel(track, {0, 0, 0, 0.4f}, 11, false);
         Image* bar =
-            ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {168, 16}, {60, 0}, {0, 0.5f}), ink::kKey, 8, false);
+            ui.Panel(ui.Element("RunTime", panel, {0, 0.5f}, {118, 22}, {60, 0}, {0, 0.5f}), ink::kKey, 11, false);
         bar->type = ImageType::Filled;
         bar->fillMethod = FillMethod::Horizontal;
         bar->fillAmount = 1;
-        ui.Text(ui.Element("Number", panel, {1, 1}, {40, 26}, {-4, -2}, {1, 1}), "", 20);
+        ui.Text(ui.Element("Number", panel, {1, 0.5f}, {60, 72}, {-2, 0}, {1, 0.5f}), "", 50, ink::kText, FontRole::A,
+                TextAnchor::MiddleCenter, 4);
         panel->SetActive(false);
         panel->MarkPrefab(true);
         (right ? Modules::panelShowEatItemsRight : Modules::panelShowEatItemsLeft) = panel;

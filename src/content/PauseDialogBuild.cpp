@@ -7,6 +7,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Label.h"
 #include "ui/MessagePauseGame.h"
+#include "ui/MessageResultOnline.h"
+#include "ui/MessageRoom.h"
+#include "ui/MessageTimeCount.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunDialogs.h"
 #include "ui/UpdateCountTime.h"
@@ -94,31 +97,36 @@ GameObject* BuildCountDown(Ui& ui, GameObject* canvas) {
 
 void BuildPause(Ui& ui, GameObject* canvas, GameObject* countDown, GameObject* number) {
     GameObject* card = nullptr;
-    GameObject* box = Dialog(ui, "MesPauseGame", canvas, {360, 380}, card);
+    GameObject* box = Dialog(ui, "MesPauseGame", canvas, {360, 400}, card);
     RunOnUnscaledTime(box);
     auto* pause = box->AddComponent<MessagePauseGame>();
     pause->countTimeResume = countDown;
     pause->effectCount = number;
     const ObjectHandle self = box;
 
-    GameObject* head = ui.Element("Header", card, {0.5f, 1}, {320, 56}, {0, -18}, {0.5f, 1});
-    GameObject* sign = ui.Element("PauseSign", head, {0, 0.5f}, {40, 40}, {26, 0});
-    PauseIcon(ui, sign, 34);
-    pause->textSetting = ui.Lang(ui.Element("TextSetting", head, {0.5f, 0.5f}, {220, 50}, {12, 0}), "playSetting", 36,
-                                 false, ink::kTitle);
+    // The pause sign in a round badge on the card's top edge: the card reads
+    // as the game stopped, whatever its title says.
+    GameObject* badge = ui.Element("PauseBadge", card, {0.5f, 1}, {92, 92}, {0, 0});
+    ui.Disc("Rim", badge, {0, 0}, 92, ink::kGoldRim);
+    ui.Disc("Face", badge, {0, 0}, 80, ink::kCardLight);
+    PauseIcon(ui, ui.Element("PauseSign", badge, {0.5f, 0.5f}, {44, 44}), 40);
+    GameObject* head = ui.Element("Header", card, {0.5f, 1}, {320, 50}, {0, -50}, {0.5f, 1});
+    pause->textSetting =
+        ui.Lang(ui.Element("TextSetting", head, {0.5f, 0.5f}, {300, 50}), "playSetting", 36, false, ink::kTitle);
 
-    // Resume: the big round button in the middle.
-    GameObject* resume = ui.Element("ButtonResume", card, {0.5f, 0.5f}, {128, 128}, {0, 24});
-    ui.Panel(resume, ink::kBuy, 64);
+    // Resume: the big round button in the middle, in a soft ring.
+    ui.Disc("ResumeRing", card, {0, 6}, 156, {ink::kBuy.r, ink::kBuy.g, ink::kBuy.b, 0.3f});
+    GameObject* resume = ui.Element("ButtonResume", card, {0.5f, 0.5f}, {132, 132}, {0, 6});
+    ui.Panel(resume, ink::kBuy, 66);
     PlayIcon(ui, ui.Element("Play", resume, {0.5f, 0.5f}, {60, 60}, {6, 0}));
     ui.Clickable(resume, On(self, &MessagePauseGame::ButtonCloseClick));
 
-    Button* home = ui.TextButton("ButtonHome", card, {-84, -138}, {150, 58}, ink::kButton, "playGoHome",
+    Button* home = ui.TextButton("ButtonHome", card, {-84, -150}, {150, 58}, ink::kButton, "playGoHome",
                                  On(self, &MessagePauseGame::ButtonHomeClick));
     pause->textGoHome = home->gameObject()->transform().Find("Caption")->gameObject()->GetComponent<Label>();
     // Sharing a recording needs a recorder; until one says a video is
     // ready, the button stays greyed out.
-    Button* share = ui.TextButton("ButShareVideo", card, {84, -138}, {150, 58}, ink::kDisabled, "menuUpVideo", [] {});
+    Button* share = ui.TextButton("ButShareVideo", card, {84, -150}, {150, 58}, ink::kDisabled, "menuUpVideo", [] {});
     share->interactable = false;
     pause->butShareVideo = share->gameObject();
     pause->textButUpVideo = share->gameObject()->transform().Find("Caption")->gameObject()->GetComponent<Label>();

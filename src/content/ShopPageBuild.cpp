@@ -4,16 +4,24 @@
 // Single-use prices are the rows' price labels.
 #include <string>
 
+#include "content/ItemIcons.h"
 #include "content/ResultScreens.h"
 #include "content/SceneParts.h"
 #include "content/ShopBuild.h"
 #include "core/Links.h"
 #include "core/Modules.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/ButtonBuyItem.h"
+#include "ui/ButtonPetFlyItem.h"
+#include "ui/ButtonUpgradesItem.h"
+#include "ui/BuyItemController.h"
 #include "ui/MenuLinks.h"
 #include "ui/PageShopItems.h"
+#include "ui/UpgradesController.h"
 #include "world/EffectUpScore.h"
 
 namespace td {
@@ -113,10 +121,13 @@ void ItemIcon(Ui& ui, GameObject* row, int code) {
 void UpgradeIcon(Ui& ui, GameObject* row, int code) {
     static const Color colors[] = {Color::Hex(0xf95738), Color::Hex(0x80ed99), Color::Hex(0x5ec8f2),
                                    Color::Hex(0xffc21a), Color::Hex(0xb388eb), Color::Hex(0xff006e)};
-    static const char* marks[] = {"J", "S", "M", "x2", "H", "B"};
+    // The power-up's own picture, not a letter of its English name.
+    static const IconKind kinds[] = {IconKind::jetpack,    IconKind::sneakers, IconKind::magnet,
+                                     IconKind::multiplier, IconKind::cable,    IconKind::hoverboard};
     GameObject* icon = ui.Element("Icon", row, {0, 0.5f}, {64, 64}, {42, 0});
     ui.Disc("Back", icon, {0, 0}, 64, colors[code % 6]);
-    ui.Text(ui.Element("Mark", icon, {0.5f, 0.5f}, {56, 48}), marks[code % 6], 30, ink::kText);
+    ui.Disc("Inner", icon, {0, 0}, 54, ink::kCard);
+    ui.Element("Mark", icon, {0.5f, 0.5f}, {46, 46})->AddComponent<Image>()->sprite = MakeIcon(kinds[code % 6]).sprite;
 }
 
 Button* BuyButton(Ui& ui, GameObject* parent, const std::string& name, Vec2 pos, PageShopItems& page) {

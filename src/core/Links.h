@@ -56,12 +56,12 @@ class ItemInformation;
                                                                                                               \
     /* ---- advertisements */                                                                                 \
     /* The interstitial check at the end of a run. */                                                         \
-    X(void(), checkShowAds, "ui", "core, ui")                                                                 \
+    X(void(), checkShowAds, "services", "core, ui")                                                                 \
     /* The banner at the start of a run. */                                                                   \
-    X(void(), requestBanner, "ui", "ui")                                                                      \
+    X(void(), requestBanner, "services", "ui")                                                                      \
     /* Fill the free-hoverboard / free-key offer before it opens. */                                          \
-    X(void(GameObject& box), showFreeSkis, "ui", "ui")                                                        \
-    X(void(GameObject& box), showFreeKey, "ui", "ui")                                                         \
+    X(void(GameObject& box), showFreeSkis, "content", "ui")                                                   \
+    X(void(GameObject& box), showFreeKey, "content", "ui")                                                         \
                                                                                                               \
     /* ---- sharing */                                                                                        \
     /* Refreshes a share-video button (whether a recording can be posted). */                                 \

@@ -100,7 +100,8 @@ struct Modules {
     static void ShowBonusFirst();
 
     // The banners (ui/RunBanners.h), the missions' progress
-    // (ui/MissionProgress.h), the rewards (ui/Rewards.h), the touch
+    // (ui/MissionProgress.h), the rewards (ui/Rewards.h), the ads
+    // (services/AdServiceController.h), the touch
     // sensitivity (ui/PageMainGame.h), the worn power-up models
     // (runner/WornItems.h), the profile's load (ui/ProfileLoad.h) and the
     // sharing (services/ShareFacebook.h) are operations of the layers that

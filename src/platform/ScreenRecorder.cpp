@@ -77,8 +77,9 @@ bool ScreenRecorder::Save(const std::string& folder, const std::string& stamp) {
     (void)stamp;
     return false;
 #else
-    if (frames_.empty() || saving()) return false;
-    if (worker_) worker_.reset();  // a finished save not yet polled is dropped
+    // One save at a time, and a finished one's outcome is picked up by Poll
+    // before the next may start: no outcome is ever lost.
+    if (frames_.empty() || worker_) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = (std::filesystem::path(folder) / ("run-" + stamp + ".webp")).string();

@@ -63,7 +63,7 @@ public:
 
     // Writes the kept frames into `folder` (made when missing) as
     // "run-<stamp>.webp", on a worker thread. False (nothing started) with no
-    // frames or while a save is running.
+    // frames, or while a save is running or its outcome waits for Poll.
     bool Save(const std::string& folder, const std::string& stamp);
     bool saving() const;
     // The finished save, once, on the main thread.

@@ -13,6 +13,7 @@ struct Slots {
     std::unique_ptr<DeviceInfo> device = std::make_unique<FakeDevice>();
     std::unique_ptr<HttpClient> http = std::make_unique<OfflineHttpClient>();
     std::unique_ptr<Browser> browser = std::make_unique<LogBrowser>();
+    std::unique_ptr<AdService> ads = std::make_unique<OfflineAdService>();
     std::unique_ptr<RemoteConfig> remote = std::make_unique<NoRemoteConfig>();
     std::unique_ptr<PushMessaging> push = std::make_unique<NoPush>();
     std::unique_ptr<Analytics> events = std::make_unique<MemoryAnalytics>();
@@ -49,6 +50,12 @@ Browser& Services::WebBrowser() { return *Get().browser; }
 
 void Services::ProvideWebBrowser(std::unique_ptr<Browser> browser) {
     Get().browser = browser ? std::move(browser) : std::make_unique<LogBrowser>();
+}
+
+AdService& Services::Ads() { return *Get().ads; }
+
+void Services::ProvideAds(std::unique_ptr<AdService> ads) {
+    Get().ads = ads ? std::move(ads) : std::make_unique<OfflineAdService>();
 }
 
 RemoteConfig& Services::Remote() { return *Get().remote; }
@@ -90,6 +97,7 @@ void Services::Reset() {
     ProvideDevice(nullptr);
     ProvideHttp(nullptr);
     ProvideWebBrowser(nullptr);
+    ProvideAds(nullptr);
     ProvideRecorder(nullptr);
 }
 

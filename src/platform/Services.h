@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/AdService.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
 #include "platform/DeviceInfo.h"
@@ -35,6 +36,9 @@ public:
     static Browser& WebBrowser();
     static void ProvideWebBrowser(std::unique_ptr<Browser> browser);
 
+    // The advertising service; the stand-in is offline (no ad ever fills).
+    static AdService& Ads();
+    static void ProvideAds(std::unique_ptr<AdService> ads);
     // The remote configuration; the stand-in has no service (NoRemoteConfig).
     static RemoteConfig& Remote();
     static void ProvideRemote(std::unique_ptr<RemoteConfig> remote);

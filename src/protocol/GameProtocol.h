@@ -22,6 +22,11 @@ inline constexpr const char* kMultiplayerBoardPath = "/api/board/multiplayer";
 inline constexpr const char* kMissionPath = "/api/mission";
 inline constexpr const char* kChallengePath = "/api/challenge";
 inline constexpr const char* kConfigPath = "/api/config";
+// The house ads: a post of the format and the unit; a GET of a picture by id.
+inline constexpr const char* kAdsPath = "/api/ads";
+inline constexpr const char* kAdPicturePath = "/api/ads/picture/";
+// After a score post: the recording of the session that made it, to prove it.
+inline constexpr const char* kReplayPath = "/api/replay";
 // Analytics batches and push registrations.
 inline constexpr const char* kEventsPath = "/api/events";
 inline constexpr const char* kPushPath = "/api/push";
@@ -46,6 +51,13 @@ inline constexpr const char* kFieldCountry = "country";
 inline constexpr const char* kFieldWin = "win";
 inline constexpr const char* kFieldLose = "lose";
 inline constexpr const char* kFieldFail = "fail";
+// Ad requests: "banner", "interstitial" or "rewarded", and the ad unit.
+inline constexpr const char* kFieldFormat = "format";
+inline constexpr const char* kFieldUnit = "unit";
+// The replay post: the run's number in the recording (from 1) and the
+// recording itself, base64 (idUser and score as in the score post).
+inline constexpr const char* kFieldRun = "run";
+inline constexpr const char* kFieldReplay = "replay";
 // Board reads: how many lines are wanted (and the country, for its board).
 inline constexpr const char* kFieldLimit = "limit";
 // Analytics and push: the device by the SHA-256 of its identifier (64

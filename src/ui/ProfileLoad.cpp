@@ -40,13 +40,6 @@ bool Supported(int index) {
            AllLanguages::listSupport[static_cast<size_t>(index)];
 }
 
-// The first five characters of the device id (all of it when shorter).
-std::string KeyFromDeviceId(const std::string& id) {
-    const std::u16string units = Utf8ToUtf16(id);
-    if (units.size() < 5) TD_LOG_WARN("profile", "device id shorter than five characters; its whole text is the key");
-    return Utf16ToUtf8(units.substr(0, std::min<size_t>(units.size(), 5)));
-}
-
 // The language choice. Answers whether the device's language was adopted
 // (its settings still have to be written, once they are loaded).
 bool ChooseLanguage() {
@@ -120,6 +113,13 @@ std::string NetworkName(std::string_view key, const char* prefix) {
 }
 
 }  // namespace
+
+// The first five characters of the device id (all of it when shorter).
+std::string KeyFromDeviceId(const std::string& id) {
+    const std::u16string units = Utf8ToUtf16(id);
+    if (units.size() < 5) TD_LOG_WARN("profile", "device id shorter than five characters; its whole text is the key");
+    return Utf16ToUtf8(units.substr(0, std::min<size_t>(units.size(), 5)));
+}
 
 std::string LanguageCountryCode(std::string_view language) {
     // The device reports the language by its English name.

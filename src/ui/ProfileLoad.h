@@ -26,6 +26,9 @@ std::string LanguageCountryCode(std::string_view language);
 // - the remembered id becomes this one.
 std::string SettleDeviceId();
 
+// The key the profile's values are enciphered with on the device of that id.
+std::string KeyFromDeviceId(const std::string& id);
+
 // Loads the whole profile from the preference store; once, at start-up.
 void LoadDataSave();
 // Every setting, the language as its code.

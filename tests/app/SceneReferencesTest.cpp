@@ -36,12 +36,7 @@ const std::map<std::string, std::string> kOnlySometimes = {
 };
 
 // Links nothing connects yet, and why.
-const std::map<std::string, std::string> kAllowedUnsetLinks = {
-    {"checkShowAds", "the interstitial: comes with the ads"},
-    {"requestBanner", "the banner: comes with the ads"},
-    {"showFreeSkis", "the free-hoverboard video offer: comes with the ads"},
-    {"showFreeKey", "the free-key video offer: comes with the ads"},
-};
+const std::map<std::string, std::string> kAllowedUnsetLinks = {};
 
 // The record's fields that point into the scene or hold its templates.
 template <class T>

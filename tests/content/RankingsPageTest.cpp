@@ -271,8 +271,8 @@ TEST_F(RankingsPageTest, ARefusingFloodingServerStillGivesBoundedBoards) {
 }
 
 // The page on phone screens and a desktop window, with a full board: the
-// header, the tabs, the board and the leaving buttons lie on the screen and
-// clear of one another.
+// header, the character's band, the tabs, the board and the leaving
+// buttons lie on the screen and clear of one another.
 struct PageScreen {
     const char* name;
     int width, height;
@@ -297,7 +297,8 @@ TEST_P(RankingsLayoutTest, BlocksStayOnScreenAndApart) {
         Rect2 r;
     };
     std::vector<Block> blocks;
-    for (const char* name : {"Header", "ButtonTopCountry", "ButtonTopMultiplayer", "ButtonGoHome", "ButtonPlay"}) {
+    for (const char* name : {"Header", "HeroView", "ButtonTopCountry", "ButtonTopMultiplayer", "ButtonTopWorld",
+                             "ButtonTopFriend", "ButtonGoHome", "ButtonPlay"}) {
         GameObject* o = Find(name);
         ASSERT_NE(o, nullptr) << name;
         blocks.push_back({name, o->GetComponent<UIRect>()->ScreenBounds()});

@@ -45,6 +45,36 @@ protected:
     }
 };
 
+// The pause card as it opens over a run: the pause sign on its top edge,
+// the title in the player's language under it, the resume button the
+// largest control, and nothing on it overlapping or off the screen.
+TEST_F(RunDialogsTest, ThePauseCardShowsThePauseSignOverItsTitleAndItsButtonsApart) {
+    PlayRun();
+    BackKey();
+    Seconds(0.6);  // the card has popped in
+    ASSERT_TRUE(Shown(RunDialogs::mesPauseGame));
+    GameObject* box = RunDialogs::mesPauseGame.Get();
+    auto rectOf = [box](const char* name) {
+        Transform* t = box->transform().FindDeep(name);
+        EXPECT_NE(t, nullptr) << name;
+        return t ? t->gameObject()->GetComponent<UIRect>()->ScreenBounds() : Rect2{};
+    };
+    const Rect2 badge = rectOf("PauseBadge"), title = rectOf("TextSetting"), resume = rectOf("ButtonResume"),
+                home = rectOf("ButtonHome"), share = rectOf("ButShareVideo");
+    EXPECT_TRUE(box->transform().FindDeep("PauseBadge")->gameObject()->activeInHierarchy());
+    EXPECT_GT(badge.min.y, title.max.y - 1) << "the pause sign stands over the title";
+    EXPECT_GT(title.min.y, resume.max.y - 1) << "the title over the resume button";
+    EXPECT_GT(resume.min.y, std::max(home.max.y, share.max.y) - 1) << "resume over the other buttons";
+    EXPECT_GT(resume.width() * resume.height(), home.width() * home.height()) << "resume is the largest control";
+    EXPECT_LT(home.max.x, share.min.x + 1) << "home and share apart";
+    const float w = static_cast<float>(engine->input().screenWidth());
+    const float h = static_cast<float>(engine->input().screenHeight());
+    for (const Rect2& r : {badge, title, resume, home, share})
+        EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h) << "off the screen";
+    Label* text = box->transform().FindDeep("TextSetting")->gameObject()->GetComponent<Label>();
+    EXPECT_EQ(text->text, AllLanguages::Text("playSetting", Modules::indexLanguage));
+}
+
 TEST_F(RunDialogsTest, PauseFreezesTrackPhysicsAndDelayedCallsUntilTheCountDownEnds) {
     PlayRun();
     int probe = 0;

@@ -49,6 +49,7 @@
 #include "platform/web/FetchHttpClient.h"
 #include "platform/web/IdbPreferences.h"
 #include "platform/web/PageBrowser.h"
+#include "services/HouseAdService.h"
 #include "services/ServerRequests.h"
 
 // The page's side: the canvas's place on the page. EM_JS keeps the
@@ -359,6 +360,7 @@ void StartSession() {
     Services::ProvideHttp(std::move(http));
     Services::ProvideWebBrowser(std::make_unique<PageBrowser>());
     SetServerLinks(PageOrigin());
+    Services::ProvideAds(std::make_unique<HouseAdService>());
     // Reminders through the page's Notifications API; the events wait in
     // the page's own storage beside the profile.
     ProvidePlatformServices(PageOrigin(), EventFileBeside(kPrefsFile), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/LiveList.h"
 #include "engine/core/Log.h"
@@ -241,7 +242,9 @@ void ParticleSystem::Spawn(int n) {
 
 void ParticleSystem::EmitDue(float from, float to) {
     if (!emissionEnabled) return;
-    int n = 0;
+    // Bursts of data-given sizes can add up beyond an int; the pool holds
+    // at most kMaxCapacity anyway.
+    int64_t n = 0;
     if (rateOverTime > 0) {
         rateCarry_ += rateOverTime * (to - from);
         const float whole = std::floor(rateCarry_);
@@ -257,7 +260,7 @@ void ParticleSystem::EmitDue(float from, float to) {
             if ((t > from || (fromStart && t == from)) && t <= to) n += std::max(0, b.count);
         }
     }
-    Spawn(n);
+    Spawn(static_cast<int>(std::min<int64_t>(n, kMaxCapacity)));
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -38,6 +38,10 @@ public:
         screenHeight_ = height;
     }
 
+    // What is queued for the next frame so far (recordings keep it).
+    const std::vector<PointerEvent>& queuedPointers() const { return queued_; }
+    const std::vector<Key>& queuedKeys() const { return queuedKeys_; }
+
     // Called by the engine at the start of each frame.
     void BeginFrame();
 

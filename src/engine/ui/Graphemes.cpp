@@ -128,4 +128,12 @@ std::string TruncateGraphemes(std::string_view utf8, size_t maxClusters, size_t 
     return out;
 }
 
+size_t CountGraphemes(std::string_view utf8) {
+    std::u32string cps;
+    DecodeUtf8(utf8, cps);
+    size_t clusters = 0;
+    for (size_t i = 0; i < cps.size(); i = NextGraphemeEnd(cps.data(), cps.size(), i)) ++clusters;
+    return clusters;
+}
+
 }  // namespace td

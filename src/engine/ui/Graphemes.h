@@ -24,6 +24,10 @@ size_t NextGraphemeEnd(const char32_t* text, size_t n, size_t i);
 // taken as U+FFFD.
 std::string TruncateGraphemes(std::string_view utf8, size_t maxClusters, size_t maxBytes);
 
+// How many clusters a UTF-8 text has (bytes that are not UTF-8 count as
+// U+FFFD).
+size_t CountGraphemes(std::string_view utf8);
+
 // Whether a code point is an emoji picture by default (Extended_Pictographic).
 bool IsExtendedPictographic(char32_t c);
 

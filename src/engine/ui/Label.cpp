@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphemes.h"
 #include "engine/ui/UIDrawBuilder.h"
 #include "engine/ui/UIRect.h"
 
@@ -23,17 +24,19 @@ float Label::PixelsPerUnit() const {
 
 bool Label::KeyMatches(const Rect2& r, float ppu) const {
     const TextEngine& e = GetTextEngine();
-    const bool sizeMatters = wrap || bestFit;
+    const bool sizeMatters = wrap || bestFit || ellipsis;
     return key_.engine == &e && key_.generation == e.generation() && key_.text == text && key_.font == font.id &&
            key_.fontSize == fontSize && key_.ppu == ppu && key_.rich == richText && key_.wrap == wrap &&
-           key_.bestFit == bestFit && key_.minFontSize == minFontSize && key_.lineSpacing == lineSpacing &&
-           key_.alignment == static_cast<int>(alignment) &&
+           key_.bestFit == bestFit && key_.ellipsis == ellipsis && key_.minFontSize == minFontSize &&
+           key_.lineSpacing == lineSpacing && key_.alignment == static_cast<int>(alignment) &&
            (!sizeMatters || (key_.width == r.width() && (!bestFit || key_.height == r.height())));
 }
 
 void Label::LayoutAt(float size, float ppu, float boxWidth, TextLayout& out, const RichText* rich) {
     TextLayoutRequest req;
-    req.text = richText ? std::string_view((rich ? rich : &rich_)->plain) : std::string_view(text);
+    req.text = !cut_.empty() && !rich ? std::string_view(cut_)
+               : richText             ? std::string_view((rich ? rich : &rich_)->plain)
+                                      : std::string_view(text);
     req.font = font;
     req.pixelSize = std::max(1.0f, std::round(size * ppu));
     req.maxWidth = wrap && boxWidth > 0 ? boxWidth * ppu : 0;
@@ -54,6 +57,7 @@ void Label::Refresh(const Rect2& r, float ppu) {
     key_.rich = richText;
     key_.wrap = wrap;
     key_.bestFit = bestFit;
+    key_.ellipsis = ellipsis;
     key_.minFontSize = minFontSize;
     key_.lineSpacing = lineSpacing;
     key_.alignment = static_cast<int>(alignment);
@@ -66,6 +70,7 @@ void Label::Refresh(const Rect2& r, float ppu) {
         rich_.Clear();
 
     shownSize_ = fontSize;
+    cut_.clear();
     LayoutAt(fontSize, ppu, r.width(), layout_);
     auto fits = [&](const TextLayout& l) {
         return l.height <= r.height() * ppu + 0.5f && (wrap || l.width <= r.width() * ppu + 0.5f);
@@ -87,6 +92,33 @@ void Label::Refresh(const Rect2& r, float ppu) {
         shownSize_ = static_cast<float>(best);
         LayoutAt(shownSize_, ppu, r.width(), layout_);
     }
+    if (ellipsis && !wrap && layout_.width > r.width() * ppu + 0.5f) CutWithEllipsis(r, ppu);
+}
+
+// The most characters (whole grapheme clusters) that fit with the "…"
+// after them, by bisection on the count.
+void Label::CutWithEllipsis(const Rect2& r, float ppu) {
+    const std::string& source = richText ? rich_.plain : text;
+    static constexpr const char* kEllipsis = "\xE2\x80\xA6";
+    const size_t clusters = CountGraphemes(source);
+    size_t lo = 0, hi = clusters > 0 ? clusters - 1 : 0, best = 0;
+    while (lo <= hi) {
+        const size_t mid = (lo + hi) / 2;
+        cut_ = TruncateGraphemes(source, mid, source.size()) + kEllipsis;
+        LayoutAt(shownSize_, ppu, r.width(), scratch_);
+        if (scratch_.width <= r.width() * ppu + 0.5f) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            if (mid == 0) break;
+            hi = mid - 1;
+        }
+    }
+    std::string kept = TruncateGraphemes(source, best, source.size());
+    // No space before the ellipsis: "Jean-…", not "Jean …".
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    cut_ = kept + kEllipsis;
+    LayoutAt(shownSize_, ppu, r.width(), layout_);
 }
 
 const TextLayout& Label::layout() {
@@ -115,6 +147,11 @@ float Label::shownFontSize() {
 }
 
 int Label::lineCount() { return layout().lineCount; }
+
+const std::string& Label::shownText() {
+    layout();
+    return cut_.empty() ? text : cut_;
+}
 
 void Label::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
     const float ppu = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1;

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextEngine.h"
+#include "engine/ui/UIGradient.h"
 
 namespace td {
 
@@ -40,6 +41,11 @@ public:
     bool bestFit = false;
     float minFontSize = 10;
     float lineSpacing = 1;
+    // One line that never leaves its rect: a text still too wide (after
+    // shrinking, with bestFit) is cut between characters and ends with "…".
+    // Plain text only; the cut is on the text's logical end, so a
+    // right-to-left name loses its left end.
+    bool ellipsis = false;
 
     bool outline = false;
     Color outlineColor{0, 0, 0, 1};
@@ -60,6 +66,8 @@ public:
     // The size actually used after shrink-to-fit.
     float shownFontSize();
     int lineCount();
+    // The text as laid out: `text`, or its cut with the ellipsis.
+    const std::string& shownText();
     // The current layout (pixels) and the text without its tags.
     const TextLayout& layout();
     const RichText& parsedText();
@@ -71,13 +79,14 @@ private:
     // Lays the text out for a rect and scale, unless nothing changed.
     void Refresh(const Rect2& rect, float ppu);
     void LayoutAt(float size, float ppu, float boxWidth, TextLayout& out, const RichText* rich = nullptr);
+    void CutWithEllipsis(const Rect2& rect, float ppu);
 
     struct Key {
         std::string text;
         int font = -1;
         float fontSize = 0, ppu = 0, width = -1, height = -1, minFontSize = 0, lineSpacing = 0;
         int alignment = -1;
-        bool rich = false, wrap = false, bestFit = false;
+        bool rich = false, wrap = false, bestFit = false, ellipsis = false;
         const TextEngine* engine = nullptr;
         unsigned generation = 0;
     };
@@ -87,6 +96,7 @@ private:
     RichText rich_, measureRich_;
     TextLayout layout_, scratch_;
     float shownSize_ = 0;
+    std::string cut_;  // the text with the ellipsis, when it had to be cut
 };
 
 }  // namespace td

@@ -420,6 +420,46 @@ TEST_F(LabelMeasure, WrapsToItsWidthAndShrinksToFit) {
     EXPECT_GT(probe->preferredHeight(), 40);
 }
 
+// A name too long for its row: shrunk to the smallest size allowed, then
+// cut between characters with "…", never wider than the row; a name that
+// fits is shown whole, and a letter with its mark is never split.
+TEST_F(LabelMeasure, ALongOneLineTextShrinksThenEndsWithAnEllipsis) {
+    struct Case {
+        const char* text;
+        bool cut;
+    };
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (const Case& c :
+         {Case{"Mia", false}, Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", true},
+          Case{"Ze\xCC\x81ZE\xCC\x81ZE\xCC\x81ZE\xCC\x81ZE\xCC\x81ZE\xCC\x81ZE\xCC\x81ZE\xCC\x81", true}}) {
+        Label* l = MakeLabel(c.text, {120, 40});
+        l->wrap = false;
+        l->fontSize = 24;
+        l->bestFit = true;
+        l->minFontSize = 18;
+        l->ellipsis = true;
+        const float ppu = l->gameObject()->GetComponentInParent<Canvas>()->scaleFactor();
+        const std::string shown = l->shownText();
+        EXPECT_LE(l->layout().width, 120 * ppu + 0.5f) << c.text;
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        EXPECT_EQ(l->shownFontSize(), 18) << "shrunk as far as it may before cutting";
+        ASSERT_GT(shown.size(), ellipsis.size()) << c.text;
+        EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+        const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+        EXPECT_EQ(std::string(c.text).rfind(kept, 0), 0u) << "the start of the text is kept: " << shown;
+        const size_t clusters = CountGraphemes(kept);
+        EXPECT_EQ(TruncateGraphemes(c.text, clusters, 1000), kept) << "a letter is split from its accent: " << shown;
+        // One more character would not have fitted.
+        Label* probe = MakeLabel(TruncateGraphemes(c.text, clusters + 1, 1000) + ellipsis, {120, 40});
+        probe->wrap = false;
+        probe->fontSize = 18;
+        EXPECT_GT(probe->preferredWidth(), 120 - 0.5f) << shown;
+    }
+}
+
 TEST_F(LabelMeasure, LayoutFollowsTheScreenScale) {
     Label* l = MakeLabel("Tap to play", {400, 60});
     float w1 = l->layout().width;
