@@ -43,6 +43,7 @@ void Autoplay::Finish() {
 
 void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
     ReadRunState(frameTime);
+    shown_.read = drawn_.read = false;
     if (actionCooldownFrames_ > 0) --actionCooldownFrames_;
 
     const StatusGame status = Modules::statusGame;
@@ -54,7 +55,7 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
         return;
     }
     if (status == StatusGame::menu) {
-        Menu(engine, gestures, frameTime);
+        Menu(gestures, frameTime);
         return;
     }
     if (status == StatusGame::over && ResultPages(engine, gestures, frameTime)) return;

@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "services/AdOverlay.h"
 #include "services/AdServiceController.h"
+#include "services/CooldownKey.h"
+#include "services/CooldownSkis.h"
 #include "services/CooldownVideo.h"
 #include "services/PageAchievement.h"
 #include "services/PanelRewardVideoControl.h"

@@ -18,8 +18,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/ChangeImageClick.h"
 #include "ui/MenuLinks.h"
 #include "ui/PageConstructHero.h"
+#include "ui/PreviewDrag.h"
+#include "ui/SnapScroll.h"
 #include "world/EffectUpScore.h"
 
 namespace td {

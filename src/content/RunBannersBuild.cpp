@@ -10,7 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIGradient.h"
-#include "world/TriggerSwitches.h"
+#include "world/DisableMe.h"
+#include "world/PlayAudioOnEnable.h"
 
 namespace td {
 

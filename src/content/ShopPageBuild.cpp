@@ -15,8 +15,13 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/ButtonBuyItem.h"
+#include "ui/ButtonPetFlyItem.h"
+#include "ui/ButtonUpgradesItem.h"
+#include "ui/BuyItemController.h"
 #include "ui/MenuLinks.h"
 #include "ui/PageShopItems.h"
+#include "ui/UpgradesController.h"
 #include "world/EffectUpScore.h"
 
 namespace td {

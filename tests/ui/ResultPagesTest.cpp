@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/MainSceneFixture.h"
+#include "core/ItemBonusInformation.h"
 #include "core/Links.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -1,10 +1,10 @@
+// Fades, locks or lets touches through a whole subtree (dialogs fading in).
 #pragma once
 
 #include "engine/scene/Component.h"
 
 namespace td {
 
-// Fades, locks or lets touches through a whole subtree (dialogs fading in).
 class CanvasGroup : public Component {
     TD_COMPONENT(CanvasGroup)
 public:

@@ -1,10 +1,10 @@
+// Clips everything below it (and itself) to its rect on screen.
 #pragma once
 
 #include "engine/scene/Component.h"
 
 namespace td {
 
-// Clips everything below it (and itself) to its rect on screen.
 class RectMask : public Component {
     TD_COMPONENT(RectMask)
 };

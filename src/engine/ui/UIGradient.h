@@ -1,3 +1,5 @@
+// A vertical two-colour gradient over a graphic's height (for labels: over
+// the text's height), multiplied into its colours.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -5,8 +7,6 @@
 
 namespace td {
 
-// A vertical two-colour gradient over a graphic's height (for labels: over
-// the text's height), multiplied into its colours.
 class UIGradient : public Component {
     TD_COMPONENT(UIGradient)
 public:
