@@ -22,9 +22,9 @@
 #include "services/PageAchievement.h"
 #include "services/RivalPanel.h"
 #include "ui/PageMainGame.h"
+#include "world/AutoDisableMe.h"
 #include "world/EffectUpScore.h"
-#include "world/RotateModels.h"
-#include "world/TriggerSwitches.h"
+#include "world/RotateQuads.h"
 
 namespace td {
 
