@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ServerTestSupport.h"
@@ -147,8 +146,9 @@ protected:
         // frames are made; many frames to a second of game time keep the
         // game's own request deadlines (in game time) generous on a busy
         // machine.
-        const std::string cmd = "TD_ALLOW_PRIVATE_PICTURES=1 " + std::string(TD_DASH_BINARY) + " --headless --fps 240 --size " +
-                                std::to_string(s.width) + "x" + std::to_string(s.height) +
+        const std::string cmd = "TD_ALLOW_PRIVATE_PICTURES=1 " + std::string(TD_DASH_BINARY) +
+                                " --headless --fps 240 --size " + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) +
                                 " --server http://127.0.0.1:" + std::to_string(server_->Port()) + " --script " +
                                 scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
         const int status = std::system(cmd.c_str());
@@ -294,8 +294,8 @@ TEST_P(RankingsRunTest, EachRowShowsItsPictureOrTheStandInAndASpinnerOnlyWhileOn
         bool loading;
     };
     const Expect cases[] = {
-        {"Mia", "downloaded", false},  {"Lucas", "stand-in", false}, {"Zara", "stand-in", false},
-        {"Noor", "stand-in", false},   {"Ivan", "none", true},       {"Tomas", "stand-in", false},
+        {"Mia", "downloaded", false},   {"Lucas", "stand-in", false}, {"Zara", "stand-in", false},
+        {"Noor", "stand-in", false},    {"Ivan", "none", true},       {"Tomas", "stand-in", false},
         {"No name", "stand-in", false},
     };
     for (const Expect& c : cases) {
