@@ -44,16 +44,17 @@ void Autoplay::Finish() {
 
 void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
     ReadRunState(frameTime);
+    shown_.read = drawn_.read = false;
     if (actionCooldownFrames_ > 0) --actionCooldownFrames_;
 
     const StatusGame status = Modules::statusGame;
     HeroController* hero = Runner();
-    // An ad over everything: closed as soon as it can be.
+    // An ad over everything takes every touch: its close button, tapped
+    // as soon as the screen shows it.
     if (const AdOverlay* ad = AdOverlay::Instance(); ad && ad->Showing()) {
         Vec2 at{};
         reaction_ += frameTime;
-        if (ad->CloseShown() && gestures.Idle() && reaction_ >= kReaction &&
-            ButtonCentre(AdOverlay::instanceObject, "ButtonAdClose", at)) {
+        if (gestures.Idle() && reaction_ >= kReaction && TapTarget("ButtonAdClose", {}, at)) {
             gestures.Tap(at);
             ++decisions_[5];
             reaction_ = 0;
@@ -67,7 +68,7 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
         return;
     }
     if (status == StatusGame::menu) {
-        Menu(engine, gestures, frameTime);
+        Menu(gestures, frameTime);
         return;
     }
     if (status == StatusGame::over && ResultPages(engine, gestures, frameTime)) return;

@@ -22,11 +22,14 @@
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameEnums.h"
 #include "engine/input/Gestures.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/UISystem.h"
 
 namespace td {
 
@@ -119,12 +122,25 @@ private:
     struct Eyes;
     void ReadRunState(double frameTime);
     void Look(HeroController& hero, double frameTime);
+    // The run's decisions, one after another until one acts.
     void Play(HeroController& hero, GestureSynth& gestures, double frameTime);
     void Dialogs(GestureSynth& gestures, double frameTime);
-    void Menu(Engine& engine, GestureSynth& gestures, double frameTime);
+    void Menu(GestureSynth& gestures, double frameTime);
     // The pages after a run; false when none is up.
     bool ResultPages(Engine& engine, GestureSynth& gestures, double frameTime);
     bool Flick(GestureSynth& gestures, SwipeDirection dir);
+    // The screen as a player sees it: the elements a finger can touch, as
+    // the state dump's "ui" section lists them, each read at most once a frame.
+    struct Screen {
+        std::vector<UIElementInfo> elements;  // reused
+        bool read = false;
+    };
+    static const UIElementInfo* Find(Screen& screen, std::string_view name, ObjectHandle page, bool laidOut);
+    // The element of that name shown now (inside `page` when it is given).
+    const UIElementInfo* OnScreen(std::string_view name, ObjectHandle page = {});
+    // The centre of such an element that a tap there reaches, aimed where
+    // the screen last showed it (a control never yet laid out is not aimed at).
+    bool TapTarget(std::string_view name, ObjectHandle page, Vec2& at);
     void BeginRun();
     void EndRun(bool finished);
     // Time until the obstacle's near face reaches the runner's front.
@@ -142,12 +158,43 @@ private:
     // Whether a shot crosses the way from where the runner is to `lane`
     // while it moves there.
     bool ShotOnTheWay(int lane) const;
-    // Out of the way of a boss shot: a lane change, or a jump when no lane
-    // can be entered. True when it acted.
-    bool DodgeShot(const HeroController& hero, GestureSynth& gestures, int lane, bool moving, float lead);
     // Whether a wall coming in `lane` leaves a neighbouring lane to go round
     // it by (true when no wall is near).
     bool WayOn(int lane) const;
+
+    // ---- judgement: each decision reads this frame's moment; those that
+    // return bool return true when they acted (the frame's gesture is taken).
+    struct Moment {
+        int lane = 0;         // the runner's lane, or the one it is moving to
+        bool moving = false;  // a lane change (or the way back from one) still under way
+        float lead = 0;       // seconds before a flick acts (its second frame)
+        // What the runner's own lane holds (read when it is not in flight):
+        const Obstacle* threat = nullptr;  // the nearest low, high or solid thing to answer
+        const Obstacle* solid = nullptr;   // the nearest solid one
+        bool rollingUnder = false;         // a high barrier is about to pass overhead
+        bool holdLane = false;             // a lane change now would stand a rolling runner up
+    };
+    // Out of the way of a boss shot: a lane change, or a jump or roll when no
+    // lane can be entered.
+    bool DodgeShot(const HeroController& hero, GestureSynth& gestures, const Moment& now);
+    // In flight: toward the lane with the most coins and prizes.
+    void FlyForPickUps(GestureSynth& gestures, const Moment& now);
+    void ReadOwnLane(Moment& now) const;
+    // A wall near: into a neighbouring lane, or onto the board when none will do.
+    bool GoRoundWall(GestureSynth& gestures, const Moment& now);
+    // The lane step (-1, 1) that goes round the wall ahead, 0 for none.
+    int StepRoundWall(const Moment& now) const;
+    // A board in stock and none under way (the guide allows it from its lesson on).
+    bool BoardReady() const;
+    void RideBoard(GestureSynth& gestures);
+    // A low barrier jumped (or a jump cut short to jump again), a high one rolled under.
+    bool ClearBarrier(const HeroController& hero, GestureSynth& gestures, const Moment& now);
+    // Nothing pressing: one lane toward the clearer, richer one.
+    bool DriftToRicherLane(GestureSynth& gestures, const Moment& now);
+    // The first run's lessons, each once the way is clear.
+    void FollowGuide(const HeroController& hero, GestureSynth& gestures, const Moment& now, double frameTime);
+    // A tap on the head-start button, when it is on screen.
+    void UseHeadStart(GestureSynth& gestures);
 
     // ---- eyes (reused buffers: no allocation once warm)
     std::vector<Collider*> seen_;
@@ -193,6 +240,9 @@ private:
     uint64_t segmentId_ = 0;
     float segmentZ_ = 0;
     bool segmentKnown_ = false;
+
+    // ---- the screen: as shown now, and as last laid out
+    Screen shown_, drawn_;
 
     // ---- hand
     int actionCooldownFrames_ = 0;

@@ -1,17 +1,54 @@
 // The autoplay bot on the pages and dialogs: it taps what a player would
-// tap, at the centre of the button as it is laid out on screen.
+// tap, at the centre of the control as the screen showed it. What is on
+// screen comes from the interface's list of visible, touchable elements
+// (the source of the state dump's "ui" section), never from a page's own
+// fields.
 #include "app/Autoplay.h"
 #include "app/AutoplayRules.h"
 #include "engine/input/Gestures.h"
 #include "engine/loop/Engine.h"
-#include "engine/ui/UIRect.h"
-#include "ui/ButtonItemBuy.h"
-#include "ui/MessageSaveMe.h"
-#include "ui/PageMainGame.h"
+#include "engine/ui/UISystem.h"
 
 namespace td {
 
 using namespace autoplay;
+
+// ---------------------------------------------------------------- what the screen shows
+
+namespace {
+
+bool Within(const GameObject* o, const GameObject* page) {
+    for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+        if (o == page) return true;
+    return false;
+}
+
+}  // namespace
+
+const UIElementInfo* Autoplay::Find(Screen& screen, std::string_view name, ObjectHandle page, bool laidOut) {
+    if (!screen.read) {
+        screen.read = true;
+        screen.elements.clear();
+        if (UISystem* ui = UISystem::Current())
+            screen.elements = laidOut ? ui->LaidOutElements() : ui->VisibleElements();
+    }
+    const GameObject* root = page.Get();
+    if (!page.IsNull() && !root) return nullptr;
+    for (const UIElementInfo& e : screen.elements)
+        if (e.name == name && (!root || Within(e.object, root))) return &e;
+    return nullptr;
+}
+
+const UIElementInfo* Autoplay::OnScreen(std::string_view name, ObjectHandle page) {
+    return Find(shown_, name, page, false);
+}
+
+bool Autoplay::TapTarget(std::string_view name, ObjectHandle page, Vec2& at) {
+    const UIElementInfo* e = Find(drawn_, name, page, true);
+    if (!e || !e->interactable) return false;
+    at = e->screenRect.center();
+    return true;
+}
 
 // ---------------------------------------------------------------- dialogs and the menu
 
@@ -21,24 +58,23 @@ void Autoplay::Dialogs(GestureSynth& gestures, double frameTime) {
     if (reaction_ < kReaction) return;
     Vec2 at{};
     if (Shown(Modules::mesSaveMeBox)) {
-        GameObject* box = Modules::mesSaveMeBox.Get();
-        const MessageSaveMe* offer = box ? box->GetComponent<MessageSaveMe>() : nullptr;
-        // Keys enough: buy the second chance. Otherwise the offer runs out.
-        if (offer && offer->mesShow && Modules::totalKey >= Modules::SaveMePrice() &&
-            ButtonCentre(Modules::mesSaveMeBox, "ButtonSaveMe", at)) {
+        // Keys enough (the dialog shows the price and the keys owned): buy
+        // the second chance. Otherwise the offer runs out. After the tap the
+        // dialog closes well within the pause before the next one.
+        if (Modules::totalKey >= Modules::SaveMePrice() && TapTarget("ButtonSaveMe", Modules::mesSaveMeBox, at)) {
             gestures.Tap(at);
             ++decisions_[5];
             reaction_ = -1.0;
         }
         return;
     }
-    if (Shown(Modules::mesNotEnoughKey) && ButtonCentre(Modules::mesNotEnoughKey, "ButtonCancel", at)) {
+    if (Shown(Modules::mesNotEnoughKey) && TapTarget("ButtonCancel", Modules::mesNotEnoughKey, at)) {
         gestures.Tap(at);
         ++decisions_[5];
         reaction_ = -1.0;
         return;
     }
-    if (Shown(Modules::bonusFirstBox) && ButtonCentre(Modules::bonusFirstBox, "ButtonBonusFirst", at)) {
+    if (Shown(Modules::bonusFirstBox) && TapTarget("ButtonBonusFirst", Modules::bonusFirstBox, at)) {
         gestures.Tap(at);
         ++decisions_[5];
         reaction_ = -1.0;
@@ -51,7 +87,7 @@ bool Autoplay::ResultPages(Engine& engine, GestureSynth& gestures, double frameT
     // starts.
     const bool tapAnywhere = Shown(Modules::containHighScore) || Shown(Modules::containOpenBox);
     Vec2 home{};
-    const bool rankings = !tapAnywhere && ButtonCentre(Modules::containAchievement, "ButtonGoHome", home);
+    const bool rankings = !tapAnywhere && TapTarget("ButtonGoHome", Modules::containAchievement, home);
     if (!tapAnywhere && !rankings) return false;
     if (!gestures.Idle()) return true;
     reaction_ += frameTime;
@@ -63,55 +99,27 @@ bool Autoplay::ResultPages(Engine& engine, GestureSynth& gestures, double frameT
     return true;
 }
 
-void Autoplay::Menu(Engine& engine, GestureSynth& gestures, double frameTime) {
-    PageMainGame* page = PageMainGame::Main();
-    if (!page || !Shown(page->containUIMenu) || !gestures.Idle()) {
+void Autoplay::Menu(GestureSynth& gestures, double frameTime) {
+    // The menu is up while its tap-to-play area is on screen.
+    const UIElementInfo* play = OnScreen("PlayButton");
+    if (!play || !gestures.Idle()) {
         reaction_ = 0;
         return;
     }
     reaction_ += frameTime;
     if (reaction_ < kMenuPause) return;
-    // Tap to play, in the middle of the screen.
-    const Input& in = engine.input();
-    gestures.Tap({in.screenWidth() * 0.5f, in.screenHeight() * 0.5f});
+    // Tap to play: the area fills the screen, so this is its middle.
+    gestures.Tap(play->screenRect.center());
     ++decisions_[5];
     reaction_ = kMenuPause - kMenuRetry;
 }
 
+void Autoplay::UseHeadStart(GestureSynth& gestures) {
+    Vec2 at{};
+    if (!TapTarget("ItemButton_headStart", {}, at)) return;
+    gestures.Tap(at);
+    ++decisions_[5];
+    actionCooldownFrames_ = 2;
+}
+
 }  // namespace td
-
-namespace td::autoplay {
-
-// The screen centre of a named button under a dialog, or false while it is
-// not laid out on screen.
-bool ButtonCentre(ObjectHandle dialog, const char* name, Vec2& at) {
-    GameObject* root = dialog.Get();
-    if (!root || !root->activeInHierarchy()) return false;
-    Transform* t = root->transform().FindDeep(name);
-    if (!t || !t->gameObject()->activeInHierarchy()) return false;
-    const UIRect* rect = t->gameObject()->GetComponent<UIRect>();
-    if (!rect) return false;
-    const Rect2 r = rect->ScreenBounds();
-    if (r.IsEmpty()) return false;
-    at = r.center();
-    return true;
-}
-
-// The in-run item button of a kind ("headStart"), on screen.
-bool ItemButtonCentre(const char* code, Vec2& at) {
-    GameObject* holder = Modules::containButtonBuy.Get();
-    if (!holder || !holder->activeInHierarchy()) return false;
-    Transform& t = holder->transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        GameObject* child = t.GetChild(i)->gameObject();
-        const ButtonItemBuy* button = child->GetComponentInChildren<ButtonItemBuy>();
-        if (!button || button->codeItem != code || !button->gameObject()->activeInHierarchy()) continue;
-        const UIRect* rect = button->gameObject()->GetComponent<UIRect>();
-        if (!rect || rect->ScreenBounds().IsEmpty()) continue;
-        at = rect->ScreenBounds().center();
-        return true;
-    }
-    return false;
-}
-
-}  // namespace td::autoplay

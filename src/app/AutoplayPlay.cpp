@@ -10,8 +10,34 @@ namespace td {
 
 using namespace autoplay;
 
-bool Autoplay::DodgeShot(const HeroController& hero, GestureSynth& gestures, int lane, bool moving, float lead) {
-    if (moving || ShotTimeIn(lane) > kShotWatch) return false;
+// ---------------------------------------------------------------- judgement
+
+// Each frame the decisions are asked in order of urgency, and the first
+// that acts takes the finger: a shot about to hit, the pick-ups in flight,
+// a wall ahead, a barrier to jump or roll under, a richer lane to drift to,
+// and last the guide's lesson on the first run.
+void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTime) {
+    if (!gestures.Idle() || actionCooldownFrames_ > 0) return;
+    Moment now;
+    now.lane = std::clamp(hero.numberLaneNew, -1, 1);
+    now.moving = !hero.doneMoveLeftRight || !hero.doneBackHero;
+    now.lead = 2.0f * static_cast<float>(frameTime);  // a flick acts in its second frame
+
+    if (DodgeShot(hero, gestures, now)) return;
+    if (Flying()) {
+        FlyForPickUps(gestures, now);
+        return;
+    }
+    ReadOwnLane(now);
+    if (GoRoundWall(gestures, now)) return;
+    if (ClearBarrier(hero, gestures, now)) return;
+    if (DriftToRicherLane(gestures, now)) return;
+    FollowGuide(hero, gestures, now, frameTime);
+}
+
+bool Autoplay::DodgeShot(const HeroController& hero, GestureSynth& gestures, const Moment& now) {
+    const int lane = now.lane;
+    if (now.moving || ShotTimeIn(lane) > kShotWatch) return false;
     // Out of its line: a lane nothing blocks and no other shot is heading
     // for, away from the boss if both will do (it drifts after the runner).
     int best = 0;
@@ -38,182 +64,183 @@ bool Autoplay::DodgeShot(const HeroController& hero, GestureSynth& gestures, int
         if (std::fabs(s.x - static_cast<float>(lane) * kLaneWidth) < kShotReach && ShotHitsStanding(s) &&
             ShotArrival(s) <= t + 0.01f)
             height = ShotHeightThere(s);
-    if (height + kShotRadius < kJumpClears && t < lead + kJumpLead && hero.doneJumpHero && !hero.mesStartJump) {
+    if (height + kShotRadius < kJumpClears && t < now.lead + kJumpLead && hero.doneJumpHero && !hero.mesStartJump) {
         ++shotDodges_;
         return Flick(gestures, SwipeDirection::Up);
     }
-    if (height - kShotRadius > kRollTop && t < lead + kRollLead + 0.1f && !hero.isDown) {
+    if (height - kShotRadius > kRollTop && t < now.lead + kRollLead + 0.1f && !hero.isDown) {
         ++shotDodges_;
         return Flick(gestures, SwipeDirection::Down);
     }
     return false;
 }
 
-// ---------------------------------------------------------------- judgement
+void Autoplay::FlyForPickUps(GestureSynth& gestures, const Moment& now) {
+    // Up there only the pick-ups matter.
+    const int lane = now.lane;
+    int best = lane;
+    for (int l = -1; l <= 1; ++l)
+        if (coins_[l + 1] + prizes_[l + 1] > coins_[best + 1] + prizes_[best + 1] + 0.5f) best = l;
+    if (best != lane && !now.moving) Flick(gestures, best < lane ? SwipeDirection::Left : SwipeDirection::Right);
+}
 
-void Autoplay::Play(HeroController& hero, GestureSynth& gestures, double frameTime) {
-    if (!gestures.Idle() || actionCooldownFrames_ > 0) return;
-    const int lane = std::clamp(hero.numberLaneNew, -1, 1);
-    const bool moving = !hero.doneMoveLeftRight || !hero.doneBackHero;
-    const float lead = 2.0f * static_cast<float>(frameTime);  // a flick acts in its second frame
-
-    if (DodgeShot(hero, gestures, lane, moving, lead)) return;
-
-    if (Flying()) {
-        // Up there only the pick-ups matter.
-        int best = lane;
-        for (int l = -1; l <= 1; ++l)
-            if (coins_[l + 1] + prizes_[l + 1] > coins_[best + 1] + prizes_[best + 1] + 0.5f) best = l;
-        if (best != lane && !moving) Flick(gestures, best < lane ? SwipeDirection::Left : SwipeDirection::Right);
-        return;
-    }
-
+void Autoplay::ReadOwnLane(Moment& now) const {
+    const std::vector<Obstacle>& ahead = lanes_[now.lane + 1];
     // The nearest thing in the runner's lane that it has to answer.
-    const Obstacle* threat = nullptr;
-    const Obstacle* solid = nullptr;
-    bool rollingUnder = false;
-    for (const Obstacle& o : lanes_[lane + 1]) {
+    for (const Obstacle& o : ahead) {
         if (o.zFar < -kRunnerHalfDepth - 0.1f) continue;
         if (o.sight == Sight::Low || o.sight == Sight::High || o.sight == Sight::Solid) {
-            if (!threat) threat = &o;
-            if (o.sight == Sight::Solid && !solid) solid = &o;
-            if (o.sight == Sight::High && TimeTo(o) < 0.5f) rollingUnder = true;
+            if (!now.threat) now.threat = &o;
+            if (o.sight == Sight::Solid && !now.solid) now.solid = &o;
+            if (o.sight == Sight::High && TimeTo(o) < 0.5f) now.rollingUnder = true;
         }
     }
-
     // A lane change stands a rolling runner up: never under a high barrier
     // or just before one (the roll that clears it comes first).
-    bool holdLane = false;
-    for (const Obstacle& o : lanes_[lane + 1])
+    for (const Obstacle& o : ahead)
         if (o.sight == Sight::High && o.zFar > -1.0f && o.zNear - kRunnerHalfDepth < o.speed * kLaneMove + 1.0f)
-            holdLane = true;
+            now.holdLane = true;
+}
 
-    // A wall ahead: to the best lane that can be entered, else the board.
+int Autoplay::StepRoundWall(const Moment& now) const {
     // A lane with a wall of its own just after is taken only when there is
     // no time left to wait for a better moment.
-    if (solid && TimeTo(*solid) < kDodgeHorizon) {
-        int best = 0;
-        float bestValue = -1e9f;
-        const bool lastMoment = TimeTo(*solid) < 2.0f / 60.0f + kLaneMove + 0.2f;
-        for (bool strict : {true, false}) {
-            if (holdLane || best != 0 || (!strict && !lastMoment)) break;
-            for (int step : {-1, 1}) {
-                const int n = lane + step;
-                if (n < -1 || n > 1 || !LaneSafeToEnter(n, strict) || (strict && !WayOn(n))) continue;
-                const float v = LaneValue(n, lane);
-                if (v > bestValue) {
-                    bestValue = v;
-                    best = step;
-                }
+    int best = 0;
+    float bestValue = -1e9f;
+    const bool lastMoment = TimeTo(*now.solid) < 2.0f / 60.0f + kLaneMove + 0.2f;
+    for (bool strict : {true, false}) {
+        if (now.holdLane || best != 0 || (!strict && !lastMoment)) break;
+        for (int step : {-1, 1}) {
+            const int n = now.lane + step;
+            if (n < -1 || n > 1 || !LaneSafeToEnter(n, strict) || (strict && !WayOn(n))) continue;
+            const float v = LaneValue(n, now.lane);
+            if (v > bestValue) {
+                bestValue = v;
+                best = step;
             }
         }
-        if (best != 0 && !moving) {
-            Flick(gestures, best < 0 ? SwipeDirection::Left : SwipeDirection::Right);
-            return;
-        }
-        const bool boardReady = Modules::totalSkis > 0 && !Modules::useSkis && !Modules::useBonus &&
-                                (!Tutorial() || Modules::stepGuide >= 4);
-        if (best == 0 && boardReady && TimeTo(*solid) < kBoardHorizon + lead) {
-            gestures.DoubleTap();
-            ++decisions_[4];
-            actionCooldownFrames_ = 2;
-            return;
-        }
     }
+    return best;
+}
 
+bool Autoplay::GoRoundWall(GestureSynth& gestures, const Moment& now) {
+    // A wall ahead: to the best lane that can be entered, else the board.
+    if (!now.solid || !(TimeTo(*now.solid) < kDodgeHorizon)) return false;
+    const int step = StepRoundWall(now);
+    if (step != 0 && !now.moving) {
+        Flick(gestures, step < 0 ? SwipeDirection::Left : SwipeDirection::Right);
+        return true;
+    }
+    if (step == 0 && BoardReady() && TimeTo(*now.solid) < kBoardHorizon + now.lead) {
+        RideBoard(gestures);
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::BoardReady() const {
+    // The guide hands out the board only at its own lesson.
+    return Modules::totalSkis > 0 && !Modules::useSkis && !Modules::useBonus &&
+           (!Tutorial() || Modules::stepGuide >= 4);
+}
+
+void Autoplay::RideBoard(GestureSynth& gestures) {
+    gestures.DoubleTap();
+    ++decisions_[4];
+    actionCooldownFrames_ = 2;
+}
+
+bool Autoplay::ClearBarrier(const HeroController& hero, GestureSynth& gestures, const Moment& now) {
+    if (!now.threat) return false;
+    const Obstacle& threat = *now.threat;
+    const float t = TimeTo(threat);
     const float drop = DropTime(hero);
-    if (threat && threat->sight == Sight::Low) {
-        const float t = TimeTo(*threat);
+    if (threat.sight == Sight::Low) {
         // Coming down from a jump too soon to jump again in time, or too
         // low to pass over: down at once, then up again from the ground.
         const bool inJump = !hero.doneJumpHero || hero.mesStartJump;
         const float feetThere = height_ + rise_ * std::max(t, 0.0f);
-        if (inJump && rise_ < 0 && !hero.isDown && t > 0 && feetThere < threat->yMax + 0.1f &&
-            t <= drop + 3.0f * lead + kJumpLead) {
+        if (inJump && rise_ < 0 && !hero.isDown && t > 0 && feetThere < threat.yMax + 0.1f &&
+            t <= drop + 3.0f * now.lead + kJumpLead) {
             Flick(gestures, SwipeDirection::Down);
-            return;
+            return true;
         }
-        if (t <= lead + kJumpLead && t > -0.1f && hero.doneJumpHero && !hero.mesStartJump) {
+        if (t <= now.lead + kJumpLead && t > -0.1f && hero.doneJumpHero && !hero.mesStartJump) {
             Flick(gestures, SwipeDirection::Up);
-            return;
+            return true;
         }
     }
-    if (threat && threat->sight == Sight::High) {
-        const float t = TimeTo(*threat);
+    if (threat.sight == Sight::High) {
         // From the air the roll starts once the runner is down.
-        if (t <= lead + kRollLead + drop && !hero.isDown) {
+        if (t <= now.lead + kRollLead + drop && !hero.isDown) {
             Flick(gestures, SwipeDirection::Down);
-            return;
+            return true;
         }
     }
+    return false;
+}
 
+bool Autoplay::DriftToRicherLane(GestureSynth& gestures, const Moment& now) {
     // Nothing pressing: drift toward the clearer, richer lane.
-    if (!moving && !rollingUnder && !holdLane) {
-        int best = lane;
-        float bestValue = LaneValue(lane, lane) + kLaneHysteresis;
-        for (int l = -1; l <= 1; ++l) {
-            if (l == lane) continue;
-            const float v = LaneValue(l, lane);
-            if (v > bestValue) {
-                bestValue = v;
-                best = l;
-            }
-        }
-        if (best != lane) {
-            const int next = lane + (best < lane ? -1 : 1);
-            float nextClear = kClearCap;
-            for (const Obstacle& o : lanes_[next + 1])
-                if (o.sight == Sight::Solid && o.zFar > -0.6f) {
-                    nextClear = TimeTo(o);
-                    break;
-                }
-            if (LaneSafeToEnter(next, true) && WayOn(next) && nextClear > 0.6f) {
-                Flick(gestures, best < lane ? SwipeDirection::Left : SwipeDirection::Right);
-                return;
-            }
+    if (now.moving || now.rollingUnder || now.holdLane) return false;
+    const int lane = now.lane;
+    int best = lane;
+    float bestValue = LaneValue(lane, lane) + kLaneHysteresis;
+    for (int l = -1; l <= 1; ++l) {
+        if (l == lane) continue;
+        const float v = LaneValue(l, lane);
+        if (v > bestValue) {
+            bestValue = v;
+            best = l;
         }
     }
+    if (best == lane) return false;
+    // One lane at a time, and only into one that leaves time to move on.
+    const int next = lane + (best < lane ? -1 : 1);
+    float nextClear = kClearCap;
+    for (const Obstacle& o : lanes_[next + 1])
+        if (o.sight == Sight::Solid && o.zFar > -0.6f) {
+            nextClear = TimeTo(o);
+            break;
+        }
+    if (!LaneSafeToEnter(next, true) || !WayOn(next) || !(nextClear > 0.6f)) return false;
+    Flick(gestures, best < lane ? SwipeDirection::Left : SwipeDirection::Right);
+    return true;
+}
 
+void Autoplay::FollowGuide(const HeroController& hero, GestureSynth& gestures, const Moment& now, double frameTime) {
     // The first run teaches the moves: do what the guide asks when the way is clear.
-    if (Tutorial() && !moving && hero.doneJumpHero && (!threat || TimeTo(*threat) > 1.2f)) {
-        if (Modules::stepGuide != lastTutorialStep_) {
-            lastTutorialStep_ = Modules::stepGuide;
-            tutorialWait_ = 0;
-        }
-        tutorialWait_ += frameTime;
-        if (tutorialWait_ < kTutorialPause) return;
+    if (!Tutorial() || now.moving || !hero.doneJumpHero || (now.threat && !(TimeTo(*now.threat) > 1.2f))) return;
+    if (Modules::stepGuide != lastTutorialStep_) {
+        lastTutorialStep_ = Modules::stepGuide;
         tutorialWait_ = 0;
-        switch (Modules::stepGuide) {
-            case 0:
-                Flick(gestures, lane > -1 ? SwipeDirection::Left : SwipeDirection::Right);
-                break;
-            case 1:
-                Flick(gestures, lane < 1 ? SwipeDirection::Right : SwipeDirection::Left);
-                break;
-            case 2:
-                Flick(gestures, SwipeDirection::Up);
-                break;
-            case 3:
-                Flick(gestures, SwipeDirection::Down);
-                break;
-            case 4:
-                gestures.DoubleTap();
-                ++decisions_[4];
-                actionCooldownFrames_ = 2;
-                break;
-            case 5: {
-                // With head starts in stock the guide ends on the head-start button.
-                Vec2 at{};
-                if (ItemButtonCentre("headStart", at)) {
-                    gestures.Tap(at);
-                    ++decisions_[5];
-                    actionCooldownFrames_ = 2;
-                }
-                break;
-            }
-            default:
-                break;
-        }
+    }
+    tutorialWait_ += frameTime;
+    if (tutorialWait_ < kTutorialPause) return;
+    tutorialWait_ = 0;
+    const int lane = now.lane;
+    switch (Modules::stepGuide) {
+        case 0:
+            Flick(gestures, lane > -1 ? SwipeDirection::Left : SwipeDirection::Right);
+            break;
+        case 1:
+            Flick(gestures, lane < 1 ? SwipeDirection::Right : SwipeDirection::Left);
+            break;
+        case 2:
+            Flick(gestures, SwipeDirection::Up);
+            break;
+        case 3:
+            Flick(gestures, SwipeDirection::Down);
+            break;
+        case 4:
+            RideBoard(gestures);
+            break;
+        case 5:
+            // With head starts in stock the guide ends on the head-start button.
+            UseHeadStart(gestures);
+            break;
+        default:
+            break;
     }
 }
 

@@ -161,10 +161,4 @@ inline bool Playing(StatusGame s) {
     return s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect;
 }
 
-// The screen centre of a named button under a dialog, or false while it is
-// not laid out on screen.
-bool ButtonCentre(ObjectHandle dialog, const char* name, Vec2& at);
-// The in-run item button of a kind ("headStart"), on screen.
-bool ItemButtonCentre(const char* code, Vec2& at);
-
 }  // namespace td::autoplay

@@ -9,6 +9,7 @@
 #include "app/AutoplayRules.h"
 #include "engine/core/DumpValue.h"
 #include "runner/GunShooterControl.h"
+#include "runner/ProjectileFire.h"
 #include "world/TerrainController.h"
 
 namespace td {

@@ -9,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIGradient.h"
 #include "engine/ui/UIRect.h"
 
 namespace td {

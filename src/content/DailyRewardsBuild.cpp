@@ -8,7 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "ui/CheckNotice.h"
+#include "ui/DailyControl.h"
 #include "ui/DailyRewards.h"
+#include "ui/FortuneWheelManager.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
 

@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "runner/GunShooterControl.h"
 #include "runner/PetController.h"
+#include "runner/ProjectileFire.h"
 #include "world/DestroyParticle.h"
 
 namespace td {
@@ -143,8 +144,6 @@ void Wings(World& w, Transform* body, float hinge, float y, float amplitude, flo
     }
 }
 
-// ---------------------------------------------------------------- pets
-
 void Chick(World& w, Transform* root) {
     const Color body = Hex(0xffd23f), beak = Hex(0xff7b00), wing = Hex(0xf4a259);
     Blocks b;
@@ -235,8 +234,6 @@ void Dragon(World& w, Transform* root) {
     });
 }
 
-// ---------------------------------------------------------------- bosses
-
 // Where a boss flies, from the runner's feet (its hover height and its
 // distance ahead, as the runner's template sets them), how high its model
 // rides above that point (clear of a train's roof), and the chest height
@@ -309,8 +306,6 @@ Vec3 Saucer(World& w, Transform* root) {
     Part(w, root, "Dome", {}, top, glass);
     return {0, -kMuzzleDrop, -kMuzzleAhead};
 }
-
-// ---------------------------------------------------------------- shot
 
 GameObject* BuildShot(World& w, Transform* root, GameObject* burst) {
     GameObject* shot = w.CreateObject("ProjectileFire", root);

@@ -58,6 +58,8 @@
 #include "ui/CheckActiveMain.h"
 #include "ui/DeactiveMessageBox.h"
 #include "ui/MenuLinks.h"
+#include "ui/MessageBonusFirst.h"
+#include "ui/MessageBuyKeys.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageConstructHero.h"
 #include "ui/PageMainGame.h"
@@ -75,8 +77,6 @@
 namespace td {
 
 namespace {
-
-// ---------------------------------------------------------------- look
 
 // The scenery set on the track decides the sky, the fog, the sun and the
 // bend; this follows the track's set as it changes.
@@ -105,8 +105,6 @@ public:
         ApplySkyLook({curve.Get(), fog.Get()}, looks[static_cast<size_t>(index)]);
     }
 };
-
-// ---------------------------------------------------------------- dialogs
 
 void BuildSaveMe(Ui& ui, GameObject* canvas) {
     GameObject* card = nullptr;
@@ -210,8 +208,6 @@ void BuildBonusFirst(Ui& ui, GameObject* canvas, PageMainGame& page) {
     Modules::bonusFirstBox = box;
 }
 
-// ---------------------------------------------------------------- sounds
-
 // Every clip field of the record gets the synthesised clip of its name
 // (the field without "audio"); the menu and run share one music bed.
 // What the loading scene registered already is kept.
@@ -258,8 +254,6 @@ void RegisterSounds(World& w) {
     set(Modules::audioPoNear, "PoNear");
     set(Modules::audioPoFar, "PoFar");
 }
-
-// ---------------------------------------------------------------- camera
 
 // The menu camera's animator, with the end of its play move bound to the
 // page's StartMainGame (the run's intro starts when the camera has swung

@@ -13,11 +13,16 @@
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/ChangeImageClick.h"
 #include "ui/MenuLinks.h"
 #include "ui/PageConstructHero.h"
+#include "ui/PreviewDrag.h"
+#include "ui/SnapScroll.h"
 #include "world/EffectUpScore.h"
 
 namespace td {

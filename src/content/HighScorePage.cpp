@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/PageHighScore.h"
 #include "world/EffectUpScore.h"
 

@@ -5,6 +5,7 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TouchSurface.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/ButtonItemBuy.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"

@@ -15,12 +15,13 @@
 #include "engine/loop/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvents.h"
+#include "engine/ui/UIGradient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "ui/ButtonPress.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
-#include "world/TriggerSwitches.h"
+#include "world/CallAniRandom.h"
 
 namespace td {
 
@@ -205,8 +206,6 @@ void BuildTitle(Ui& ui, GameObject* menu) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- icons
-
 void HeroIcon(Ui& ui, GameObject* icon) {
     ui.Disc("Head", icon, {0, 10}, 18, ink::kText);
     ui.Panel(ui.Element("Body", icon, {0.5f, 0.5f}, {30, 20}, {0, -11}), ink::kText, 10, false);
@@ -260,8 +259,6 @@ void WheelIcon(Ui& ui, GameObject* icon) {
     ui.Disc("Hub", icon, {0, 0}, 10, ink::kGold);
 }
 
-// ---------------------------------------------------------------- buttons
-
 Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonInfo info, LabelRef* caption) {
     GameObject* parent = RowOf(page, row);
     if (!parent) return nullptr;
@@ -285,8 +282,6 @@ Button* AddMenuButton(Ui& ui, PageMainGame& page, MenuRow row, MenuButtonInfo in
     if (auto* r = parent->GetComponent<MenuButtonRow>()) r->Arrange();
     return b;
 }
-
-// ---------------------------------------------------------------- menu
 
 void BuildMenu(Ui& ui, GameObject* canvas, PageMainGame& page) {
     GameObject* menu = ui.Stretch("ContainUIMenu", canvas);

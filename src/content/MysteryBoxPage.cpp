@@ -7,6 +7,7 @@
 
 #include "content/ResultScreens.h"
 #include "core/GameEnums.h"
+#include "core/ItemBonusInformation.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "ui/PageOpenMysteryBox.h"

@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "world/TriggerSwitches.h"
+#include "engine/ui/UIGradient.h"
+#include "world/DisableMe.h"
+#include "world/PlayAudioOnEnable.h"
 
 namespace td {
 

@@ -23,7 +23,7 @@
 #include "ui/PageMainGame.h"
 #include "world/HighItemsController.h"
 #include "world/PlayParticle.h"
-#include "world/RotateModels.h"
+#include "world/RotateParticleSpeed.h"
 
 namespace td {
 
@@ -80,8 +80,6 @@ GameObject* PickupEffect(World& w, Transform* parent, const char* name, const ch
     Burst(w.CreateObject("Glints", &o->transform()), 6, 1.5f, 0.5f, size * 1.6f, MinMaxColor(kCoinWhite));
     return o;
 }
-
-// ---------------------------------------------------------------- screen covers
 
 std::shared_ptr<UITexture> Texture(int width, int height, std::vector<uint8_t> rgba) {
     auto tex = std::make_shared<UITexture>();
@@ -220,8 +218,6 @@ GameObject* BonusCover(Ui& ui, GameObject* canvas) {
     cover->SetActive(false);
     return cover;
 }
-
-// ---------------------------------------------------------------- distant city
 
 GameObject* FakeCity(World& w, GameObject* rig, const WorldContent& world) {
     GameObject* city = w.CreateObject("FakeCity", &rig->transform());

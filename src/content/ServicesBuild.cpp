@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "services/CallNotifications.h"
+#include "services/IOSNotification.h"
+#include "services/NotificationManager.h"
 #include "services/RemoteServicesControl.h"
 
 namespace td {

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "ui/MessageListLanguage.h"
+#include "ui/MessageRate.h"
 #include "ui/MessageSetting.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunDialogs.h"

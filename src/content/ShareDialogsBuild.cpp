@@ -8,9 +8,14 @@
 #include "core/Modules.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
+#include "services/MessageFindOpponents.h"
+#include "services/MessageInviteFB.h"
+#include "services/MessageNetwork.h"
+#include "services/MessageShareFB.h"
 #include "services/Recorder.h"
 #include "services/ShareFacebook.h"
 #include "ui/ButtonPress.h"
+#include "ui/ButtonRoom.h"
 #include "ui/ButtonStatus.h"
 #include "ui/MessagePauseGame.h"
 #include "ui/MessageSaveMe.h"
@@ -46,8 +51,6 @@ void ShareVideoStatus(GameObject* button, Color enabled) {
     status->disableColorBackground = ink::kDisabled;
     status->Disable();
 }
-
-// ---------------------------------------------------------------- icons
 
 // Three linked dots: the share sign.
 void ShareIcon(Ui& ui, GameObject* icon) {

@@ -13,7 +13,7 @@
 #include "runner/HeroController.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CurvedController.h"
-#include "world/RotateModels.h"
+#include "world/RotateSkyBox.h"
 
 namespace td {
 

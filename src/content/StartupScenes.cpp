@@ -23,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UIGradient.h"
 #include "engine/ui/UIRect.h"
 #include "ui/AllLanguages.h"
 #include "ui/DebugController.h"

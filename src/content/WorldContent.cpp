@@ -17,7 +17,7 @@
 #include "world/CreatePoolTerrains.h"
 #include "world/ItemInformation.h"
 #include "world/MoveToMagnet.h"
-#include "world/RotateModels.h"
+#include "world/RotateQuads.h"
 #include "world/TerrainController.h"
 #include "world/TerrainInformation.h"
 

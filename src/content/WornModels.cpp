@@ -13,8 +13,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "runner/HoverboardLook.h"
 #include "runner/ItemAddHero.h"
+#include "runner/PlaySparksSkis.h"
 #include "runner/SkisController.h"
 #include "world/MagnetController.h"
 

@@ -1,6 +1,6 @@
 // The game's shared enumerations and the small records several systems pass
 // around (mission collectibles, challenge letters, scenery code lists, the
-// reward information on a mystery-box model, the reminder weekdays).
+// reminder weekdays).
 //
 // Every enumeration is stored and compared as an int (saves, data files and
 // the server all speak ints), so each one is a scoped enum over int with a
@@ -260,16 +260,6 @@ struct ListUseTerrain {
 
     ListUseTerrain() = default;
     explicit ListUseTerrain(std::vector<ObjectHandle> list) : listTerrain(std::move(list)) {}
-};
-
-// Sits on a mystery-box reward model: which item it grants, which line of
-// the information text goes with it, and the range the amount is drawn from.
-class ItemBonusInformation : public Component {
-    TD_COMPONENT(ItemBonusInformation)
-public:
-    int codeItem = 0;
-    int indexInfo = 0;
-    Vec2 valueItem{};
 };
 
 // One weekday of the reminder schedule.

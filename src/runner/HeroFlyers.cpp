@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "runner/GunShooterControl.h"
 #include "runner/HeroController.h"
+#include "runner/ProjectileFire.h"
 
 namespace td {
 
@@ -75,8 +76,6 @@ void HeroController::RunBossFly() {
                                       Random::Range(const_SpaceZBoss - kBossWanderZ, const_SpaceZBoss + kBossWanderZ)};
     boss->transform().SetPosition(MoveTowards(boss->transform().position(), target, kBossStep));
 }
-
-// ---------------------------------------------------------------- links and dump
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Label.h"
 #include "runner/CameraController.h"
 #include "runner/HeroController.h"
-#include "runner/HoverboardLook.h"
+#include "runner/PlaySparksSkis.h"
 #include "runner/WornItems.h"
 #include "world/HighItemsController.h"
 #include "world/ItemInformation.h"
@@ -54,8 +54,6 @@ void Reward(int kind, int amount) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- links
-
 void ConnectPowerUps(bool overwrite) {
     const bool all = overwrite;
     if (all || !Links::useSkis) Links::useSkis = [](HeroController& h) { h.UseSkisNow(); };
@@ -71,8 +69,6 @@ void ConnectPowerUps(bool overwrite) {
             if (auto* sparks = board.GetComponentInChildren<PlaySparksSkis>(true)) sparks->PlayParticle(leftSide);
         };
 }
-
-// ---------------------------------------------------------------- pick-up handler
 
 void HeroController::OnTriggerEnter(Collider* other) {
     if (onlyShowMenu > 0 || !other || Modules::statusGame != StatusGame::play) return;
@@ -145,8 +141,6 @@ void HeroController::OnTriggerEnter(Collider* other) {
     if (k != TypeItems::trampoline && k != TypeItems::roadBonus) pick->SetActive(false);
     RunFunctionItem(k, at.x, false);
 }
-
-// ---------------------------------------------------------------- effects
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
     const ObjectHandle self = gameObject();
@@ -349,8 +343,6 @@ void HeroController::RemoveEffectItemFly() {
     }
 }
 
-// ---------------------------------------------------------------- hoverboard
-
 bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !FlightActive(); }
 
 void HeroController::UseSkisNow() {
@@ -402,8 +394,6 @@ void HeroController::UseSkisNow() {
     }
     ResetDown(false, false);
 }
-
-// ---------------------------------------------------------------- removers
 
 void HeroController::RemoveSkisItem(bool setAni) {
     Modules::useSkis = false;
@@ -470,8 +460,6 @@ bool HeroController::FlightPanelOpen() const {
     return (Modules::useRocket && Links::flightPanelOpen(TypeItems::jetpack)) ||
            (Modules::useCable && Links::flightPanelOpen(TypeItems::hoverbike));
 }
-
-// ---------------------------------------------------------------- running styles
 
 void HeroController::SetAniAddMagnet() {
     switch (typeAniRun) {
@@ -617,8 +605,6 @@ void HeroController::SetAniAfterFall() {
         typeAniRun = Modules::useMagnet ? TypeAniRun::runMagnet : TypeAniRun::runNormal;
     }
 }
-
-// ---------------------------------------------------------------- head-start lock
 
 void HeroController::CheckCeintBlock() {
     if (Modules::statusGame != StatusGame::play || Tutorial() || Modules::useBonus) return;

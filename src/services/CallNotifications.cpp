@@ -84,11 +84,4 @@ void CallNotifications::Start() {
 
 void CallNotifications::Update() { Services::Notifications().Tick(); }
 
-void NotificationManager::Awake() {
-    PreferenceStore& prefs = Services::Preferences();
-    prefs.SetInt("CountShowAds_Win", 0);
-    prefs.SetInt("CountShowAds_Shop", 0);
-    if (!prefs.Save()) TD_LOG_WARN("prefs", "could not store the advertising counters");
-}
-
 }  // namespace td

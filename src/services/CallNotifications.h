@@ -1,8 +1,6 @@
 // Reminders on the device: the come-back reminder, scheduled afresh at
 // every start a few days ahead on a weekday and at a clock time of the
-// weekly table; and the two components of the reminder service that only
-// reset the advertising counters (NotificationManager) or do nothing at all
-// (IOSNotification).
+// weekly table.
 #pragma once
 
 #include <string>
@@ -37,25 +35,6 @@ public:
     // The table entry of the day `m` and `extraDays` land on; -1 when the
     // table has none.
     int EntryOfDay(int m, int extraDays) const;
-};
-
-// Resets the advertising counters at every start; nothing else.
-class NotificationManager : public Component {
-    TD_COMPONENT(NotificationManager)
-public:
-    bool _checknotification = false;
-    void Awake() override;
-};
-
-// The other platform's reminder calls: none of them has an effect here.
-class IOSNotification : public Component {
-    TD_COMPONENT(IOSNotification)
-public:
-    void RegisterForNotif() {}
-    void ScheduleNotification(int longDelay, int repeat, const std::string& title, const std::string& message) {
-        (void)longDelay, (void)repeat, (void)title, (void)message;
-    }
-    void CancelNotifications() {}
 };
 
 // A clock time of the table ("18:30", "18:30:00", "6:30 PM"): seconds since

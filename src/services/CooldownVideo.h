@@ -6,8 +6,6 @@
 // closes the dialog.
 #pragma once
 
-#include <string>
-
 #include "core/GameEnums.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -44,20 +42,6 @@ protected:
         TYPE_REWARD_VIDEO reward;
     };
     virtual Kind Which() const = 0;
-};
-
-class CooldownKey : public CooldownVideo {
-    TD_COMPONENT(CooldownKey)
-protected:
-    Kind Which() const override { return {"GetKey", "menuGetKeys", "menuNoteKeys", "Key", TYPE_REWARD_VIDEO::KEY}; }
-};
-
-class CooldownSkis : public CooldownVideo {
-    TD_COMPONENT(CooldownSkis)
-protected:
-    Kind Which() const override {
-        return {"GetSkis", "menuGetHoverboard", "menuNoteHoverboard", "Skis", TYPE_REWARD_VIDEO::SKIS};
-    }
 };
 
 }  // namespace td

@@ -9,7 +9,7 @@ namespace td {
 
 namespace {
 LoadListEnemy* g_main = nullptr;
-}
+}  // namespace
 
 LoadListEnemy* LoadListEnemy::Main() { return g_main; }
 
@@ -76,9 +76,5 @@ void EnsureCountryCode(const std::string& key) {
     const std::string code = SaveLoadData::LoadData(key, true);
     if (code.empty() || code == "Null") SaveLoadData::SaveData(key, "US", true);
 }
-
-void GetCountryPlayer::Start() { EnsureCountryCode(nameVarCodeCountry); }
-
-std::string GetCountryPlayer::ToCountryCode(int /*language*/) { return "US"; }
 
 }  // namespace td

@@ -3,8 +3,6 @@
 // fetched; every entry at or above the best score becomes a rival. The rival
 // panel of the run takes them from the end of the lists (the lowest score
 // still above the best first).
-//
-// GetCountryPlayer makes sure a country code is stored for those requests.
 #pragma once
 
 #include <optional>
@@ -39,16 +37,6 @@ public:
     void OnDisable() override;
     // A world torn down calls no OnDisable: the lookup must not outlive us.
     ~LoadListEnemy() override;
-};
-
-class GetCountryPlayer : public Component {
-    TD_COMPONENT(GetCountryPlayer)
-public:
-    std::string nameVarCodeCountry = "CodeCountry";
-
-    void Start() override;
-    // The country chosen for a language: "US" for every language for now.
-    static std::string ToCountryCode(int language);
 };
 
 // Stores "US" under the key when nothing (or "Null") is stored there.

@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "platform/Services.h"
+#include "ui/CheckNotice.h"
 #include "ui/DailyRewards.h"
 
 namespace td {

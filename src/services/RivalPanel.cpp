@@ -1,49 +1,22 @@
 #include "services/RivalPanel.h"
 
-#include <cmath>
-
 #include "core/Modules.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "services/AvatarImages.h"
+#include "services/RivalParts.h"
+#include "services/RunEffectViewEnemy.h"
 #include "ui/AllLanguages.h"
 #include "world/TerrainController.h"
 
 namespace td {
 
+using namespace rival_parts;
+
 namespace {
-
 RivalPanel* g_main = nullptr;
-
-GameObject* Panel() { return Modules::panelHighScoreNow.Get(); }
-
-Image* ChildImage(GameObject* o, const char* name) {
-    Transform* t = o ? o->transform().Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<Image>() : nullptr;
-}
-
-Label* ChildLabel(GameObject* o, const char* name) {
-    Transform* t = o ? o->transform().Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<Label>() : nullptr;
-}
-
-void ShowAvatar(GameObject* o, std::shared_ptr<const Sprite> s) {
-    if (Image* img = ChildImage(o, "Avatar")) img->sprite = std::move(s);
-}
-
-void ShowName(GameObject* o, const std::string& name) {
-    if (Label* l = ChildLabel(o, "TextHighScore")) l->SetText(name);
-}
-
-std::string HighScoreText() { return AllLanguages::Text("playHighScore", Modules::indexLanguage); }
-
-float& OldTime(RivalPanel& p, bool effect) {
-    if (TerrainController* t = TerrainController::Main()) return effect ? t->oldTimeEffect : t->oldTimeLoad;
-    return effect ? p.oldTimeEffect : p.oldTimeLoad;
-}
-
 }  // namespace
 
 std::string UpperName(const std::string& name) {
@@ -161,12 +134,11 @@ void RivalPanel::LoadImage(const std::string& url, bool limited) {
     const float now = Time::time();
     if (limited && now - last < 0.2f) return;
     last = now;
+    // A picture that never comes leaves the stand-in up.
     FetchAvatar(*this, url, [](std::shared_ptr<const Sprite> s) {
-        if (GameObject* panel = Panel()) ShowAvatar(panel, std::move(s));
+        if (GameObject* panel = Panel()) ShowAvatar(panel, s ? std::move(s) : Modules::iconAvatarNull.sprite);
     });
 }
-
-// ---------------------------------------------------------------- duel view
 
 WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore) {
     WinMilestone m;
@@ -178,56 +150,6 @@ WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore) {
     else if (totalWinAfter >= 30 && totalWinAfter <= 100 && bonusWinBefore < 3)
         m = {bonusWinBefore == 0 ? 16000 : bonusWinBefore == 1 ? 15000 : 10000, 30, 3};
     return m;
-}
-
-void RunEffectViewEnemy::ResetView() {
-    if (GameObject* a = avatarEnemy.Get())
-        if (auto* img = a->GetComponent<Image>())
-            img->sprite =
-                Modules::fbEnemyAvatar.sprite ? Modules::fbEnemyAvatar.sprite : Modules::iconAvatarNull.sprite;
-    if (GameObject* c = imageCheck.Get())
-        if (auto* img = c->GetComponent<Image>()) img->sprite = nullptr;
-    if (GameObject* l = imageLoading.Get()) l->SetActive(true);
-    statusRun = false;
-}
-
-void RunEffectViewEnemy::StartView(bool gameWin) {
-    if (statusRun) return;
-    statusRun = true;
-    Label* text = textMessage.Get();
-    if (gameWin) {
-        if (text) text->SetText("YOU\nWIN"), text->color = colorWin;
-        Modules::winNow += 1;
-        mesWin = true;
-        stringTitle.clear();
-        bonusCoins = 0;
-        if (Modules::totalWin < 100) {
-            Modules::totalWin += 1;
-            const WinMilestone m = MilestoneForWin(Modules::totalWin, Modules::bonusWin);
-            if (m.bonusCoins > 0) {
-                Modules::bonusWin = m.bonusWinAfter;
-                std::string title = AllLanguages::Text("playWinXTimes", Modules::indexLanguage);
-                const size_t q = title.find('?');
-                if (q != std::string::npos) title.replace(q, 1, std::to_string(m.title));
-                stringTitle = title;
-                bonusCoins = m.bonusCoins;
-            }
-            Modules::SaveBonusWinFirst();
-        }
-    } else {
-        if (text) text->SetText("YOU\nLOSE"), text->color = colorLose;
-        Modules::loseNow += 1;
-        mesWin = false;
-    }
-    Modules::PlayAudioClipFree(Modules::audioShowMessage, false);
-}
-
-void RunEffectViewEnemy::HideEffect() {
-    gameObject()->SetActive(false);
-    if (GameObject* panel = Panel()) panel->SetActive(true);
-    if (GameObject* holder = Modules::parentResultOnline.Get()) holder->SetActive(true);
-    if (GameObject* box = Modules::resultOnlineBox.Get()) box->SetActive(true);
-    Modules::startViewOnline = false;
 }
 
 }  // namespace td

@@ -2,10 +2,6 @@
 // (the rivals loaded before the run), a countdown of the points still
 // missing, and a short pop-up each time the runner passes one. Set up one
 // second into the run; updated after every frame while shown.
-//
-// The duel view that can take the panel's place (RunEffectViewEnemy) stays
-// dormant: nothing starts an online duel yet, but its operations are here
-// for the feature that will.
 #pragma once
 
 #include <memory>
@@ -64,28 +60,5 @@ struct WinMilestone {
     int bonusWinAfter = 0;
 };
 WinMilestone MilestoneForWin(int totalWinAfter, int bonusWinBefore);
-
-class RunEffectViewEnemy : public Component {
-    TD_COMPONENT(RunEffectViewEnemy)
-public:
-    ComponentRef<Label> textMessage;
-    Color colorWin{0, 1, 0, 1};
-    Color colorLose{1, 0, 0, 1};
-    ObjectHandle avatarEnemy, imageCheck, imageLoading;
-    bool statusRun = false;
-    bool mesWin = true;
-    std::string stringTitle;
-    int bonusCoins = 0;
-
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(textMessage.object);
-        v(avatarEnemy);
-        v(imageCheck);
-        v(imageLoading);
-    }
-    void ResetView();
-    void StartView(bool gameWin);
-    void HideEffect();
-};
 
 }  // namespace td

@@ -1,26 +1,31 @@
 #include "services/ShareFacebook.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Links.h"
 #include "core/Modules.h"
-#include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "platform/Services.h"
+#include "services/MessageInviteFB.h"
+#include "services/MessageNetwork.h"
+#include "services/MessageShareFB.h"
 #include "services/Recorder.h"
+#include "services/ShareDialogParts.h"
 #include "ui/ButtonStatus.h"
 #include "ui/MessagePauseGame.h"
+#include "ui/MessageRoom.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunDialogs.h"
 #include "ui/RunSupport.h"
 
 namespace td {
+
+using namespace share_dialogs;
 
 std::string ShareLinks::feedDialog = "https://www.facebook.com/dialog/feed?app_id=";
 std::string ShareLinks::appId = "tarvelo-dash";
@@ -36,15 +41,12 @@ namespace {
 
 constexpr const char* kGameTitle = "Tarvelo Dash";
 
-void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
-
-// The dialogs close on the back key, except on the frame they opened
-// (the key that opened nothing must not close them at once).
-template <class T>
-void BackKeyCloses(T& dialog, long long shownFrame) {
-    if (Time::frameCount() == shownFrame) return;
-    if (BackKeyPressed() && dialog.gameObject()->activeInHierarchy()) dialog.ButtonCloseClick();
+std::string ScoreText(float score) {
+    // Whole points, halves to the even neighbour.
+    return std::to_string(static_cast<long long>(std::nearbyint(std::max(0.0f, score))));
 }
+
+}  // namespace
 
 void OpenFeedDialog(const SharePost& post) {
     ShareState::lastPost = post;
@@ -52,18 +54,6 @@ void OpenFeedDialog(const SharePost& post) {
     ++ShareState::posts;
     Services::WebBrowser().OpenUrl(ShareState::lastAddress);
 }
-
-std::string ScoreText(float score) {
-    // Whole points, halves to the even neighbour.
-    return std::to_string(static_cast<long long>(std::nearbyint(std::max(0.0f, score))));
-}
-
-void SetLabel(ObjectHandle holder, const std::string& text) {
-    if (GameObject* o = holder.Get())
-        if (auto* l = o->GetComponent<Label>()) l->SetText(text);
-}
-
-}  // namespace
 
 std::string EncodeQueryValue(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -110,8 +100,6 @@ std::string FeedDialogAddress(const SharePost& post) {
     return a;
 }
 
-// ---------------------------------------------------------------- sharing
-
 bool CheckReceivedFB() {
     const TextList& unlocked = Modules::listHeroUnlock;
     return std::find(unlocked.begin(), unlocked.end(), Modules::codeHeroReward) != unlocked.end();
@@ -131,8 +119,6 @@ void SetStatusButShareVideo(ObjectHandle objButton) {
     else
         status->Disable();
 }
-
-// ---------------------------------------------------------------- the main page's buttons
 
 void PageMainGame::ButtonShareFacebook() {
     Click();
@@ -185,146 +171,6 @@ void PageMainGame::RefreshShareVideoButtons() {
     if (GameObject* o = Modules::mesSaveMeBox.Get())
         if (auto* m = o->GetComponent<MessageSaveMe>()) SetStatusButShareVideo(m->butShareVideo);
 }
-
-// ---------------------------------------------------------------- share dialog
-
-void MessageShareFB::VisitReferences(ReferenceVisitor& v) {
-    v(textTitle.object);
-    v(textNote.object);
-    v(textButton.object);
-}
-
-void MessageShareFB::StartShowMessage() {
-    shownFrame_ = Time::frameCount();
-    run::SetLanguageText(textTitle, "menuShare");
-    run::SetLanguageText(textNote, "menuNoteShare", true);
-    run::SetLanguageText(textButton, "menuButtonShare");
-}
-
-void MessageShareFB::Update() { BackKeyCloses(*this, shownFrame_); }
-
-void MessageShareFB::ButtonShareClick() {
-    ClickShareFB();
-    ButtonCloseClick();
-}
-
-void MessageShareFB::ButtonCloseClick() {
-    run::FireTrigger(gameObject(), "TriClose");
-    Click();
-}
-
-// ---------------------------------------------------------------- invite dialog
-
-void MessageInviteFB::VisitReferences(ReferenceVisitor& v) {
-    v(textTitle.object);
-    v(textNote.object);
-    v(textButton.object);
-}
-
-void MessageInviteFB::StartShowMessage() {
-    shownFrame_ = Time::frameCount();
-    run::SetLanguageText(textTitle, "menuTitleInvite");
-    run::SetLanguageText(textNote, "menuNoteInvite", true);
-    run::SetLanguageText(textButton, "menuButtonInvite");
-}
-
-void MessageInviteFB::Update() { BackKeyCloses(*this, shownFrame_); }
-
-void MessageInviteFB::ButtonInviteClick() {
-    OpenFeedDialog(ComposeInvitePost());
-    ButtonCloseClick();
-}
-
-void MessageInviteFB::ButtonCloseClick() {
-    run::FireTrigger(gameObject(), "TriClose");
-    Click();
-}
-
-// ---------------------------------------------------------------- finding opponents
-
-void MessageFindOpponents::VisitReferences(ReferenceVisitor& v) {
-    v(textTitle.object);
-    v(textName.object);
-    v(textButton.object);
-    v(networkBox);
-}
-
-void MessageFindOpponents::StartShowMessage() {
-    shownFrame_ = Time::frameCount();
-    run::SetLanguageText(textTitle, "menuFindOpponents");
-    run::SetText(textName, Modules::namePlayOnline);
-    run::SetLanguageText(textButton, "menuOnline");
-}
-
-void MessageFindOpponents::Update() {
-    // The page opens this dialog without preparing it: it fills itself on
-    // the first frame it shows.
-    if (shownFrame_ < 0) StartShowMessage();
-    if (run::IsActive(networkBox)) return;  // the rooms over it take the back key
-    BackKeyCloses(*this, shownFrame_);
-}
-
-void MessageFindOpponents::ButtonRoomsClick() {
-    Click();
-    GameObject* box = networkBox.Get();
-    if (!box) return;
-    box->SetActive(true);
-    if (auto* n = box->GetComponent<MessageNetwork>()) n->StartShowMessage();
-    run::FireTrigger(networkBox, "TriOpen");
-}
-
-void MessageFindOpponents::ButtonCloseClick() {
-    shownFrame_ = -1;
-    run::FireTrigger(gameObject(), "TriClose");
-    Click();
-}
-
-// ---------------------------------------------------------------- rooms
-
-void MessageNetwork::VisitReferences(ReferenceVisitor& v) {
-    v(textTitle.object);
-    v(roomBox);
-}
-
-void MessageNetwork::StartShowMessage() {
-    shownFrame_ = Time::frameCount();
-    run::SetLanguageText(textTitle, "menuOnline");
-}
-
-void MessageNetwork::Update() {
-    if (run::IsActive(roomBox)) {
-        // The room over the list takes the back key: it closes first.
-        if (BackKeyPressed() && Time::frameCount() != shownFrame_)
-            if (GameObject* o = roomBox.Get())
-                if (auto* room = o->GetComponent<MessageRoom>()) room->ButtonClose();
-        return;
-    }
-    BackKeyCloses(*this, shownFrame_);
-}
-
-void MessageNetwork::ButtonJoinSelect(const std::string& nameRoom) {
-    shownFrame_ = Time::frameCount();
-    GameObject* box = roomBox.Get();
-    if (!box) return;
-    box->SetActive(true);
-    run::FireTrigger(roomBox, "TriOpen");
-    if (auto* room = box->GetComponent<MessageRoom>()) {
-        SetLabel(room->textTitleMessage, nameRoom);
-        // The player waits alone: there is no opponent to start against yet.
-        SetLabel(room->nameCompetitor, Modules::namePlayOnline);
-        if (GameObject* start = room->butStart.Get()) {
-            if (auto* status = start->GetComponent<ButtonStatus>()) status->Disable();
-            if (auto* button = start->GetComponent<Button>()) button->interactable = false;
-        }
-    }
-}
-
-void MessageNetwork::ButtonCloseClick() {
-    run::FireTrigger(gameObject(), "TriClose");
-    Click();
-}
-
-// ---------------------------------------------------------------- connection
 
 void ConnectSharing() {
     Links::setStatusButShareVideo = [](ObjectHandle button) { SetStatusButShareVideo(button); };

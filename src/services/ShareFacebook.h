@@ -1,8 +1,7 @@
 // Sharing the game on the social network: the post the menu composes (the
 // player's best score in their language), the network's web feed dialog
-// that publishes it, the share and invite dialogs, and the share-video
-// buttons' state. Also the online dialogs of the menu: finding opponents
-// and the list of rooms.
+// that publishes it, and the share-video buttons' state. The dialogs that use
+// it (share, invite, opponents, rooms) have files of their own.
 #pragma once
 
 #include <string>
@@ -55,6 +54,9 @@ SharePost ComposeInvitePost();
 // The feed dialog's address for a post, its parts in the network's order.
 std::string FeedDialogAddress(const SharePost& post);
 
+// Opens the feed dialog for a post in the browser and keeps it as the last one.
+void OpenFeedDialog(const SharePost& post);
+
 // Character codeHeroReward is already unlocked.
 bool CheckReceivedFB();
 // Composes the best score's post in the current language and publishes it
@@ -66,75 +68,6 @@ void ClickShareFB();
 void ClickShareFBOld();
 // The button's ButtonStatus: enabled while a recorded video can be shared.
 void SetStatusButShareVideo(ObjectHandle objButton);
-
-// The share dialog: a title, the note and the share button.
-class MessageShareFB : public Component {
-    TD_COMPONENT(MessageShareFB)
-public:
-    LabelRef textTitle, textNote, textButton;
-
-    void VisitReferences(ReferenceVisitor& v) override;
-    void Update() override;
-    void StartShowMessage();
-    void ButtonShareClick();
-    void ButtonCloseClick();
-
-private:
-    long long shownFrame_ = -1;
-};
-
-// The invite dialog: a title, the note (with the coins per friend) and the
-// invite button, which opens the feed dialog with the invitation.
-class MessageInviteFB : public Component {
-    TD_COMPONENT(MessageInviteFB)
-public:
-    LabelRef textTitle, textNote, textButton;
-
-    void VisitReferences(ReferenceVisitor& v) override;
-    void Update() override;
-    void StartShowMessage();
-    void ButtonInviteClick();
-    void ButtonCloseClick();
-
-private:
-    long long shownFrame_ = -1;
-};
-
-// Finding opponents: the player's name online and the way to the rooms.
-class MessageFindOpponents : public Component {
-    TD_COMPONENT(MessageFindOpponents)
-public:
-    LabelRef textTitle, textName, textButton;
-    ObjectHandle networkBox;  // the list of rooms
-
-    void VisitReferences(ReferenceVisitor& v) override;
-    void Update() override;
-    void StartShowMessage();
-    // Opens the list of rooms over this dialog.
-    void ButtonRoomsClick();
-    void ButtonCloseClick();
-
-private:
-    long long shownFrame_ = -1;
-};
-
-// The list of rooms: each room button sends its join request here; the
-// room dialog then shows the room and the player waiting in it.
-class MessageNetwork : public Component {
-    TD_COMPONENT(MessageNetwork)
-public:
-    LabelRef textTitle;
-    ObjectHandle roomBox;  // the room dialog (MessageRoom)
-
-    void VisitReferences(ReferenceVisitor& v) override;
-    void Update() override;
-    void StartShowMessage();
-    void ButtonJoinSelect(const std::string& nameRoom);
-    void ButtonCloseClick();
-
-private:
-    long long shownFrame_ = -1;
-};
 
 // Connects the share-video refresh of the run's dialogs and fills the share
 // links that are still empty.

@@ -9,7 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIEvents.h"
 

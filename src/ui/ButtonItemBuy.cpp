@@ -89,6 +89,8 @@ ObjectHandle CallButtonItemBuy(float pointX, float pointY, const ImageRef& iconB
     }
     GameObject* button = templ->world().Instantiate(templ, {pointX, pointY, 0}, Quat::Identity());
     button->MarkPrefab(false);
+    // Named by its kind, as its icon shows it: "ItemButton_headStart".
+    button->SetName("ItemButton_" + codeItem);
     button->SetActive(true);
     button->transform().SetParent(&holder->transform(), false);
     auto* buy = button->GetComponent<ButtonItemBuy>();

@@ -2,11 +2,11 @@
 
 #include "core/Links.h"
 #include "core/Modules.h"
-#include "engine/core/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRect.h"
+#include "ui/MessageTimeCount.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunDialogs.h"
 #include "ui/RunSupport.h"
@@ -25,18 +25,12 @@ void BankRunAndGoHome() {
     Modules::SaveCoin();
 }
 
-namespace {
-
-void GoHome(GameObject* dialog) {
+void LeaveRunFrom(GameObject* dialog) {
     BankRunAndGoHome();
     if (dialog) dialog->SetActive(false);
     Modules::autoTapPlay = false;
     if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------- pause
 
 void MessagePauseGame::VisitReferences(ReferenceVisitor& v) {
     v(countTimeResume);
@@ -84,68 +78,7 @@ void MessagePauseGame::ButtonCloseClick() {
 
 void MessagePauseGame::ButtonHomeClick() {
     Time::SetTimeScale(1);
-    GoHome(gameObject());
-}
-
-// ---------------------------------------------------------------- resume count-down
-
-void MessageTimeCount::VisitReferences(ReferenceVisitor& v) {
-    v(effectTimeShow);
-    v(textStartIn.object);
-}
-
-void MessageTimeCount::StartCount() {
-    run::SetLanguageText(textStartIn, "playStartIn");
-    GameObject* templ = effectTimeShow.Get();
-    if (!templ) {
-        TD_LOG_WARN("dialog", "the count-down has no number to show; the game goes on at once");
-        Time::SetTimeScale(1);
-        gameObject()->SetActive(false);
-        return;
-    }
-    GameObject* number = gameObject()->world().Instantiate(templ, &transform());
-    number->transform().SetLocalPosition(pointShow);
-    number->transform().SetLocalRotation(Quat{});
-    if (auto* rect = number->GetComponent<UIRect>()) rect->anchoredPosition = {pointShow.x, pointShow.y};
-    if (auto* count = number->GetComponent<UpdateCountTime>()) {
-        count->parentMe = gameObject();
-        count->timeBegin = numberBegin;
-    }
-    number->MarkPrefab(false);
-    number->SetActive(true);
-}
-
-// ---------------------------------------------------------------- online result
-
-void MessageResultOnline::ShowMessageBox() { run::SetLanguageText(textButOkay, "playBonusButton"); }
-
-void MessageResultOnline::ButtonOkayClick() { GoHome(gameObject()); }
-
-// ---------------------------------------------------------------- rooms
-
-void MessageRoom::VisitReferences(ReferenceVisitor& v) {
-    v(textTitleMessage);
-    v(nameCompetitor);
-    v(butKick);
-    v(butStart);
-}
-
-void MessageRoom::ButtonKick() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
-
-void MessageRoom::ButtonClose() {
-    // A close that left the dialog standing would trap the player in it.
-    run::FireTrigger(gameObject(), "TriClose");
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
-}
-
-void ButtonRoom::ClickButton() {
-    GameObject* receiver = networkManagerBox.Get();
-    if (!receiver) return;
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
-    if (Links::joinRoom)
-        Links::joinRoom(*receiver, nameRoom);
-    else
-        TD_LOG_INFO("dialog", "join request for room '%s' (no receiver)", nameRoom.c_str());
+    LeaveRunFrom(gameObject());
 }
 
 }  // namespace td

@@ -1,25 +1,15 @@
-// The second-chance dialog, the not-enough-keys dialog and the first-play
-// bonus dialog.
 #include "ui/MessageSaveMe.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
+#include "ui/MessageBuyKeys.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"
 
 namespace td {
-
-namespace {
-
-ObjectHandle OwnObject(const Component& c) { return c.gameObject(); }
-
-}  // namespace
-
-// ---------------------------------------------------------------- second chance
 
 void MessageSaveMe::VisitReferences(ReferenceVisitor& v) {
     v(iconCooldown.object);
@@ -53,7 +43,7 @@ void MessageSaveMe::FixedUpdate() {
     // The offer has run out.
     mesShow = false;
     DeclineSecondChance();
-    run::SetActive(OwnObject(*this), false);
+    run::SetActive(ObjectHandle(gameObject()), false);
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {
@@ -66,7 +56,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
         if (GameObject* box = Modules::mesNotEnoughKey.Get())
             if (auto* buy = box->GetComponent<MessageBuyKeys>()) buy->StartShowMessage();
     }
-    run::FireTrigger(OwnObject(*this), "TriClose");
+    run::FireTrigger(ObjectHandle(gameObject()), "TriClose");
     mesShow = false;
     tunTime = 0;
 }
@@ -77,7 +67,7 @@ void MessageSaveMe::PanelOutsideClick() {
     if (!mesShow) return;
     mesShow = false;
     DeclineSecondChance();
-    run::SetActive(OwnObject(*this), false);
+    run::SetActive(ObjectHandle(gameObject()), false);
 }
 
 bool OpenSaveMeBox() {
@@ -95,39 +85,6 @@ void DeclineSecondChance() {
         Modules::ShowBonusFirst();
     else
         Modules::HandleGameOver();
-}
-
-// ---------------------------------------------------------------- not enough keys
-
-void MessageBuyKeys::StartShowMessage() {
-    if (PageMainGame* page = PageMainGame::Main()) {
-        const float price = std::pow(2.0f, static_cast<float>(Modules::timeSaveMe));
-        run::SetText(page->textNeedKeys,
-                     run::LanguageText("playKeyNeed") + " " + std::to_string(static_cast<int>(std::nearbyint(price))));
-        run::SetText(page->textTotalKeySave, std::to_string(Modules::totalKey));
-    }
-}
-
-void MessageBuyKeys::ButtonApply() {
-    if (!Modules::HandleReborn()) {
-        Modules::PlayAudioClipFree(Modules::audioButton, false);
-        DeclineSecondChance();
-    }
-    run::SetActive(OwnObject(*this), false);
-}
-
-void MessageBuyKeys::ButtonCancel() {
-    DeclineSecondChance();
-    run::SetActive(OwnObject(*this), false);
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
-}
-
-// ---------------------------------------------------------------- first-play bonus
-
-void MessageBonusFirst::ButtonCloseBox() {
-    run::SetActive(OwnObject(*this), false);
-    Modules::HandleGameOver();
-    Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
 }  // namespace td

@@ -1,7 +1,5 @@
-// The run dialogs around a crash: the second chance bought with keys (with
-// its count-down), the not-enough-keys dialog, and the one-time first-play
-// bonus. One instance of each, registered in Modules as mesSaveMeBox,
-// mesNotEnoughKey and bonusFirstBox.
+// The second chance after a crash, bought with keys, with its count-down.
+// One instance, registered in Modules as mesSaveMeBox.
 #pragma once
 
 #include "core/ModulesFields.h"
@@ -35,22 +33,6 @@ public:
     void ButtonSaveMeClick();
     // A touch outside the dialog: the offer is declined.
     void PanelOutsideClick();
-};
-
-// Not enough keys for the second chance: retry or give up.
-class MessageBuyKeys : public Component {
-    TD_COMPONENT(MessageBuyKeys)
-public:
-    void StartShowMessage();
-    void ButtonApply();
-    void ButtonCancel();
-};
-
-// The first-play bonus (5000 coins and a board), shown once per profile.
-class MessageBonusFirst : public Component {
-    TD_COMPONENT(MessageBonusFirst)
-public:
-    void ButtonCloseBox();
 };
 
 // The runner's crash opens the offer this way, after its crash delay: only

@@ -1,6 +1,5 @@
 #include "ui/MessageSetting.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/Modules.h"
@@ -11,41 +10,19 @@
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
 #include "ui/MessageListLanguage.h"
+#include "ui/MessageRate.h"
 #include "ui/PageMainGame.h"
 #include "ui/ProfileLoad.h"
 #include "ui/RunDialogs.h"
 #include "ui/RunSupport.h"
+#include "ui/SettingTexts.h"
 
 namespace td {
 
 std::string SettingLinks::privacyPolicy = "https://tarvelo-dash.example/privacy";
 std::string SettingLinks::storePage = "https://tarvelo-dash.example/store";
 
-namespace {
-
-const char* OnOff(int setting) { return setting == 1 ? "menuOn" : "menuOff"; }
-
-const char* EffectLevel(int level) {
-    if (level == 2) return "menuLow";
-    if (level == 1) return "menuMedium";
-    return "menuHigh";
-}
-
-// A value written in the language's first font, like every label here.
-void SetPlainText(const LabelRef& label, std::string text) {
-    Label* l = label.Get();
-    if (!l) return;
-    l->SetText(std::move(text));
-    const auto& fonts = AllLanguages::listFontLangA;
-    const int i = Modules::indexLanguage;
-    if (i >= 0 && i < static_cast<int>(fonts.size())) l->font = fonts[static_cast<size_t>(i)];
-}
-
-void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
-
-}  // namespace
-
-// ---------------------------------------------------------------- settings
+using namespace setting_texts;
 
 void MessageSetting::VisitReferences(ReferenceVisitor& v) {
     for (LabelRef* l :
@@ -174,36 +151,11 @@ void MessageSetting::ButtonQuitGame() {
     if (Engine* e = Engine::Current()) e->Quit();
 }
 
-// ---------------------------------------------------------------- rate prompt
-
-void MessageRate::VisitReferences(ReferenceVisitor& v) {
-    v(textTitle.object);
-    v(textNote.object);
-    v(textButton.object);
-}
-
-void MessageRate::StartShowMessage() {
-    shownFrame_ = Time::frameCount();
-    run::SetLanguageText(textTitle, "menuRate");
-    run::SetLanguageText(textNote, "menuNoteRate", true);
-    run::SetLanguageText(textButton, "menuButtonRate");
-}
-
-void MessageRate::Update() {
-    if (Time::frameCount() == shownFrame_) return;
-    if (BackKeyPressed() && gameObject()->activeInHierarchy()) ButtonCloseClick();
-}
-
 void MessageRate::ButtonRateClick() {
     Services::WebBrowser().OpenUrl(SettingLinks::storePage);
     Modules::clickRate = 1;
     Modules::SaveRateGame();
     run::FireTrigger(gameObject(), "TriClose");
-}
-
-void MessageRate::ButtonCloseClick() {
-    run::FireTrigger(gameObject(), "TriClose");
-    Click();
 }
 
 }  // namespace td

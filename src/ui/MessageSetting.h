@@ -1,4 +1,4 @@
-// The settings dialog and the rate prompt.
+// The settings dialog.
 //
 // Every change is applied at once (music volume on the running loop,
 // sensitivity on the swipe thresholds, the curved-world object shown or
@@ -12,7 +12,6 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "ui/ProfileLoad.h"
 
 namespace td {
 
@@ -56,23 +55,6 @@ public:
 
 private:
     long long shownFrame_ = -1;  // the back key that opened the dialog must not close it
-};
-
-class MessageRate : public Component {
-    TD_COMPONENT(MessageRate)
-public:
-    LabelRef textTitle, textNote, textButton;
-
-    void VisitReferences(ReferenceVisitor& v) override;
-    void Update() override;
-
-    void StartShowMessage();
-    // Opens the store page and remembers for good that the player rated.
-    void ButtonRateClick();
-    void ButtonCloseClick();
-
-private:
-    long long shownFrame_ = -1;
 };
 
 }  // namespace td

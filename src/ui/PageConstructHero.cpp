@@ -8,7 +8,6 @@
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -25,12 +24,13 @@
 #include "runner/SkisController.h"
 #include "runner/WornItems.h"
 #include "ui/AllLanguages.h"
+#include "ui/ChangeImageClick.h"
 #include "ui/PageMainGame.h"
 #include "ui/ResultPages.h"
 #include "ui/RunSupport.h"
 #include "world/EffectUpScore.h"
 #include "world/MagnetController.h"
-#include "world/RotateModels.h"
+#include "world/RotateZModels.h"
 
 namespace td {
 
@@ -106,86 +106,6 @@ void MakeDisplayOnly(GameObject* o) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the preview's drag, the strip's snap
-
-void PreviewDrag::OnBeginDrag(PointerEventData&) { velocity_ = 0; }
-
-void PreviewDrag::OnDrag(PointerEventData& e) {
-    Engine* engine = Engine::Current();
-    const float sw = engine ? static_cast<float>(engine->input().screenWidth()) : 480;
-    // Canvas units, so a drag across the screen turns the model as far on
-    // every screen.
-    const float dx = e.delta.x * 480 / std::max(sw, 1.0f);
-    const float dt = std::max(Time::unscaledDeltaTime(), 1e-4f);
-    velocity_ = 0.6f * velocity_ + 0.4f * dx / dt;
-    if (PageConstructHero* page = PageConstructHero::Main()) page->DragPreview(dx);
-}
-
-void PreviewDrag::OnEndDrag(PointerEventData&) {
-    if (PageConstructHero* page = PageConstructHero::Main()) page->ReleasePreview(velocity_);
-    velocity_ = 0;
-}
-
-void SnapScroll::LateUpdate() {
-    auto* scroll = gameObject()->GetComponent<ScrollView>();
-    UIRect* content = scroll ? scroll->content.Get() : nullptr;
-    if (!content || scroll->dragging() || step <= 0) return;
-    if (std::fabs(scroll->velocity.x) > slowSpeed) return;
-    // Past the ends the view's own spring brings the strip back.
-    if (std::fabs(scroll->CalculateOffset({}).x) > 0.5f) return;
-    scroll->velocity.x = 0;
-    const float x = content->anchoredPosition.x;
-    const float target = std::round(x / step) * step;
-    if (std::fabs(target - x) < 0.25f) {
-        content->anchoredPosition.x = target;
-        return;
-    }
-    const float k = 1 - std::exp(-Time::unscaledDeltaTime() / std::max(easeSeconds, 1e-3f));
-    content->anchoredPosition.x = x + (target - x) * k;
-    // The target may lie past the end of a short strip: the spring wins there.
-    if (std::fabs(scroll->CalculateOffset({}).x) > 0.5f) content->anchoredPosition.x = x;
-}
-
-// ---------------------------------------------------------------- list items
-
-void ChangeImageClick::ButtonClick(const std::string& nameFunction) {
-    PageConstructHero* page = PageConstructHero::Main();
-    if (!page) return;
-    // Copied first: the call may rebuild the list this item belongs to.
-    const std::string code = codeObject;
-    if (nameFunction == "ButtonHeroClick")
-        page->ButtonHeroClick(code);
-    else if (nameFunction == "ButtonSkisClick")
-        page->ButtonSkisClick(code);
-    else if (nameFunction == "ButtonPetClick")
-        page->ButtonPetClick(code);
-    else
-        TD_LOG_WARN("ui", "no page operation '%s' for a list item", nameFunction.c_str());
-    OpenImageFront();
-}
-
-void ChangeImageClick::OpenImageFront() {
-    front = true;
-    if (GameObject* f = frame.Get())
-        if (auto* img = f->GetComponent<Image>()) img->color = colorFontButton;
-    if (GameObject* t = thumbnail.Get())
-        if (auto* turntable = t->GetComponent<RotateZModels>()) turntable->StartRotate();
-}
-
-void ChangeImageClick::CloseImageFront() {
-    front = false;
-    if (GameObject* f = frame.Get())
-        if (auto* img = f->GetComponent<Image>()) img->color = colorOriginButton;
-    if (GameObject* t = thumbnail.Get())
-        if (auto* turntable = t->GetComponent<RotateZModels>()) turntable->StopRotate();
-}
-
-void ChangeImageClick::OnDestroy() {
-    if (GameObject* t = thumbnail.Get()) t->world().Destroy(t);
-}
-
-// ---------------------------------------------------------------- catalogues
-
 std::vector<CatalogueEntry> PageConstructHero::Heroes() {
     std::vector<CatalogueEntry> out;
     for (ObjectHandle h : Modules::listHeroUse) {
@@ -226,8 +146,6 @@ PageConstructHero* PageConstructHero::Main() {
     Transform* cam = container->transform().Find("MainCamera");
     return cam ? cam->gameObject()->GetComponent<PageConstructHero>() : nullptr;
 }
-
-// ---------------------------------------------------------------- the three kinds side by side
 
 struct PageConstructHero::Slot {
     ObjectHandle panel;
@@ -285,8 +203,6 @@ void PageConstructHero::VisitReferences(ReferenceVisitor& v) {
     v(stripCamera.object);
 }
 
-// ---------------------------------------------------------------- opening
-
 void PageConstructHero::Start() {}
 
 // The menu's controls stay under the page while it is open (its canvas
@@ -332,8 +248,6 @@ void PageConstructHero::ChangeAllLanguage() {
     SetFontA(textValueSkis);
 }
 
-// ---------------------------------------------------------------- tabs
-
 void PageConstructHero::ShowPanel(Kind k) {
     run::SetActive(panelBuyHero, k == kHero);
     run::SetActive(panelBuySkis, k == kSkis);
@@ -371,8 +285,6 @@ void PageConstructHero::ButtonBuyPetClick(int playAudio) {
     LoadPetChoose();
     run::SetActive(heroChooseShow, false);
 }
-
-// ---------------------------------------------------------------- looking at an entry
 
 void PageConstructHero::LoadHeroChoose() {
     DestroyObject(heroChooseShow);
@@ -505,8 +417,6 @@ void PageConstructHero::ButtonPetClick(const std::string& codePet) {
     LoadPetChoose();
     ResetButtonListPet(codePet);
 }
-
-// ---------------------------------------------------------------- the lists
 
 void PageConstructHero::LoadListHero() { LoadList(kHero); }
 void PageConstructHero::LoadListSkis() { LoadList(kSkis); }
@@ -664,8 +574,6 @@ void PageConstructHero::ResetButtonList(Kind k, const std::string& codeActive) {
             if (item->codeObject != codeActive) item->CloseImageFront();
 }
 
-// ---------------------------------------------------------------- the price / status button
-
 void PageConstructHero::ButtonCoinHeroClick() { CoinClick(kHero); }
 void PageConstructHero::ButtonCoinSkisClick() { CoinClick(kSkis); }
 void PageConstructHero::ButtonCoinPetClick() { CoinClick(kPet); }
@@ -791,8 +699,6 @@ void PageConstructHero::PlayAudioHero(const AudioClipRef& clip) {
     source->Play();
 }
 
-// ---------------------------------------------------------------- leaving
-
 void PageConstructHero::LeaveTo(bool play) {
     ShowMenuControls(true);
     run::SetActive(Modules::containMainGame, true);
@@ -824,8 +730,6 @@ void PageConstructHero::ButtonRankClick() {
     run::SetActive(Modules::containHeroConstruct, false);
     if (Links::startAchievementPage) Links::startAchievementPage();
 }
-
-// ---------------------------------------------------------------- per frame
 
 void PageConstructHero::DragPreview(float dx) {
     yawPreview = std::fmod(yawPreview - dx * 0.6f, 360.0f);

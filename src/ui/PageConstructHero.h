@@ -23,7 +23,6 @@
 namespace td {
 
 class Camera;
-class UIRect;
 
 // One entry of a catalogue as the page reads it from its template.
 struct CatalogueEntry {
@@ -31,54 +30,6 @@ struct CatalogueEntry {
     int cost = 0;
     int note = 0;
     bool sale = false;
-};
-
-// A list item: the entry's code and its two looks (highlighted or not).
-// A tap calls the page operation named when the item was bound.
-class ChangeImageClick : public Component {
-    TD_COMPONENT(ChangeImageClick)
-public:
-    std::string codeObject;
-    Color colorFontButton{1, 0.82f, 0.4f, 1};  // frame of the highlighted item
-    Color colorOriginButton{1, 1, 1, 0.25f};   // frame of the others
-    ObjectHandle frame;                        // the element whose colour shows the look
-    ObjectHandle thumbnail;                    // the entry's model on the page's stage
-    Vec3 thumbScale{1, 1, 1};                  // its scale for an item one stage unit high
-    float thumbLift = 0;                       // its height over the item's middle, in item heights
-    bool front = false;                        // highlighted (a board's turntable turns)
-
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(frame);
-        v(thumbnail);
-    }
-    void ButtonClick(const std::string& nameFunction);
-    void OpenImageFront();
-    void CloseImageFront();
-    void OnDestroy() override;
-};
-
-// The area over the preview: a drag turns the model, a flick spins it.
-class PreviewDrag : public Component, public IDragHandler {
-    TD_COMPONENT(PreviewDrag)
-public:
-    void OnBeginDrag(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void OnEndDrag(PointerEventData& e) override;
-
-private:
-    float velocity_ = 0;  // canvas units per second, smoothed
-};
-
-// On a horizontal scroll view: once the finger is off and the glide has
-// slowed, the strip eases to the nearest whole step, so an item stands at
-// the left edge instead of half out of view.
-class SnapScroll : public Component {
-    TD_COMPONENT(SnapScroll)
-public:
-    float step = 122;       // canvas units from one item to the next
-    float slowSpeed = 120;  // canvas units per second under which it snaps
-    float easeSeconds = 0.12f;
-    void LateUpdate() override;
 };
 
 class PageConstructHero : public Component {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/GameEnums.h"
+#include "core/ItemBonusInformation.h"
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"

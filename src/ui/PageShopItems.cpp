@@ -1,12 +1,9 @@
 #include "ui/PageShopItems.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/Links.h"
 #include "core/Modules.h"
-#include "engine/core/Random.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -17,282 +14,20 @@
 #include "engine/ui/Label.h"
 #include "platform/Services.h"
 #include "ui/AllLanguages.h"
+#include "ui/ButtonPetFlyItem.h"
+#include "ui/BuyItemController.h"
 #include "ui/PageConstructHero.h"
 #include "ui/PageMainGame.h"
 #include "ui/PageOpenMysteryBox.h"
 #include "ui/ResultPages.h"
 #include "ui/RunSupport.h"
+#include "ui/ShopRows.h"
+#include "ui/UpgradesController.h"
 #include "world/EffectUpScore.h"
 
 namespace td {
 
-namespace {
-
-constexpr float kErrorSeconds = 1;
-
-void ClickSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
-
-void SetFont(const LabelRef& label, bool second) {
-    Label* l = label.Get();
-    const auto& fonts = second ? AllLanguages::listFontLangB : AllLanguages::listFontLangA;
-    const int i = Modules::indexLanguage;
-    if (l && i >= 0 && i < static_cast<int>(fonts.size())) l->font = fonts[static_cast<size_t>(i)];
-}
-
-std::string LabelText(const LabelRef& label) {
-    const Label* l = label.Get();
-    return l ? l->text : std::string();
-}
-
-void SetColor(const LabelRef& label, Color c) {
-    if (Label* l = label.Get()) l->color = c;
-}
-
-// The stock of a single-use item, its limit and its save; none for the box.
-struct Stock {
-    int* count = nullptr;
-    int limit = 0;
-    void (*save)() = nullptr;
-};
-
-Stock StockOf(int code) {
-    switch (code) {
-        case kShopHoverboard:
-            return {&Modules::totalSkis, Modules::maxHoverboard, &Modules::SaveSkis};
-        case kShopHeadStart:
-            return {&Modules::totalHeadStart, Modules::maxHeadstart, &Modules::SaveHeadStart};
-        case kShopScoreBooster:
-            return {&Modules::totalScoreBooster, Modules::maxScorebooster, &Modules::SaveScoreBooster};
-        default:
-            return {};
-    }
-}
-
-// The level of an upgrade and its save, by row code.
-struct Level {
-    int* level = nullptr;
-    void (*save)() = nullptr;
-};
-
-Level LevelOf(int code) {
-    switch (code) {
-        case 0:
-            return {&Modules::levelUpgradeRocket, &Modules::SaveLevelRocket};
-        case 1:
-            return {&Modules::levelUpgradePower, &Modules::SaveLevelPower};
-        case 2:
-            return {&Modules::levelUpgradeMagnet, &Modules::SaveLevelMagnet};
-        case 3:
-            return {&Modules::levelUpgradeXPoint, &Modules::SaveLevelXPoint};
-        case 4:
-            return {&Modules::levelUpgradeCable, &Modules::SaveLevelCable};
-        case 5:
-            return {&Modules::levelUpgradeSkis, &Modules::SaveLevelSkis};
-        default:
-            return {};
-    }
-}
-
-std::string StockLine(int code) {
-    const Stock s = StockOf(code);
-    if (!s.count) return run::LanguageText("shopUseRight");
-    return run::LanguageText("shopTotal") + " " + std::to_string(*s.count);
-}
-
-void ShowCoins(const LabelRef& label) { run::SetText(label, std::to_string(Modules::totalCoin)); }
-
-}  // namespace
-
-int UpgradePrice(int level, float maxCost) {
-    // 250 x 2^(L + 1) grows past any cap long before it overflows a double.
-    const double price = 250.0 * std::pow(2.0, std::clamp(level, 0, 60) + 1);
-    return static_cast<int>(std::lround(std::min(price, static_cast<double>(std::max(maxCost, 0.0f)))));
-}
-
-// ---------------------------------------------------------------- single-use rows
-
-void BuyItemController::LoadDataNow() {
-    SetFont(textTotal, true);
-    run::SetText(textTotal, StockLine(codeItem));
-}
-
-void ButtonBuyItem::Start() {
-    if (started_) return;
-    started_ = true;
-    if (Label* l = textNote.Get()) originColorNote = l->color;
-}
-
-void ButtonBuyItem::ButtonClick() {
-    Start();
-    SetFont(textNote, true);
-    ClickSound();
-    const int price = Modules::IntParseFast(LabelText(textCost));
-    if (Modules::totalCoin < price) {
-        ShowError("shopNotEnough");
-        return;
-    }
-    if (codeItem == kShopChestBox) {
-        Modules::totalCoin -= price;
-        Modules::SaveCoin();
-        ShowCoins(textCoin);
-        // The box page comes back here when the box is open.
-        Modules::nextPageOpenBox = "ShopItems";
-        run::SetActive(Modules::containOpenBox, true);
-        run::SetActive(Modules::containShopItem, false);
-        if (auto* box = run::PageOn<PageOpenMysteryBox>(Modules::containOpenBox)) box->CallStart();
-        return;
-    }
-    const Stock s = StockOf(codeItem);
-    if (!s.count) return;
-    if (*s.count >= s.limit) {
-        ShowError("shopMaxNumber");
-        return;
-    }
-    *s.count += 1;
-    Modules::totalCoin -= price;
-    Modules::SaveCoin();
-    ShowCoins(textCoin);
-    s.save();
-    run::SetText(textNote, StockLine(codeItem));
-}
-
-void ButtonBuyItem::ShowError(const std::string& key) {
-    run::SetText(textNote, run::LanguageText(key));
-    SetColor(textNote, colorNotCoin);
-    Invoke("ReturnValueTotal", kErrorSeconds, [this] { ReturnValueTotal(); });
-}
-
-void ButtonBuyItem::ReturnValueTotal() {
-    run::SetText(textNote, StockLine(codeItem));
-    SetColor(textNote, originColorNote);
-}
-
-// ---------------------------------------------------------------- upgrade rows
-
-void UpgradesController::Start() {
-    LoadDataNow();
-    if (Label* l = textNote.Get()) l->gameObject()->SetActive(false);
-}
-
-void UpgradesController::LoadDataNow() {
-    const Level lv = LevelOf(codeItem);
-    const int level = lv.level ? *lv.level : 0;
-    run::SetText(textCost, std::to_string(UpgradePrice(level, maxCost)));
-    if (GameObject* p = progressBox.Get())
-        if (auto* img = p->GetComponent<Image>())
-            img->fillAmount =
-                Modules::maxLevelItem > 0
-                    ? std::clamp(static_cast<float>(level) / static_cast<float>(Modules::maxLevelItem), 0.0f, 1.0f)
-                    : 1.0f;
-}
-
-void ButtonUpgradesItem::Start() {
-    if (started_) return;
-    started_ = true;
-    if (Label* l = textNote.Get()) originColorNote = l->color;
-}
-
-void ButtonUpgradesItem::ButtonClick() {
-    Start();
-    SetFont(textNote, true);
-    ClickSound();
-    const int price = Modules::IntParseFast(LabelText(textCost));
-    const Level lv = LevelOf(codeItem);
-    if (!lv.level) return;
-    if (Modules::totalCoin < price) {
-        ShowError(run::LanguageText("shopNotEnough"));
-        return;
-    }
-    if (*lv.level >= Modules::maxLevelItem) {
-        ShowError(run::LanguageText("shopMaxLevel"));
-        return;
-    }
-    *lv.level += 1;
-    Modules::totalCoin -= price;
-    Modules::SaveCoin();
-    ShowCoins(textCoin);
-    lv.save();
-    // The row is the button's grandparent.
-    Transform* parent = transform().parent();
-    Transform* row = parent ? parent->parent() : nullptr;
-    if (auto* c = row ? row->gameObject()->GetComponent<UpgradesController>() : nullptr) c->LoadDataNow();
-}
-
-void ButtonUpgradesItem::ShowError(const std::string& errorData) {
-    run::SetActive(progressBox, false);
-    if (Label* l = textNote.Get()) l->gameObject()->SetActive(true);
-    run::SetText(textNote, errorData);
-    SetColor(textNote, colorError);
-    Invoke("ReturnValueTotal", kErrorSeconds, [this] { ReturnValueTotal(); });
-}
-
-void ButtonUpgradesItem::ReturnValueTotal() {
-    run::SetActive(progressBox, true);
-    run::SetText(textNote, "");
-    if (Label* l = textNote.Get()) l->gameObject()->SetActive(false);
-    SetColor(textNote, originColorNote);
-}
-
-// ---------------------------------------------------------------- pets
-
-void ButtonPetFlyItem::Refresh() {
-    if (showError_) return;
-    const std::vector<CatalogueEntry> pets = PageConstructHero::Pets();
-    if (codeIndexPet < 0 || codeIndexPet >= static_cast<int>(pets.size())) return;
-    const CatalogueEntry& e = pets[static_cast<size_t>(codeIndexPet)];
-    const auto& owned = Modules::listPetUnlock;
-    std::string text = std::to_string(e.cost);
-    if (e.code == Modules::codePetUse)
-        text = run::LanguageText("heroSelected");
-    else if (std::find(owned.begin(), owned.end(), e.code) != owned.end())
-        text = run::LanguageText("heroUnlocked");
-    run::SetText(textCost, text);
-    SetColor(textCost, {1, 1, 1, 1});
-}
-
-// The pet is bought (or, owned, chosen) as on the characters page: the
-// price is charged once and the pet recorded as the player's, then it
-// follows the runner at once.
-void ButtonPetFlyItem::ButtonBuyPetClick() {
-    if (showError_) return;
-    ClickSound();
-    const std::vector<CatalogueEntry> pets = PageConstructHero::Pets();
-    if (codeIndexPet < 0 || codeIndexPet >= static_cast<int>(pets.size())) return;
-    const CatalogueEntry& e = pets[static_cast<size_t>(codeIndexPet)];
-    if (e.code.empty()) return;
-    auto& owned = Modules::listPetUnlock;
-    if (std::find(owned.begin(), owned.end(), e.code) == owned.end()) {
-        const int price = e.cost;
-        if (Modules::totalCoin < price) {
-            showError_ = true;
-            run::SetText(textCost, run::LanguageText("shopNotEnough"));
-            SetColor(textCost, colorNotCoin);
-            Invoke("Refresh", kErrorSeconds, [this] {
-                showError_ = false;
-                Refresh();
-            });
-            return;
-        }
-        Modules::totalCoin -= price;
-        Modules::SaveCoin();
-        ShowCoins(textCoin);
-        owned.push_back(e.code);
-        Modules::SaveListPetUnlock();
-    }
-    Modules::codePetUse = e.code;
-    Modules::SaveBodyPet();
-    Services::Preferences().SetInt("IndexPetFly", codeIndexPet);
-    PageConstructHero::FollowWithPet(codeIndexPet);
-    // Every row's line follows (the one in use moves).
-    if (Transform* parent = transform().parent())
-        if (Transform* list = parent->parent())
-            for (int i = 0; i < list->childCount(); ++i)
-                if (Transform* b = list->GetChild(i)->FindDeep("ButtonBuyPet"))
-                    if (auto* other = b->gameObject()->GetComponent<ButtonPetFlyItem>()) other->Refresh();
-    Refresh();
-}
-
-// ---------------------------------------------------------------- the page
+using namespace shop_rows;
 
 PageShopItems* PageShopItems::Main() { return run::PageOn<PageShopItems>(Modules::containShopItem); }
 

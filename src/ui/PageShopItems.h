@@ -6,10 +6,9 @@
 // Rows carry their own components: a single-use row a BuyItemController and
 // its button a ButtonBuyItem; an upgrade row an UpgradesController and its
 // button (two levels below the row) a ButtonUpgradesItem; a pet row's button
-// a ButtonPetFlyItem.
+// a ButtonPetFlyItem. Each has its own file.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "core/ModulesFields.h"
@@ -18,104 +17,8 @@
 
 namespace td {
 
-// The single-use items by code.
-enum ShopItemCode { kShopHoverboard = 2, kShopChestBox = 3, kShopHeadStart = 4, kShopScoreBooster = 5 };
-
 // Adds the dump's "shop" section (the rows as the open shop shows them).
 void RegisterShopDump();
-
-// Upgrade price for level L: 250 x 2^(L + 1), never above the cap.
-int UpgradePrice(int level, float maxCost);
-
-class BuyItemController : public Component {
-    TD_COMPONENT(BuyItemController)
-public:
-    int codeItem = kShopHoverboard;
-    LabelRef textTotal;
-    void VisitReferences(ReferenceVisitor& v) override { v(textTotal.object); }
-    void Start() override { LoadDataNow(); }
-    void LoadDataNow();
-};
-
-class ButtonBuyItem : public Component {
-    TD_COMPONENT(ButtonBuyItem)
-public:
-    int codeItem = kShopHoverboard;
-    LabelRef textCost, textNote, textCoin;
-    Color colorNotCoin{1, 0, 0, 1};
-    Color originColorNote{1, 1, 1, 1};
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(textCost.object);
-        v(textNote.object);
-        v(textCoin.object);
-    }
-    void Start() override;
-    void ButtonClick();
-    void ReturnValueTotal();
-
-private:
-    void ShowError(const std::string& key);
-    bool started_ = false;
-};
-
-class UpgradesController : public Component {
-    TD_COMPONENT(UpgradesController)
-public:
-    int codeItem = 0;
-    ObjectHandle progressBox;  // the image whose fill shows the level
-    LabelRef textCost, textNote;
-    float maxCost = 256000;
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(progressBox);
-        v(textCost.object);
-        v(textNote.object);
-    }
-    void Start() override;
-    void LoadDataNow();
-};
-
-class ButtonUpgradesItem : public Component {
-    TD_COMPONENT(ButtonUpgradesItem)
-public:
-    int codeItem = 0;
-    ObjectHandle progressBox;
-    LabelRef textCost, textNote, textCoin;
-    Color colorError{1, 0, 0, 1};
-    Color originColorNote{1, 1, 1, 1};
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(progressBox);
-        v(textCost.object);
-        v(textNote.object);
-        v(textCoin.object);
-    }
-    void Start() override;
-    void ButtonClick();
-    void ShowError(const std::string& errorData);
-    void ReturnValueTotal();
-
-private:
-    bool started_ = false;
-};
-
-// A pet of the shop's pet panel: it buys the pet at the shown price, or
-// chooses it when it is owned, as the characters page does.
-class ButtonPetFlyItem : public Component {
-    TD_COMPONENT(ButtonPetFlyItem)
-public:
-    int codeIndexPet = 0;
-    LabelRef textCost, textCoin;
-    Color colorNotCoin{1, 0, 0, 1};
-    void VisitReferences(ReferenceVisitor& v) override {
-        v(textCost.object);
-        v(textCoin.object);
-    }
-    void ButtonBuyPetClick();
-    // The row's price line: the price, or owned / in use.
-    void Refresh();
-
-private:
-    bool showError_ = false;
-};
 
 class PageShopItems : public Component {
     TD_COMPONENT(PageShopItems)

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/AllLanguages.h"
 #include "ui/RunSupport.h"
 

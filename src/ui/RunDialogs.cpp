@@ -8,6 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "ui/MessageListLanguage.h"
 #include "ui/MessagePauseGame.h"
+#include "ui/MessageRate.h"
+#include "ui/MessageResultOnline.h"
 #include "ui/MessageSetting.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunSupport.h"

@@ -14,6 +14,7 @@
 #include "engine/input/Gestures.h"
 #include "engine/render/MeshRenderer.h"
 #include "runner/GunShooterControl.h"
+#include "runner/ProjectileFire.h"
 #include "ui/PageConstructHero.h"
 
 namespace td {

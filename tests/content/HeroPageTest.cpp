@@ -11,6 +11,7 @@
 
 #include "MainSceneFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "ui/ChangeImageClick.h"
 #include "ui/PageConstructHero.h"
 
 namespace td::test {

@@ -8,6 +8,7 @@
 #include "MainSceneFixture.h"
 #include "engine/ui/Label.h"
 #include "ui/DailyRewards.h"
+#include "ui/FortuneWheelManager.h"
 #include "world/ItemInformation.h"
 
 namespace td::test {

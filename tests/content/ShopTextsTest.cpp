@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/text/FreeTypeTextEngine.h"
 #include "ui/AllLanguages.h"
+#include "ui/ChangeImageClick.h"
 #include "ui/MessageListLanguage.h"
 #include "ui/PageConstructHero.h"
 

@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "runner/HeroController.h"
-#include "runner/HoverboardLook.h"
+#include "runner/PlaySparksSkis.h"
 #include "runner/WornItems.h"
 #include "world/MagnetController.h"
 

@@ -22,6 +22,8 @@
 #include "engine/ui/Label.h"
 #include "platform/Services.h"
 #include "runner/HeroController.h"
+#include "ui/MessageBonusFirst.h"
+#include "ui/MessageBuyKeys.h"
 #include "ui/MessageSaveMe.h"
 #include "ui/PageMainGame.h"
 #include "ui/RunLifecycle.h"

@@ -1,19 +1,26 @@
 // The rankings page as a player meets it: the real tarvelo-dash program,
 // headless, against a real tarvelo-server on loopback holding a board with a
-// blank name and one of 32 characters (the longest the server keeps). Taps
-// go where the dump's "ui" section shows the buttons; the "rankings" section
-// tells which list is open, where the character stands and how each row's
-// name is laid out.
+// blank name and one of 32 characters (the longest the server keeps), and
+// players whose pictures come, fail in three ways, or never answer. Taps go
+// where the dump's "ui" section shows the buttons; the "rankings" section
+// tells which list is open, where the character stands, how each row's name
+// is laid out and what its picture shows.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Sanitize.h"
@@ -44,6 +51,44 @@ struct Box {
     }
 };
 
+// A picture server that takes every connection and never answers, so the
+// picture of a row that asks it is still on its way when the page is looked
+// at (the game's transfer limit is 30 s, far past a session).
+class SilentPictureServer {
+public:
+    SilentPictureServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 50) > 0)
+                    if (int c = ::accept(fd_, nullptr, nullptr); c >= 0) held_.push_back(c);
+            }
+        });
+    }
+    ~SilentPictureServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int c : held_) ::close(c);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
 struct Screen {
     const char* name;
     int width, height;
@@ -55,17 +100,31 @@ protected:
         std::string error;
         store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
         ASSERT_TRUE(store_) << error;
-        // The boards mark the proved scores (the server replayed their runs).
         server::ServerOptions options = QuietTestOptions();
+        options.avatars.allowLocal = true;  // the pictures below are on loopback
+        // The boards mark the proved scores (the server replayed their runs).
         options.boardProof = server::BoardProof::Mark;
         server_ = std::make_unique<RunningServer>(*store_, options);
         ASSERT_GT(server_->Port(), 0);
+        ASSERT_GT(silent_.Port(), 0);
         const char* names[] = {"Mia", "   ", kLongName, "Lucas", "Zara", "Ivan", "Noor", "Tomas"};
+        const std::string here = "http://127.0.0.1:" + std::to_string(server_->Port());
+        // Mia's picture comes (one of the server's own posters); Lucas's is
+        // not there (404), Zara's is not a picture, Noor's host refuses the
+        // connection, Ivan's never answers; the others have none.
+        const std::string avatars[] = {here + "/api/ads/picture/1",
+                                       "Null",
+                                       "Null",
+                                       here + "/api/ads/picture/999",
+                                       here + "/api/config",
+                                       "http://127.0.0.1:" + std::to_string(silent_.Port()) + "/ivan.png",
+                                       "http://127.0.0.1:1/noor.png",
+                                       "Null"};
         for (int i = 0; i < 8; ++i)
             ASSERT_EQ(server_->Text("/api/score", {{"table", "useKrandel"},
                                                    {"idUser", "seed-" + std::to_string(i)},
                                                    {"name", names[i]},
-                                                   {"avatar", "Null"},
+                                                   {"avatar", avatars[i]},
                                                    {"score", std::to_string(24000 - i * 1500)},
                                                    {"country", "US"},
                                                    {"win", "0"},
@@ -94,8 +153,9 @@ protected:
         // frames are made; many frames to a second of game time keep the
         // game's own request deadlines (in game time) generous on a busy
         // machine.
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --fps 240 --size " +
-                                std::to_string(s.width) + "x" + std::to_string(s.height) +
+        const std::string cmd = "TD_ALLOW_PRIVATE_PICTURES=1 " + std::string(TD_DASH_BINARY) +
+                                " --headless --fps 240 --size " + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) +
                                 " --server http://127.0.0.1:" + std::to_string(server_->Port()) + " --script " +
                                 scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
         const int status = std::system(cmd.c_str());
@@ -122,6 +182,7 @@ protected:
         return "tap " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2) + "\n";
     }
 
+    SilentPictureServer silent_;
     TestDatabase db_{"sqlite"};
     std::unique_ptr<server::ServerStore> store_;
     std::unique_ptr<RunningServer> server_;
@@ -240,6 +301,36 @@ TEST_P(RankingsRunTest, ProvedScoresShowTheirMark) {
     }
     EXPECT_GE(rows, 8u);
     EXPECT_EQ(marked, (std::vector<std::string>{"Mia", "Lucas"}));
+}
+
+// Each row's picture: the downloaded one where it came; the stand-in where
+// there is no address or the fetch failed, with no spinner left turning over
+// it; the spinner, over no picture, only where the picture is still coming.
+TEST_P(RankingsRunTest, EachRowShowsItsPictureOrTheStandInAndASpinnerOnlyWhileOneIsComing) {
+    const std::vector<json> menu = Session("wait 2\ndump\n");
+    ASSERT_FALSE(menu.empty());
+    const std::vector<json> look = Session("wait 2\n" + TapOn(menu[0], "ButtonRanking") + "wait 8\ndump\n");
+    ASSERT_FALSE(look.empty());
+    ASSERT_TRUE(look[0]["rankings"].is_object()) << "the page did not open";
+    ASSERT_TRUE(look[0]["rankings"]["boards"].contains("country")) << look[0]["rankings"].dump();
+    std::map<std::string, json> byName;
+    for (const json& row : look[0]["rankings"]["boards"]["country"]) byName[row["name"]] = row;
+    struct Expect {
+        const char* name;
+        const char* picture;
+        bool loading;
+    };
+    const Expect cases[] = {
+        {"Mia", "downloaded", false},   {"Lucas", "stand-in", false}, {"Zara", "stand-in", false},
+        {"Noor", "stand-in", false},    {"Ivan", "none", true},       {"Tomas", "stand-in", false},
+        {"No name", "stand-in", false},
+    };
+    for (const Expect& c : cases) {
+        ASSERT_TRUE(byName.count(c.name)) << c.name << " has no row";
+        const json& row = byName[c.name];
+        EXPECT_EQ(row["avatar"], std::string(c.picture)) << c.name << ": " << row.dump();
+        EXPECT_EQ(row["avatarLoading"], c.loading) << c.name << ": " << row.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, RankingsRunTest,

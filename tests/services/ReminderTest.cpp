@@ -12,6 +12,7 @@
 #include "services/CallNotifications.h"
 #include "ui/AllLanguages.h"
 #include "ui/DailyRewards.h"
+#include "ui/FortuneWheelManager.h"
 
 namespace td {
 namespace {

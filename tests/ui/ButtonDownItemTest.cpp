@@ -9,7 +9,7 @@
 #include "core/Modules.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollView.h"
 #include "ui/ButtonDownItem.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/MainSceneFixture.h"
+#include "core/ItemBonusInformation.h"
 #include "core/Links.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UIGradient.h"
 #include "ui/PageHighScore.h"
 #include "ui/PageOpenMysteryBox.h"
 #include "ui/ProfileLoad.h"

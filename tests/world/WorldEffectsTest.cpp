@@ -20,13 +20,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "world/AutoDisableMe.h"
 #include "world/ChangeHeightFog.h"
 #include "world/ChangeLightFence.h"
 #include "world/CurvedController.h"
 #include "world/DestroyParticle.h"
-#include "world/RotateModels.h"
+#include "world/DisableMe.h"
+#include "world/RotateParticleSpeed.h"
+#include "world/RotateQuads.h"
+#include "world/RotateSkyBox.h"
+#include "world/RotateZModels.h"
 #include "world/ShadowFixed.h"
-#include "world/TriggerSwitches.h"
 
 namespace td::test {
 namespace {
@@ -211,8 +215,6 @@ TEST_F(WorldEffectsTest, OneShotEffectPlaysItsSoundAndGoesAfterItsParticlesPlusE
     }
 }
 
-// ---------------------------------------------------------------- the bend
-
 struct CurvedTest : WorldEffectsTest {
     GameObject* bendObject = nullptr;
     CurvedWorld* bend = nullptr;
@@ -272,8 +274,6 @@ TEST_F(CurvedTest, WithTheSettingOffTheBendIsHiddenAndNeverChanges) {
     EXPECT_TRUE(RenderSettings::Current().bend.IsFlat());
 }
 
-// ---------------------------------------------------------------- the balloon's fog
-
 TEST_F(WorldEffectsTest, BalloonFogClosesInAndTheCityFadesAsTheRunnerRises) {
     GameObject* runner = world.CreateObject("Runner");
     Modules::mainCharacter = runner;
@@ -308,8 +308,6 @@ TEST_F(WorldEffectsTest, BalloonFogClosesInAndTheCityFadesAsTheRunnerRises) {
     EXPECT_EQ(fog->matBGFakeCity->color.a, 1);
     RenderSettings::Reset();
 }
-
-// ---------------------------------------------------------------- sky, signals, switches
 
 TEST_F(WorldEffectsTest, TheSkyTurnsWithGameTimeExceptAtTheLowEffectLevel) {
     for (int level : {0, 1, 2}) {

@@ -1,5 +1,5 @@
 // The root of an interface: scales the 480x800 reference layout to the
-// screen, and groups that fade or lock a whole subtree.
+// screen of the device.
 #pragma once
 
 #include <vector>
@@ -50,15 +50,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-};
-
-// Fades, locks or lets touches through a whole subtree (dialogs fading in).
-class CanvasGroup : public Component {
-    TD_COMPONENT(CanvasGroup)
-public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
 };
 
 }  // namespace td

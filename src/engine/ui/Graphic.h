@@ -38,21 +38,4 @@ public:
     }
 };
 
-// A vertical two-colour gradient over a graphic's height (for labels: over
-// the text's height), multiplied into its colours.
-class UIGradient : public Component {
-    TD_COMPONENT(UIGradient)
-public:
-    Color startColor{1, 1, 1, 1};  // top
-    Color endColor{1, 1, 1, 1};    // bottom
-
-    // t = 0 at the top, 1 at the bottom.
-    Color At(float t) const { return Lerp(startColor, endColor, t); }
-};
-
-// Clips everything below it (and itself) to its rect on screen.
-class RectMask : public Component {
-    TD_COMPONENT(RectMask)
-};
-
 }  // namespace td

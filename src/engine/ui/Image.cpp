@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UIGradient.h"
+
 namespace td {
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<UITexture> tex) {

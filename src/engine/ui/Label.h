@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextEngine.h"
+#include "engine/ui/UIGradient.h"
 
 namespace td {
 

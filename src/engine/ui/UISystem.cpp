@@ -8,13 +8,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchSurface.h"
+#include "engine/ui/UIGradient.h"
 #include "engine/ui/UIRect.h"
 
 namespace td {
@@ -138,7 +142,7 @@ void UISystem::ApplyLayout(GameObject* o) {
 }
 
 void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
-                    float alpha, bool blocks, float ppu) {
+                    float alpha, bool blocks, float ppu, bool place) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     Node n{};
     n.obj = o;
@@ -155,7 +159,11 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
         if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled()) group = g;
         if (auto* m = ComponentCast<RectMask>(k); m && m->enabled()) mask = true;
     }
-    if (n.rect) {
+    if (n.rect && !place) {
+        // Where the last layout that reached it put it.
+        n.m = n.rect->toScreen_;
+        n.local = n.rect->lastRect_;
+    } else if (n.rect) {
         Rect2 lr = n.rect->LocalRectIn(parentRect);
         Transform& t = o->transform();
         Vec3 lp = t.localPosition(), ls = t.localScale();
@@ -196,12 +204,13 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
     const Rect2 lr = n.local, cl = n.clip;
     const bool hc = n.hasClip;
     Transform& t = o->transform();
-    for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu);
+    for (int i = 0; i < t.childCount(); ++i)
+        Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu, place);
 }
 
-void UISystem::Rebuild() {
+void UISystem::Rebuild(bool place) {
     Vec2 screen = screenSize();
-    Canvas::SetScreenSize(screen);
+    if (place) Canvas::SetScreenSize(screen);
     screenRect_ = {{0, 0}, screen};
     canvases_.clear();
     for (Canvas* c : Canvas::All())
@@ -210,7 +219,8 @@ void UISystem::Rebuild() {
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
-    for (Canvas* c : canvases_) ApplyLayout(c->gameObject());
+    if (place)
+        for (Canvas* c : canvases_) ApplyLayout(c->gameObject());
     nodes_.clear();
     for (Canvas* c : canvases_) {
         GameObject* o = c->gameObject();
@@ -234,14 +244,14 @@ void UISystem::Rebuild() {
             n.alpha = g->alpha;
             n.blocks = g->blocksRaycasts;
         }
-        if (n.rect) {
+        if (n.rect && place) {
             n.rect->toScreen_ = m;
             n.rect->lastRect_ = cr;
         }
         nodes_.push_back(n);
         Transform& t = o->transform();
         for (int i = 0; i < t.childCount(); ++i)
-            Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k);
+            Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k, place);
     }
 }
 
@@ -261,6 +271,15 @@ int UISystem::HitTest(Vec2 p) const {
 
 std::vector<UIElementInfo> UISystem::VisibleElements() {
     Rebuild();
+    return Elements();
+}
+
+std::vector<UIElementInfo> UISystem::LaidOutElements() {
+    Rebuild(false);
+    return Elements();
+}
+
+std::vector<UIElementInfo> UISystem::Elements() {
     std::vector<UIElementInfo> out;
     for (const Node& n : nodes_) {
         if (!n.rect || n.alpha <= 0 || !TakesTouches(n.obj)) continue;

@@ -71,6 +71,10 @@ public:
     // it handles a pointer event), in draw order. Hidden, fully faded,
     // masked-off and off-screen elements are left out. Lays out first.
     std::vector<UIElementInfo> VisibleElements();
+    // The same, without laying out again: each element where the last
+    // layout that reached it put it (in the window, the frame on screen;
+    // headless, the frame's start). One never laid out is not among them.
+    std::vector<UIElementInfo> LaidOutElements();
     // The same as the state dump's "ui" section: [{"name", "kind", "text",
     // "rect": [x, y, w, h], "interactable"}], rects in screen pixels with the
     // origin at the bottom left, as scripts give touches.
@@ -97,10 +101,14 @@ private:
         bool dragging = false, eligible = true, overUI = false, ended = false;
     };
 
-    void Rebuild();
+    // The draw and touch order; `place` lays everything out anew, else the
+    // elements keep the placement of the last layout.
+    void Rebuild(bool place = true);
     void ApplyLayout(GameObject* o);
     void Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
-              float alpha, bool blocks, float ppu);
+              float alpha, bool blocks, float ppu, bool place);
+    // The elements that take touches, from the nodes as they stand.
+    std::vector<UIElementInfo> Elements();
     int HitTest(Vec2 p) const;
     void HandleEvent(const PointerEvent& e);
     Pointer* FindPointer(int finger);

@@ -1,7 +1,10 @@
 // What the interface draws: fills, panels, batching by texture, clipping,
 // fades and gradients, and a steady frame that allocates nothing.
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/SoftRaster.h"
+#include "engine/ui/UIGradient.h"
 #include "engine/ui/UITestSupport.h"
 
 namespace td::test {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -376,6 +378,47 @@ TEST_F(UIFixture, ToggleFlipsOnClick) {
     Up({50, 50});
     EXPECT_TRUE(t->isOn());
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+// The elements as the last layout placed them: a control moved since is
+// still where the screen showed it, one shown since is not there yet, one
+// hidden since is gone at once; looking this way lays nothing out.
+TEST_F(UIFixture, LaidOutElementsAreWhereTheLastLayoutPutThem) {
+    GameObject* moved = Box("moved", {100, 100}, {80, 40});
+    moved->AddComponent<Button>();
+    GameObject* hidden = Box("hidden", {300, 100}, {80, 40});
+    hidden->AddComponent<Button>();
+    GameObject* late = Box("late", {100, 400}, {80, 40});
+    late->AddComponent<Button>();
+    late->SetActive(false);
+    Frame();
+
+    moved->GetComponent<UIRect>()->SetPoint({0, 0}, {80, 40}, {200, 300}, {0, 0});
+    hidden->SetActive(false);
+    late->SetActive(true);
+    auto find = [](const std::vector<UIElementInfo>& list, const std::string& name) -> const UIElementInfo* {
+        for (const UIElementInfo& e : list)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    for (int look = 0; look < 2; ++look) {
+        SCOPED_TRACE(look == 0 ? "first look" : "a second look: the first laid nothing out");
+        const std::vector<UIElementInfo> laid = ui->LaidOutElements();
+        const UIElementInfo* m = find(laid, "moved");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->screenRect.center(), Vec2(140, 120));
+        EXPECT_TRUE(m->interactable);
+        EXPECT_EQ(find(laid, "late"), nullptr);
+        EXPECT_EQ(find(laid, "hidden"), nullptr);
+    }
+
+    const std::vector<UIElementInfo> now = ui->VisibleElements();
+    ASSERT_NE(find(now, "moved"), nullptr);
+    EXPECT_EQ(find(now, "moved")->screenRect.center(), Vec2(240, 320));
+    EXPECT_NE(find(now, "late"), nullptr);
+    // That look laid them out: now the last layout has them too.
+    EXPECT_EQ(find(ui->LaidOutElements(), "moved")->screenRect.center(), Vec2(240, 320));
+    EXPECT_NE(find(ui->LaidOutElements(), "late"), nullptr);
 }
 
 }  // namespace

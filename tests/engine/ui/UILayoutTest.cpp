@@ -1,6 +1,8 @@
 // Canvas scaling, anchors and pivots on different screens, transforms of
 // elements, and layout groups.
-#include "engine/ui/Layout.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UITestSupport.h"
 
 namespace td::test {

@@ -1,9 +1,10 @@
-#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/UIRect.h"
 
 namespace td {
@@ -17,17 +18,6 @@ bool TakesPart(const GameObject* o, const UIRect*& r) {
     return !(e && e->enabled() && e->ignoreLayout);
 }
 }  // namespace
-
-Vec2 LayoutSizeOf(const UIRect& r) {
-    Vec2 s = r.rect().size();
-    if (const LayoutElement* e = r.gameObject()->GetComponent<LayoutElement>(); e && e->enabled()) {
-        if (e->preferredWidth >= 0) s.x = e->preferredWidth;
-        if (e->preferredHeight >= 0) s.y = e->preferredHeight;
-        if (e->minWidth >= 0) s.x = std::max(s.x, e->minWidth);
-        if (e->minHeight >= 0) s.y = std::max(s.y, e->minHeight);
-    }
-    return s;
-}
 
 Vec2 LayoutGroup::PreferredSize() const {
     const bool vert = axis == LayoutAxis::Vertical;
@@ -78,23 +68,6 @@ void LayoutGroup::Apply() {
         r->sizeDelta = s;
         r->anchoredPosition = {x + s.x * r->pivot.x, -yTop - s.y * (1 - r->pivot.y)};
     }
-}
-
-void ContentSizeFitter::Apply() {
-    UIRect* r = gameObject()->GetComponent<UIRect>();
-    if (!r || (!fitWidth && !fitHeight)) return;
-    Vec2 pref;
-    if (const LayoutGroup* g = gameObject()->GetComponent<LayoutGroup>(); g && g->enabled()) {
-        pref = g->PreferredSize();
-    } else if (Label* l = gameObject()->GetComponent<Label>()) {
-        pref = {l->preferredWidth(), 0};
-        if (fitWidth) r->SetSizeWithCurrentAnchors(true, pref.x);
-        pref.y = l->preferredHeight();
-    } else {
-        return;
-    }
-    if (fitWidth) r->SetSizeWithCurrentAnchors(true, pref.x);
-    if (fitHeight) r->SetSizeWithCurrentAnchors(false, pref.y);
 }
 
 }  // namespace td

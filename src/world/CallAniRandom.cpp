@@ -1,4 +1,4 @@
-#include "world/TriggerSwitches.h"
+#include "world/CallAniRandom.h"
 
 #include "core/Modules.h"
 #include "engine/core/Random.h"
@@ -24,18 +24,5 @@ void CallAniRandom::PlayAnimation() {
 void CallAniRandom::ScheduleNext() {
     Invoke("PlayAnimation", Random::Range(timeRandom.x, timeRandom.y), [this] { PlayAnimation(); });
 }
-
-void AutoDisableMe::FixedUpdate() {
-    const Image* image = imageCheck.Get();
-    if (image && image->sprite) gameObject()->SetActive(false);
-}
-
-void DisableMe::DisableObjects() { gameObject()->SetActive(false); }
-
-void DisableMe::OnAnimationEvent(const AnimationEvent& e) {
-    if (e.functionName == "DisableObjects") DisableObjects();
-}
-
-void PlayAudioOnEnable::OnEnable() { Modules::PlayAudioClipFree(Modules::audioBonusText, false); }
 
 }  // namespace td
