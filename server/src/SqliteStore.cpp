@@ -204,10 +204,11 @@ public:
         for (const ScorePost& p : posts) {
             sqlite3_stmt* s = c->upsert;
             sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_TRANSIENT);
+            // The post outlives the statement's step: no copies.
+            sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_STATIC);
             sqlite3_bind_int64(s, 5, p.score);
             sqlite3_bind_int64(s, 6, p.now);
             sqlite3_bind_int64(s, 7, p.wins);
@@ -226,6 +227,7 @@ public:
                 return false;
             }
         }
+        sqlite3_clear_bindings(c->upsert);  // nothing left pointing into the posts
         if (sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             TD_LOG_ERROR("store", "score commit failed: %s", sqlite3_errmsg(c->db));
             sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -653,6 +655,11 @@ private:
 }  // namespace
 
 std::unique_ptr<ServerStore> OpenSqliteStore(const std::string& path, int connections, std::string* error) {
+    // SQLite's count of the memory it holds takes a lock on every allocation
+    // of every connection; nothing here reads it. Only possible before
+    // SQLite's first use in the process (otherwise it stays as it was).
+    static const bool noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)noMemoryCount;
     auto store = std::make_unique<SqliteStore>(path);
     if (!store->Open(connections < 1 ? 1 : connections, error)) return nullptr;
     return store;
