@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
@@ -326,6 +328,8 @@ std::vector<UIElementInfo> UISystem::Elements() {
             RichText plain;
             ParseRichText(l->text, plain);
             e.text = plain.plain;
+            e.textColor = l->color;
+            e.hasLabel = true;
         }
         // Interactable means a tap at the centre reaches this element: its
         // own flags allow it, and nothing drawn above (a dialog, a cover)
@@ -345,11 +349,19 @@ std::vector<UIElementInfo> UISystem::Elements() {
 
 nlohmann::json UISystem::VisibleElementsJson() {
     nlohmann::json list = nlohmann::json::array();
+    // A label's colour as a player reads it: "#rrggbb" (alpha left out).
+    auto hex = [](const Color& c) {
+        auto byte = [](float v) { return static_cast<unsigned>(std::lround(Clamp01(v) * 255)); };
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+        return std::string(buf);
+    };
     for (const UIElementInfo& e : VisibleElements()) {
         const Rect2& r = e.screenRect;
         list.push_back({{"name", e.name},
                         {"kind", e.kind},
                         {"text", e.text},
+                        {"textColor", e.hasLabel ? nlohmann::json(hex(e.textColor)) : nlohmann::json(nullptr)},
                         {"rect", {DumpFloat(r.min.x), DumpFloat(r.min.y), DumpFloat(r.width()), DumpFloat(r.height())}},
                         {"interactable", e.interactable}});
     }

@@ -32,6 +32,8 @@ struct UIElementInfo {
     std::string name;
     std::string kind;  // "button", "toggle", "slider", "scroll", "surface", "control"
     std::string text;  // the element's own label, or the first one inside it, without tags
+    Color textColor;   // that label's colour
+    bool hasLabel = false;
     Rect2 screenRect;  // pixels, y up, clipped to the screen and any mask
     bool interactable = false;
 };
