@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "Sanitize.h"
 #include "ServerTestSupport.h"
 
 namespace td::test {
@@ -102,6 +103,8 @@ protected:
         ASSERT_TRUE(store_) << error;
         server::ServerOptions options = QuietTestOptions();
         options.avatars.allowLocal = true;  // the pictures below are on loopback
+        // The boards mark the proved scores (the server replayed their runs).
+        options.boardProof = server::BoardProof::Mark;
         server_ = std::make_unique<RunningServer>(*store_, options);
         ASSERT_GT(server_->Port(), 0);
         ASSERT_GT(silent_.Port(), 0);
@@ -129,6 +132,10 @@ protected:
                                                    {"lose", "0"},
                                                    {"fail", "0"}}),
                       "Done");
+        // Mia's and Lucas's scores were proved.
+        for (int proved : {0, 3})
+            ASSERT_TRUE(store_->MarkVerified(server::DeviceKey("seed-" + std::to_string(proved)), 24000 - proved * 1500,
+                                             kTestNow));
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("td_rankings_" + std::to_string(getpid()) + "_" + GetParam().name);
         std::filesystem::remove_all(dir_);
@@ -275,6 +282,26 @@ TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {
         }
         EXPECT_TRUE(d["rankings"]["hero"].is_object()) << "the character stays on the page";
     }
+}
+
+// A proved score wears its mark on the board as the page shows it; the
+// others, the player's own unproved entry among them, wear none.
+TEST_P(RankingsRunTest, ProvedScoresShowTheirMark) {
+    const std::vector<json> menu = Session("wait 2\ndump\n");
+    ASSERT_FALSE(menu.empty());
+    const std::vector<json> page = Session("wait 2\n" + TapOn(menu[0], "ButtonRanking") + "wait 8\ndump\n");
+    ASSERT_FALSE(page.empty());
+    ASSERT_TRUE(page[0]["rankings"].is_object()) << "the page did not open";
+    const json& boards = page[0]["rankings"]["boards"];
+    ASSERT_TRUE(boards.contains("country")) << boards.dump();
+    std::vector<std::string> marked;
+    size_t rows = 0;
+    for (const json& row : boards["country"]) {
+        ++rows;
+        if (row["verified"] == true) marked.push_back(row["name"]);
+    }
+    EXPECT_GE(rows, 8u);
+    EXPECT_EQ(marked, (std::vector<std::string>{"Mia", "Lucas"}));
 }
 
 // Each row's picture: the downloaded one where it came; the stand-in where
