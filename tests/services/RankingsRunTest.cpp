@@ -4,33 +4,20 @@
 // go where the dump's "ui" section shows the buttons; the "rankings" section
 // tells which list is open, where the character stands and how each row's
 // name is laid out.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
+#include "app/ServerRun.h"
 
 namespace td::test {
 namespace {
 
+using dash_run::Element;
+using dash_run::TapOn;
 using nlohmann::json;
 
 const char* const kLongName = "Bartholomew Featherstonehaugh Jr";  // 32 characters
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Box {
     double x, y, w, h;
@@ -48,14 +35,13 @@ struct Screen {
     int width, height;
 };
 
-class RankingsRunTest : public ::testing::TestWithParam<Screen> {
+class RankingsRunTest : public ServerRun<::testing::TestWithParam<Screen>> {
 protected:
+    RankingsRunTest() : ServerRun(std::string("rankings_") + GetParam().name) {}
+
     void SetUp() override {
-        std::string error;
-        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
-        ASSERT_TRUE(store_) << error;
-        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
-        ASSERT_GT(server_->Port(), 0);
+        ServerRun::SetUp();
+        if (HasFatalFailure()) return;
         const char* names[] = {"Mia", "   ", kLongName, "Lucas", "Zara", "Ivan", "Noor", "Tomas"};
         for (int i = 0; i < 8; ++i)
             ASSERT_EQ(server_->Text("/api/score", {{"table", "useKrandel"},
@@ -68,56 +54,20 @@ protected:
                                                    {"lose", "0"},
                                                    {"fail", "0"}}),
                       "Done");
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("td_rankings_" + std::to_string(getpid()) + "_" + GetParam().name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
 
     // One start of the program on a new player's profile; its dumps in order.
     std::vector<json> Session(const std::string& script) {
         const Screen& s = GetParam();
-        const std::string scriptPath = Temp("script.txt"), dumpPath = Temp("dumps.jsonl"), errPath = Temp("err.txt");
-        std::ofstream(scriptPath) << script;
         // Replies come in real time while the virtual clock runs as fast as
         // frames are made; many frames to a second of game time keep the
         // game's own request deadlines (in game time) generous on a busy
         // machine.
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --fps 240 --size " +
-                                std::to_string(s.width) + "x" + std::to_string(s.height) +
-                                " --server http://127.0.0.1:" + std::to_string(server_->Port()) + " --script " +
-                                scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
-        std::vector<json> dumps;
-        std::istringstream lines(ReadAll(dumpPath));
-        for (std::string l; std::getline(lines, l);) dumps.push_back(json::parse(l));
-        return dumps;
+        return dash_run::Session(
+            folder_,
+            "--fps 240 --size " + std::to_string(s.width) + "x" + std::to_string(s.height) + " --server " + Base(),
+            script);
     }
-
-    static const json* Element(const json& dump, const std::string& name) {
-        for (const json& e : dump["ui"])
-            if (e["name"] == name) return &e;
-        return nullptr;
-    }
-    // "tap X Y" at the centre of the element as a dump shows it.
-    static std::string TapOn(const json& dump, const std::string& name) {
-        const json* e = Element(dump, name);
-        if (!e || (*e)["interactable"] != true) {
-            ADD_FAILURE() << name << " is not there to tap: " << dump["ui"].dump();
-            return "";
-        }
-        const Box b = Box::Of((*e)["rect"]);
-        return "tap " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2) + "\n";
-    }
-
-    TestDatabase db_{"sqlite"};
-    std::unique_ptr<server::ServerStore> store_;
-    std::unique_ptr<RunningServer> server_;
-    std::filesystem::path dir_;
 };
 
 TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {
