@@ -6,6 +6,10 @@
 // TD_LINEUP    "characters" (default): every runner in its menu pose, in
 //              catalogue order; "boards": every board in two rows of five
 // TD_VIEW_OUT  PNG path (default lineup.png)
+// TD_CLIP      runners: the clip field each one plays, its own clip for it
+//              (default aniIdleMenu; aniActionMenu, aniRunNormal, aniJumpNormal,
+//              aniDownNormal, aniRunBonus...)
+// TD_CLIP_TIME runners: the moment of that clip shown, in seconds (default 0.3)
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -77,6 +81,8 @@ int main() {
         }
         camObject->transform().SetPosition({0, 0.1f, -14});
     } else {
+        const std::string field = Env("TD_CLIP", "aniIdleMenu");
+        const float clipTime = std::strtof(Env("TD_CLIP_TIME", "0.3").c_str(), nullptr);
         const float step = 2.0f;
         for (size_t i = 0; i < list.size(); ++i) {
             GameObject* hero = characters.BuildDisplay(w, list[i].id);
@@ -84,9 +90,12 @@ int main() {
             const float x = (static_cast<float>(i) - static_cast<float>(list.size() - 1) / 2) * step;
             hero->transform().SetPosition({x, 0, 0});
             hero->transform().SetEulerAngles({0, 180, 0});
-            if (auto* anim = hero->GetComponent<Animation>()) {
-                anim->Play("IdleMenu");
-                if (AnimationState* st = anim->GetState("IdleMenu")) st->time = 0.3f;
+            auto names = list[i].clipFields.find(field);
+            auto* anim = hero->GetComponent<Animation>();
+            if (anim && names != list[i].clipFields.end() && !names->second.empty()) {
+                const std::string& clip = names->second.front();
+                anim->Play(clip);
+                if (AnimationState* st = anim->GetState(clip)) st->time = clipTime;
                 anim->Sample();
             }
         }

@@ -237,7 +237,9 @@ GameObject* CharacterContent::Build(World& w, const CharacterData& c, Transform*
 
     auto* anim = root->AddComponent<Animation>();
     for (const auto& [field, names] : c.clipFields) AddAllClips(*anim, lib_.runnerClips, names);
-    anim->clip = anim->GetClip("IdleMenu");
+    // At rest a model stands in its own idle pose.
+    if (auto idle = c.clipFields.find("aniIdleMenu"); idle != c.clipFields.end() && !idle->second.empty())
+        anim->clip = anim->GetClip(idle->second.front());
     anim->playAutomatically = false;
 
     if (!withController) {

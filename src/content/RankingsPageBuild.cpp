@@ -2,6 +2,8 @@
 // header with the run's numbers, the country and multiplayer tabs over one
 // scrolling board each, the loading notices, the leaving buttons; in the
 // HUD, the rival panel at the top left and its pop-ups under the score.
+#include <cmath>
+
 #include "content/MeshKit.h"
 #include "content/RankingsBuild.h"
 #include "content/SceneParts.h"
@@ -20,7 +22,9 @@
 #include "services/PageAchievement.h"
 #include "services/RivalPanel.h"
 #include "ui/PageMainGame.h"
+#include "world/AutoDisableMe.h"
 #include "world/EffectUpScore.h"
+#include "world/RotateQuads.h"
 
 namespace td {
 
@@ -31,6 +35,24 @@ constexpr Color kRowLine{0.38f, 0.28f, 0.50f, 1.0f};
 // A row, left to right: rank, avatar, name, score. The name takes what the
 // others leave; a mark or button added to a row narrows it.
 constexpr float kNameWidth = 190;
+
+// The waiting spinner over a row's picture while it downloads: a ring of
+// dots fading behind the brightest, turning clockwise, gone as soon as the
+// picture (or the stand-in for one that failed) is there.
+void AvatarSpinner(Ui& ui, GameObject* avatar, Image* picture) {
+    GameObject* spinner = ui.Element("Loading", avatar, {0.5f, 0.5f}, {40, 40});
+    constexpr int kDots = 8;
+    constexpr float kRadius = 14, kPi = 3.14159265f;
+    for (int i = 0; i < kDots; ++i) {
+        // Dot 0 leads; the others trail it against the turn.
+        const float a = kPi / 2 + static_cast<float>(i) * 2 * kPi / kDots;
+        Color c = ink::kText;
+        c.a = 1.0f - 0.11f * static_cast<float>(i);
+        ui.Disc("Dot", spinner, {kRadius * std::cos(a), kRadius * std::sin(a)}, 8 - 0.5f * static_cast<float>(i), c);
+    }
+    spinner->AddComponent<RotateQuads>()->speedRotate = -300;
+    spinner->AddComponent<AutoDisableMe>()->imageCheck = picture;
+}
 
 // One board: "Content" in a clipped, scrolling viewport, with the row
 // template "Item" (Avatar, Name, Score, Index).
@@ -53,7 +75,9 @@ GameObject* BoardTemplate(Ui& ui, GameObject* parent, const char* name) {
     ui.Panel(item, kRow, 12, false)->color = kRow;
     ui.Text(ui.Element("Index", item, {0, 0.5f}, {40, 40}, {22, 0}), "1", 22, ink::kTitle);
     GameObject* avatar = ui.Element("Avatar", item, {0, 0.5f}, {48, 48}, {72, 0});
-    avatar->AddComponent<Image>()->sprite = Modules::iconAvatarNull.sprite;
+    auto* picture = avatar->AddComponent<Image>();
+    picture->sprite = Modules::iconAvatarNull.sprite;
+    AvatarSpinner(ui, avatar, picture);
     // A player's name as typed (no colour tags), shrunk a little at most and
     // then cut with an ellipsis, so a long one stays readable.
     Label* player = ui.Text(ui.Element("Name", item, {0, 0.5f}, {kNameWidth, 40}, {104, 0}, {0, 0.5f}), "", 22,

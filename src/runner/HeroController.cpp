@@ -229,6 +229,13 @@ json HeroJson(const HeroController& h) {
 #undef TD_HERO_DUMP_CLIP
 #undef TD_HERO_DUMP
     j["position"] = h.gameObject() ? DumpValue(h.gameObject()->transform().position()) : json(nullptr);
+    // The clip the player sees on the runner now: of those playing, the one
+    // with the most weight (null once a single-shot clip has ended).
+    const AnimationState* shown = nullptr;
+    if (const Animation* anim = h.aniHero.Get())
+        for (const auto& st : anim->states())
+            if (st->enabled && (!shown || st->weight > shown->weight)) shown = st.get();
+    j["clipPlaying"] = shown ? json(shown->name) : json(nullptr);
     return j;
 }
 

@@ -45,11 +45,9 @@ bool FetchAvatar(Component& owner, const std::string& url, std::function<void(st
     if (url.empty() || url == "Null") return false;
     SendAndWait(owner, AvatarRequest(url), kAvatarPoll, kNoLimit,
                 [done = std::move(done)](std::optional<std::string> reply) {
-                    if (!reply) return;
-                    std::optional<DecodedImage> image = DecodeImage(*reply);
-                    if (!image) return;
-                    std::shared_ptr<Sprite> sprite = AvatarSprite(*image);
-                    if (sprite && done) done(std::move(sprite));
+                    std::optional<DecodedImage> image = reply ? DecodeImage(*reply) : std::nullopt;
+                    std::shared_ptr<Sprite> sprite = image ? AvatarSprite(*image) : nullptr;
+                    if (done) done(std::move(sprite));
                 });
     return true;
 }

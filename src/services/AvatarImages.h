@@ -17,9 +17,10 @@ struct Sprite;
 inline constexpr int kAvatarSide = 128;
 
 // Fetches the picture at `url` (polled every 0.1 s of game time until it
-// completes) and hands a sprite of its corner to `done`. Nothing is fetched
-// for "Null" or an empty address, and nothing is handed over when the fetch
-// fails or the picture cannot be decoded (too large, broken, not PNG/JPEG).
+// completes) and hands a sprite of its corner to `done`, or nothing (a null
+// sprite) when the fetch fails or the picture cannot be decoded (too large,
+// broken, not PNG/JPEG), so a waiting row can put its stand-in up. Nothing
+// is fetched for "Null" or an empty address, and `done` is not called.
 // Answers whether a fetch was started.
 bool FetchAvatar(Component& owner, const std::string& url, std::function<void(std::shared_ptr<const Sprite>)> done);
 

@@ -284,15 +284,27 @@ void PageAchievement::BuildBoard(bool country, const std::optional<std::string>&
         avatars.emplace_back();
         Transform* avatarT = row->transform().Find("Avatar");
         ComponentRef<Image> avatarImage = avatarT ? avatarT->gameObject()->GetComponent<Image>() : nullptr;
-        if (Shown())
+        // While the picture downloads the row shows the spinner over an
+        // empty frame; the spinner hides itself once the frame has a
+        // picture: the player's, or the stand-in when the fetch fails.
+        // A row with no address shows the stand-in (rows are cloned from
+        // the first, which may be waiting for its own picture).
+        const bool fetching =
+            Shown() &&
             FetchAvatar(*this, line.avatar, [this, country, slot, avatarImage](std::shared_ptr<const Sprite> s) {
                 Image* img = avatarImage.Get();
                 if (!img) return;
                 auto& list = country ? listAvatarCountry : listAvatarMultiPlayer;
-                if (slot < list.size()) list[slot] = s;
-                img->sprite = s;
+                if (s && slot < list.size()) list[slot] = s;
+                img->sprite = s ? s : Modules::iconAvatarNull.sprite;
                 img->color = {1, 1, 1, 1};
             });
+        if (Image* img = avatarImage.Get()) {
+            // No empty white square under the spinner.
+            img->sprite = fetching ? nullptr : Modules::iconAvatarNull.sprite;
+            img->color = {1, 1, 1, fetching ? 0.0f : 1.0f};
+            if (Transform* spinner = img->transform().Find("Loading")) spinner->gameObject()->SetActive(fetching);
+        }
         rows = std::max(rows, line.index + 1);
     }
     // The first line may have been empty: the row template then stays hidden.
@@ -508,7 +520,17 @@ void PageAchievement::AddDumpSection() {
                 if (!n || !rr) continue;
                 const Rect2 nameRect = n->gameObject()->GetComponent<UIRect>()->ScreenBounds();
                 const Rect2 shown = frame.Intersect(rr->ScreenBounds());
+                // The row's picture: the downloaded one, the stand-in, or
+                // none yet (with the spinner over it while it downloads).
+                const Transform* avatarT = row->transform().Find("Avatar");
+                const Image* avatar = avatarT ? avatarT->gameObject()->GetComponent<Image>() : nullptr;
+                const Transform* spinner = avatarT ? avatarT->Find("Loading") : nullptr;
+                std::string picture = "none";
+                if (avatar && avatar->sprite)
+                    picture = avatar->sprite == Modules::iconAvatarNull.sprite ? "stand-in" : "downloaded";
                 rows.push_back({{"index", rank ? rank->text : std::string()},
+                                {"avatar", picture},
+                                {"avatarLoading", spinner && spinner->gameObject()->activeInHierarchy()},
                                 {"name", n->shownText()},
                                 {"fontSize", DumpFloat(n->shownFontSize())},
                                 {"nameRect", RectJson(nameRect)},

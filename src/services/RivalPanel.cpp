@@ -134,8 +134,9 @@ void RivalPanel::LoadImage(const std::string& url, bool limited) {
     const float now = Time::time();
     if (limited && now - last < 0.2f) return;
     last = now;
+    // A picture that never comes leaves the stand-in up.
     FetchAvatar(*this, url, [](std::shared_ptr<const Sprite> s) {
-        if (GameObject* panel = Panel()) ShowAvatar(panel, std::move(s));
+        if (GameObject* panel = Panel()) ShowAvatar(panel, s ? std::move(s) : Modules::iconAvatarNull.sprite);
     });
 }
 

@@ -78,10 +78,12 @@ struct Exit {
 
 // The program in its own process, started at once and collected with
 // Finish(), so that sessions can play side by side. `args` follow the
-// program's name on a shell command line (redirections included).
+// program's name on a shell command line (redirections included); `env`,
+// variables set for it ("NAME=value ...").
 class Process {
 public:
-    explicit Process(const std::string& args) : pipe_(popen((std::string(TD_DASH_BINARY) + " " + args).c_str(), "r")) {}
+    explicit Process(const std::string& args, const std::string& env = "")
+        : pipe_(popen((env + " " + std::string(TD_DASH_BINARY) + " " + args).c_str(), "r")) {}
     ~Process() {
         if (pipe_) pclose(pipe_);
     }
@@ -106,14 +108,16 @@ private:
 // One headless session playing `script` in `folder` (its script, dump and
 // log files live there): the dumps in order, the last one the session's
 // end. A session that does not end with status 0 fails the test, with its
-// log. `log`, when given, receives what it wrote to standard error.
+// log. `log`, when given, receives what it wrote to standard error; `env`
+// is the program's as for Process.
 inline std::vector<json> Session(const Folder& folder, const std::string& args, const std::string& script,
-                                 std::string* log = nullptr) {
+                                 std::string* log = nullptr, const std::string& env = "") {
     const std::string scriptPath = folder.Path("script.txt"), dumpPath = folder.Path("dumps.jsonl"),
                       errPath = folder.Path("err.txt");
     WriteFileBytes(scriptPath, script);
     const Exit e = Process("--headless " + args + " --script " + scriptPath + " --dump-state " + dumpPath +
-                           " >/dev/null 2>" + errPath)
+                               " >/dev/null 2>" + errPath,
+                           env)
                        .Finish();
     const std::string err = ReadFileBytes(errPath);
     EXPECT_EQ(e.status, 0) << args << "\n" << err;

@@ -24,10 +24,12 @@ protected:
         StartServer();
     }
 
+    // The server's options: quiet ones on loopback, unless a test needs others.
+    virtual server::ServerOptions Options() const { return QuietTestOptions(); }
     // A server (again) on the same store; the old one, if any, stops first.
     void StartServer() {
         server_.reset();
-        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
+        server_ = std::make_unique<RunningServer>(*store_, Options());
         ASSERT_GT(server_->Port(), 0);
     }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,6 +301,59 @@ TEST(ShopScriptTest, UpgradesDoubleInPriceUpToTheTopLevelAndLengthenTheRun) {
     EXPECT_LT(dumps.back()["totalHeadStart"].get<int>(), 3) << "a head start was taken";
     // The ride lasts 5 to 10 seconds at level 0, 3 more per level.
     EXPECT_GE(riding, 34) << "level 10 rides at least 35 s";
+}
+
+// Each runner moves its own way: the pose it holds on the menu, its stride,
+// its jump and its roll are clips of its own, not one set worn by all seven.
+// The clip a player sees is the one the dump's runner shows playing, and it
+// must be one its own fields name.
+TEST(ShopScriptTest, EveryRunnerShowsItsOwnClipsOnTheMenuAndInTheRun) {
+    const std::vector<std::string> ids = {"001", "002", "003", "004", "005", "006", "007"};
+    struct Moment {
+        const char* what;
+        const char* field;  // the runner's clip field it must come from
+        std::set<std::string> seen;
+    };
+    std::vector<Moment> moments = {{"menu pose", "aniActionMenu", {}},
+                                   {"stride", "aniRunNormal", {}},
+                                   {"roll", "aniDownNormal", {}},
+                                   {"jump", "aniJumpNormal", {}}};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        Session s("clips" + id, [&] {
+            Modules::listHeroUnlock = ids;
+            Modules::SaveListHeroUnlock();
+            Modules::codeHeroUse = id;
+            Modules::SaveBodyHero();
+        });
+        // A moment's clip, checked against the runner's own fields.
+        auto look = [](const json& state, Moment& m) {
+            const json& hero = state["hero"];
+            ASSERT_TRUE(hero.is_object()) << m.what;
+            ASSERT_TRUE(hero["clipPlaying"].is_string()) << m.what << ": nothing plays";
+            const std::string clip = hero["clipPlaying"];
+            const json& own = hero[m.field];
+            const bool fromOwn = own.is_array() ? std::find(own.begin(), own.end(), clip) != own.end() : own == clip;
+            EXPECT_TRUE(fromOwn) << m.what << " plays " << clip << ", the runner's " << m.field << " is " << own;
+            m.seen.insert(clip);
+        };
+        const json menu = s.Now(0.5);
+        EXPECT_EQ(menu["mainCharacter"], "Hero_" + id);
+        look(menu, moments[0]);
+        ASSERT_TRUE(s.Tap("PlayButton"));
+        // Into the run, then a roll, and a jump once it is up again.
+        s.Then("wait 2.5\ndump\nswipe down\nwait 0.15\ndump\nwait 0.8\nswipe up\nwait 0.2\ndump\n");
+        const std::vector<json> dumps = s.All();
+        ASSERT_GE(dumps.size(), 3u);
+        EXPECT_EQ(dumps[0]["statusGame"], 2) << "the run is under way";
+        EXPECT_EQ(dumps[0]["mainCharacter"], "Hero_" + id);
+        for (size_t i = 0; i < 3; ++i) look(dumps[i], moments[i + 1]);
+    }
+    for (const Moment& m : moments) {
+        std::string all;
+        for (const std::string& c : m.seen) all += c + " ";
+        EXPECT_EQ(m.seen.size(), ids.size()) << "each runner its own " << m.what << ": " << all;
+    }
 }
 
 }  // namespace

@@ -117,12 +117,15 @@ TEST_F(ClientFixture, AvatarsAreFetchedAndBadOnesRefused) {
     EXPECT_EQ(got->texture->width, 128);
     EXPECT_EQ(got->texture->height, 128);
 
-    int answered = 0;
+    // A refused picture is reported as no picture, once, so a row can show
+    // its stand-in.
+    int answered = 0, refused = 0;
     for (const char* path : {"/huge.png", "/wide.png", "/text", "/missing.png"}) {
-        EXPECT_TRUE(FetchAvatar(*owner_, base + path, [&](auto) { ++answered; })) << path;
+        EXPECT_TRUE(FetchAvatar(*owner_, base + path, [&](auto s) { ++(s ? answered : refused); })) << path;
     }
     ASSERT_TRUE(RunUntil([] { return WaitsInFlight() == 0; }));
     EXPECT_EQ(answered, 0);
+    EXPECT_EQ(refused, 4);
     EXPECT_FALSE(FetchAvatar(*owner_, "Null", [&](auto) { ++answered; }));
     EXPECT_FALSE(FetchAvatar(*owner_, "", [&](auto) { ++answered; }));
     EXPECT_EQ(Services::Http().Pending(), 0);
@@ -146,13 +149,14 @@ TEST_F(ClientFixture, AvatarsOnLoopbackArePictureServersTheGameRefuses) {
     // The client the game runs with: a name that resolves to loopback and a
     // bare loopback address are both refused when connecting.
     Services::ProvideHttp(std::make_unique<CurlHttpClient>());
-    int answered = 0;
+    int answered = 0, refused = 0;
     for (const std::string host : {"127.0.0.1", "localhost"}) {
         EXPECT_TRUE(FetchAvatar(*owner_, "http://" + host + ":" + std::to_string(port) + "/good.png",
-                                [&](auto) { ++answered; }));
+                                [&](auto s) { ++(s ? answered : refused); }));
     }
     ASSERT_TRUE(RunUntil([] { return WaitsInFlight() == 0; }));
     EXPECT_EQ(answered, 0);
+    EXPECT_EQ(refused, 2);
     EXPECT_EQ(served, 0);  // never reached the server at all
 
     // The same client still talks to the game server there, which the

@@ -1,11 +1,20 @@
 // The rankings page as a player meets it: the real tarvelo-dash program,
 // headless, against a real tarvelo-server on loopback holding a board with a
-// blank name and one of 32 characters (the longest the server keeps). Taps
-// go where the dump's "ui" section shows the buttons; the "rankings" section
-// tells which list is open, where the character stands and how each row's
-// name is laid out.
+// blank name and one of 32 characters (the longest the server keeps), and
+// players whose pictures come, fail in three ways, or never answer. Taps go
+// where the dump's "ui" section shows the buttons; the "rankings" section
+// tells which list is open, where the character stands, how each row's name
+// is laid out and what its picture shows.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ServerRun.h"
@@ -30,6 +39,44 @@ struct Box {
     }
 };
 
+// A picture server that takes every connection and never answers, so the
+// picture of a row that asks it is still on its way when the page is looked
+// at (the game's transfer limit is 30 s, far past a session).
+class SilentPictureServer {
+public:
+    SilentPictureServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 50) > 0)
+                    if (int c = ::accept(fd_, nullptr, nullptr); c >= 0) held_.push_back(c);
+            }
+        });
+    }
+    ~SilentPictureServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int c : held_) ::close(c);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
 struct Screen {
     const char* name;
     int width, height;
@@ -39,15 +86,34 @@ class RankingsRunTest : public ServerRun<::testing::TestWithParam<Screen>> {
 protected:
     RankingsRunTest() : ServerRun(std::string("rankings_") + GetParam().name) {}
 
+    server::ServerOptions Options() const override {
+        server::ServerOptions options = QuietTestOptions();
+        options.avatars.allowLocal = true;  // the pictures below are on loopback
+        return options;
+    }
+
     void SetUp() override {
         ServerRun::SetUp();
         if (HasFatalFailure()) return;
+        ASSERT_GT(silent_.Port(), 0);
         const char* names[] = {"Mia", "   ", kLongName, "Lucas", "Zara", "Ivan", "Noor", "Tomas"};
+        const std::string here = "http://127.0.0.1:" + std::to_string(server_->Port());
+        // Mia's picture comes (one of the server's own posters); Lucas's is
+        // not there (404), Zara's is not a picture, Noor's host refuses the
+        // connection, Ivan's never answers; the others have none.
+        const std::string avatars[] = {here + "/api/ads/picture/1",
+                                       "Null",
+                                       "Null",
+                                       here + "/api/ads/picture/999",
+                                       here + "/api/config",
+                                       "http://127.0.0.1:" + std::to_string(silent_.Port()) + "/ivan.png",
+                                       "http://127.0.0.1:1/noor.png",
+                                       "Null"};
         for (int i = 0; i < 8; ++i)
             ASSERT_EQ(server_->Text("/api/score", {{"table", "useKrandel"},
                                                    {"idUser", "seed-" + std::to_string(i)},
                                                    {"name", names[i]},
-                                                   {"avatar", "Null"},
+                                                   {"avatar", avatars[i]},
                                                    {"score", std::to_string(24000 - i * 1500)},
                                                    {"country", "US"},
                                                    {"win", "0"},
@@ -66,8 +132,10 @@ protected:
         return dash_run::Session(
             folder_,
             "--fps 240 --size " + std::to_string(s.width) + "x" + std::to_string(s.height) + " --server " + Base(),
-            script);
+            script, nullptr, "TD_ALLOW_PRIVATE_PICTURES=1");
     }
+
+    SilentPictureServer silent_;
 };
 
 TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {
@@ -161,6 +229,36 @@ TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {
             EXPECT_TRUE(Box::Of((*signIn)["rect"]).Inside(screen));
         }
         EXPECT_TRUE(d["rankings"]["hero"].is_object()) << "the character stays on the page";
+    }
+}
+
+// Each row's picture: the downloaded one where it came; the stand-in where
+// there is no address or the fetch failed, with no spinner left turning over
+// it; the spinner, over no picture, only where the picture is still coming.
+TEST_P(RankingsRunTest, EachRowShowsItsPictureOrTheStandInAndASpinnerOnlyWhileOneIsComing) {
+    const std::vector<json> menu = Session("wait 2\ndump\n");
+    ASSERT_FALSE(menu.empty());
+    const std::vector<json> look = Session("wait 2\n" + TapOn(menu[0], "ButtonRanking") + "wait 8\ndump\n");
+    ASSERT_FALSE(look.empty());
+    ASSERT_TRUE(look[0]["rankings"].is_object()) << "the page did not open";
+    ASSERT_TRUE(look[0]["rankings"]["boards"].contains("country")) << look[0]["rankings"].dump();
+    std::map<std::string, json> byName;
+    for (const json& row : look[0]["rankings"]["boards"]["country"]) byName[row["name"]] = row;
+    struct Expect {
+        const char* name;
+        const char* picture;
+        bool loading;
+    };
+    const Expect cases[] = {
+        {"Mia", "downloaded", false},   {"Lucas", "stand-in", false}, {"Zara", "stand-in", false},
+        {"Noor", "stand-in", false},    {"Ivan", "none", true},       {"Tomas", "stand-in", false},
+        {"No name", "stand-in", false},
+    };
+    for (const Expect& c : cases) {
+        ASSERT_TRUE(byName.count(c.name)) << c.name << " has no row";
+        const json& row = byName[c.name];
+        EXPECT_EQ(row["avatar"], std::string(c.picture)) << c.name << ": " << row.dump();
+        EXPECT_EQ(row["avatarLoading"], c.loading) << c.name << ": " << row.dump();
     }
 }
 

@@ -22,11 +22,12 @@ class ServicesRunTest : public ServerRun<> {
 protected:
     ServicesRunTest() : ServerRun("services_run"), prefs_(Temp("profile.sqlite")) {}
 
-    // An address where nothing answers: the server's own, once it is gone.
+    // The server gone, and an address where nothing answers. Not the
+    // server's own: once freed, its port may be taken by another test's
+    // server at any moment. Nothing listens on port 1.
     std::string DownServer() {
-        const std::string base = Base();
         server_.reset();
-        return base;
+        return "http://127.0.0.1:1";
     }
 
     // One start of the program on the profile: its dumps in order.
