@@ -131,12 +131,14 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
     if (!options_.allowOrigin.empty()) limits.headers.emplace_back("Access-Control-Allow-Origin", options_.allowOrigin);
     http_ = std::make_unique<HttpServer>(
         limits, [this](HttpRequest&& req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
-    boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
+    boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0,
+                                           options_.boardProof);
     // SQLite has one writer; PostgreSQL takes several batches at once, but
     // more than a few only split the queue into smaller, slower batches.
     int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 4) : 1;
-    writer_ = std::make_unique<ScoreWriter>(store_, boards_.get(), writers, 1024,
-                                            [this](std::function<void()> job) { http_->Post(std::move(job)); });
+    writer_ = std::make_unique<ScoreWriter>(
+        store_, boards_.get(), writers, 1024,
+        [this](int loop, std::function<void()> job) { http_->Post(std::move(job), loop); });
     work_ = std::make_unique<Work>(options_.threads);
     if (options_.replayWorkers > 0)
         replays_ = std::make_unique<ReplayVerifier>(options_.replayWorker, options_.replayWorkers, options_.replayQueue,
@@ -270,7 +272,17 @@ int GameServer::Bind() {
     return port;
 }
 
-bool GameServer::Run() { return http_->Run(); }
+bool GameServer::Run() {
+    bool ok = http_->Run();
+    // How the group commit went: the busier the server, the larger the batches.
+    if (long batches = writer_->Batches(); batches > 0) {
+        const long posts = writer_->Stored();
+        TD_LOG_INFO("server", "%ld score posts stored in %ld batches (%.1f a batch, %.1f us of storing a post)", posts,
+                    batches, static_cast<double>(posts) / static_cast<double>(batches),
+                    writer_->StoringSeconds() * 1e6 / static_cast<double>(posts));
+    }
+    return ok;
+}
 
 bool GameServer::IsRunning() const { return http_->IsRunning(); }
 
@@ -382,9 +394,14 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
     post.now = static_cast<int64_t>(std::llround(clock_() * 1e6));
 
     // Answered once the batch holding it is committed.
-    writer_->Post(std::move(post), [respond = std::move(respond)](bool stored) {
-        respond(stored ? Reply(200, "Done") : Reply(503, "Error: storage unavailable"));
-    });
+    // Answered once the batch holding it is committed, on the network thread
+    // that writes the reply.
+    writer_->Post(
+        std::move(post),
+        [respond = std::move(respond)](bool stored) {
+            respond(stored ? Reply(200, "Done") : Reply(503, "Error: storage unavailable"));
+        },
+        http_->CurrentLoop());
 }
 
 HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {

@@ -102,7 +102,20 @@ ParsedHttpRequest ParseHttpRequest(std::string_view bytes, const HttpLimits& lim
 struct Loop : net::io_context {
     Loop() : net::io_context(1) {}
     using net::io_context::shutdown;  // see ~Impl
+    // Runs the loop on the calling thread, which knows it as its own.
+    void RunHere();
 };
+
+namespace {
+thread_local const Loop* tCurrentLoop = nullptr;
+}  // namespace
+
+void Loop::RunHere() {
+    const Loop* before = tCurrentLoop;
+    tCurrentLoop = this;
+    run();
+    tCurrentLoop = before;
+}
 
 struct HttpServer::Impl {
     HttpLimits limits;
@@ -366,8 +379,9 @@ bool HttpServer::Run() {
     impl_->Accept();
     impl_->running = true;
     std::vector<std::thread> more;
-    for (size_t i = 1; i < impl_->loops.size(); ++i) more.emplace_back([loop = impl_->loops[i].get()] { loop->run(); });
-    impl_->loops.front()->run();
+    for (size_t i = 1; i < impl_->loops.size(); ++i)
+        more.emplace_back([loop = impl_->loops[i].get()] { loop->RunHere(); });
+    impl_->loops.front()->RunHere();
     for (auto& t : more) t.join();
     impl_->running = false;
     return true;
@@ -382,9 +396,19 @@ void HttpServer::Stop() {
     for (auto& l : impl_->loops) l->stop();
 }
 
-void HttpServer::Post(std::function<void()> job) {
-    net::post(*impl_->loops[impl_->nextPost++ % impl_->loops.size()], std::move(job));
+void HttpServer::Post(std::function<void()> job, int loop) {
+    const auto count = static_cast<int>(impl_->loops.size());
+    const int at = loop >= 0 && loop < count ? loop : static_cast<int>(impl_->nextPost++ % impl_->loops.size());
+    net::post(*impl_->loops[static_cast<size_t>(at)], std::move(job));
 }
+
+int HttpServer::CurrentLoop() const {
+    for (size_t i = 0; i < impl_->loops.size(); ++i)
+        if (impl_->loops[i].get() == tCurrentLoop) return static_cast<int>(i);
+    return -1;
+}
+
+int HttpServer::Loops() const { return static_cast<int>(impl_->loops.size()); }
 
 bool HttpServer::IsRunning() const { return impl_->running; }
 

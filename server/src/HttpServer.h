@@ -83,8 +83,14 @@ public:
     // From any thread.
     void Stop();
     bool IsRunning() const;
-    // Runs job on a network thread, soon (from any thread).
-    void Post(std::function<void()> job);
+    // Runs job on a network thread, soon (from any thread): on loop's thread
+    // when loop is one of CurrentLoop()'s answers, else on any.
+    void Post(std::function<void()> job, int loop = -1);
+    // Which of this server's network threads the caller runs on, or -1. A
+    // request's reply is written on the thread its handler was called on,
+    // so an answer made elsewhere is best handed back to that one.
+    int CurrentLoop() const;
+    int Loops() const;
     // Connections open now (for tests and the log).
     int OpenConnections() const;
 

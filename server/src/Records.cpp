@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace td::server {
@@ -76,23 +77,86 @@ std::string FormatConfig(const ConfigEntries& entries) {
 }
 
 const std::vector<MissionRow>& SeedMissions() {
-    // Coin amounts are whole hundreds, as the game pays them; stock rewards
-    // stay well under the game's caps (10 head starts, 7 score boosters).
+    // A run meets about three mission items a minute, so the counts ask for
+    // one to four minutes of running, and every row pays about 100 coins'
+    // worth an item (RewardWorth). Coin amounts are whole hundreds, as the
+    // game pays them; stock rewards stay well under the game's caps (10 head
+    // starts, 7 score boosters). Days take the rows in id order, so the
+    // kinds, the reward kinds and easy and long asks take turns.
     static const std::vector<MissionRow> rows = {
-        {1, 0, 10, 0, 500}, {2, 1, 15, 1, 2},    {3, 2, 20, 2, 2},     {4, 3, 25, 3, 1},
-        {5, 4, 30, 4, 1},   {6, 5, 12, 0, 1000}, {7, 0, 40, 1, 5},     {8, 1, 35, 2, 3},
-        {9, 2, 50, 3, 2},   {10, 3, 45, 4, 2},   {11, 4, 60, 0, 2500}, {12, 5, 30, 1, 3},
+        // id, item kind (0 star, 1 gem, 2 heart, 3 moon, 4 bell, 5 cup),
+        // count, reward kind (0 coins, 1 keys, 2 hoverboards, 3 head
+        // starts, 4 score boosters), amount
+        {1, 0, 3, 0, 300}, {2, 1, 3, 1, 1}, {3, 2, 6, 2, 2},   {4, 3, 12, 4, 1},   {5, 4, 3, 2, 1},   {6, 5, 5, 0, 500},
+        {7, 0, 6, 1, 2},   {8, 1, 9, 2, 3}, {9, 2, 8, 0, 800}, {10, 3, 4, 0, 400}, {11, 4, 10, 4, 1}, {12, 5, 12, 3, 1},
     };
     return rows;
 }
 
-const std::vector<ChallengeRow>& SeedChallenges() {
-    static const std::vector<ChallengeRow> rows = {
-        {1, "RUN", 0, 300, 600}, {2, "DASH", 1, 1, 3},          {3, "JUMP", 2, 1, 3},   {4, "COIN", 3, 1, 3},
-        {5, "MAGNET", 4, 1, 3},  {6, "TARVELO", 0, 1000, 2000}, {7, "SPRINT", 1, 2, 5}, {8, "HOVER", 2, 2, 4},
-        {9, "ROLL", 3, 1, 3},    {10, "RIVAL", 4, 1, 2},
+namespace {
+
+struct SeedChallenge {
+    ChallengeRow row;
+    SeedWord word;
+};
+
+// Two words for each language the game speaks, 3 to 8 letters. The track
+// shows the letters A-Z only, so words of the languages written otherwise
+// are in their usual Latin spelling (Hepburn, pinyin without tones, Revised
+// Romanization, the common Latin spelling of Russian and Arabic), and the
+// Latin-script words need no accent. A run meets about seven letters a
+// minute; a row pays about 50 coins' worth a letter (the amount is drawn
+// from min up to max - 1), except the few paying a head start or a score
+// booster, which sit on the longest words and are the prizes of the list.
+const std::vector<SeedChallenge>& SeedChallengeTable() {
+    static const std::vector<SeedChallenge> rows = {
+        {{1, "JUMP", 0, 100, 301}, {"en", "jump"}},
+        {{2, "SAUT", 1, 1, 1}, {"fr", "jump"}},
+        {{3, "SALTO", 2, 1, 1}, {"es", "jump"}},
+        {{4, "LAUF", 0, 100, 301}, {"de", "run!"}},
+        {{5, "CORRIDA", 2, 1, 2}, {"pt", "race"}},
+        {{6, "BAY", 0, 100, 201}, {"vi", "fly"}},
+        {{7, "BEGI", 0, 200, 201}, {"ru", "run! (begi)"}},
+        {{8, "YALLA", 1, 1, 1}, {"ar", "let's go (yalla)"}},
+        {{9, "HASHIRE", 4, 1, 1}, {"ja", "run! (hashire)"}},
+        {{10, "DALLYEO", 2, 1, 2}, {"ko", "run! (dallyeo)"}},
+        {{11, "KUAIPAO", 0, 300, 401}, {"zh", "run fast (kuaipao)"}},
+        {{12, "SPRINT", 1, 1, 1}, {"en", "sprint"}},
+        {{13, "COURIR", 0, 200, 401}, {"fr", "to run"}},
+        {{14, "CORRER", 2, 1, 1}, {"es", "to run"}},
+        {{15, "SPRINGEN", 3, 1, 1}, {"de", "to jump"}},
+        {{16, "PULO", 0, 100, 301}, {"pt", "jump"}},
+        {{17, "NHANH", 1, 1, 1}, {"vi", "fast"}},
+        {{18, "PRYZHOK", 0, 300, 401}, {"ru", "jump (pryzhok)"}},
+        {{19, "QAFZA", 2, 1, 1}, {"ar", "jump (qafza)"}},
+        {{20, "JANPU", 0, 200, 301}, {"ja", "jump (janpu)"}},
+        {{21, "JEOMPEU", 4, 1, 1}, {"ko", "jump (jeompeu)"}},
+        {{22, "TIAO", 0, 100, 301}, {"zh", "jump (tiao)"}},
     };
     return rows;
+}
+
+}  // namespace
+
+const std::vector<ChallengeRow>& SeedChallenges() {
+    static const std::vector<ChallengeRow> rows = [] {
+        std::vector<ChallengeRow> out;
+        for (const SeedChallenge& c : SeedChallengeTable()) out.push_back(c.row);
+        return out;
+    }();
+    return rows;
+}
+
+SeedWord SeedChallengeWord(int64_t id) {
+    for (const SeedChallenge& c : SeedChallengeTable())
+        if (c.row.id == id) return c.word;
+    return {};
+}
+
+int RewardWorth(int rewardKind, double amount) {
+    static constexpr int kWorth[kRewardKinds] = {1, 300, 300, 1500, 1200};
+    if (rewardKind < 0 || rewardKind >= kRewardKinds) return 0;
+    return static_cast<int>(std::lround(kWorth[rewardKind] * amount));
 }
 
 const ConfigEntries& SeedConfig() {

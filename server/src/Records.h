@@ -79,10 +79,26 @@ bool IsUsableConfig(const std::string& key, const std::string& value);
 std::string FormatConfig(const ConfigEntries& entries);
 
 // What a new database starts with: every item kind the game's mission list
-// has by default (0..5) and every reward kind, in both tables.
+// has by default (0..5) and every reward kind, in both tables; challenge
+// words of 3 to 8 letters in each of the game's eleven languages (written in
+// A-Z, the letters the track can show: the others in their usual Latin
+// spelling), each row paying about as much for the run it asks for.
 const std::vector<MissionRow>& SeedMissions();
 const std::vector<ChallengeRow>& SeedChallenges();
 const ConfigEntries& SeedConfig();
+
+// The language a seeded challenge word belongs to and what it means, by row
+// id, for the operator's list and its checks; empty for any other id.
+struct SeedWord {
+    std::string language;  // the game's language code: en, fr, ...
+    std::string meaning;   // in English
+};
+SeedWord SeedChallengeWord(int64_t id);
+
+// What a reward is worth in coins at the shop's prices, for comparing rows:
+// a hoverboard 300, a head start 1500, a score booster 1200; keys are not
+// sold, and count as a hoverboard.
+int RewardWorth(int rewardKind, double amount);
 
 // One analytics event as the game logged it: who sent it (the hashed device
 // id, nothing else about the player), its own random id (a batch sent again

@@ -24,8 +24,9 @@ public:
     // done(true) once stored, done(false) when the batch failed.
     using Done = std::function<void(bool)>;
     // Runs a batch's answers somewhere else, so that the writer goes on to
-    // the next batch at once (the network threads, in the server).
-    using AnswerOn = std::function<void(std::function<void()>)>;
+    // the next batch at once: on the network thread a post came from (the
+    // number it was posted with), in the server.
+    using AnswerOn = std::function<void(int, std::function<void()>)>;
 
     // Without answerOn a batch's posts are answered on the writer thread.
     ScoreWriter(ServerStore& store, BoardCache* cache, int writers, size_t maxBatch, AnswerOn answerOn = {});
@@ -34,10 +35,14 @@ public:
     ScoreWriter(const ScoreWriter&) = delete;
     ScoreWriter& operator=(const ScoreWriter&) = delete;
 
-    void Post(ScorePost post, Done done);
+    // from: where the answer is wanted (handed to answerOn), -1 anywhere.
+    void Post(ScorePost post, Done done, int from = -1);
 
     // Batches committed so far (for tests and the log).
     long Batches() const;
+    // Posts stored so far, and the seconds spent storing them.
+    long Stored() const;
+    double StoringSeconds() const;
 
 private:
     void Run();
@@ -48,10 +53,17 @@ private:
     AnswerOn answerOn_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::pair<ScorePost, Done>> queue_;
+    struct Waiting {
+        ScorePost post;
+        Done done;
+        int from;
+    };
+    std::deque<Waiting> queue_;
     bool stopping_ = false;
     int idle_ = 0;  // writers waiting for posts
     long batches_ = 0;
+    long stored_ = 0;
+    double storing_ = 0;
     std::vector<std::thread> threads_;
 };
 

@@ -204,10 +204,11 @@ public:
         for (const ScorePost& p : posts) {
             sqlite3_stmt* s = c->upsert;
             sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_TRANSIENT);
+            // The post outlives the statement's step: no copies.
+            sqlite3_bind_text(s, 1, p.deviceKey.data(), static_cast<int>(p.deviceKey.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, p.name.data(), static_cast<int>(p.name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 3, p.avatar.data(), static_cast<int>(p.avatar.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 4, p.country.data(), static_cast<int>(p.country.size()), SQLITE_STATIC);
             sqlite3_bind_int64(s, 5, p.score);
             sqlite3_bind_int64(s, 6, p.now);
             sqlite3_bind_int64(s, 7, p.wins);
@@ -226,6 +227,7 @@ public:
                 return false;
             }
         }
+        sqlite3_clear_bindings(c->upsert);  // nothing left pointing into the posts
         if (sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             TD_LOG_ERROR("store", "score commit failed: %s", sqlite3_errmsg(c->db));
             sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -291,6 +293,34 @@ public:
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
             TD_LOG_ERROR("store", "board read failed: %s", sqlite3_errmsg(c->db));
+            return std::nullopt;
+        }
+        return rows;
+    }
+
+    std::optional<std::vector<ScoreRow>> VerifiedBoard(BoardKind kind, const std::string& country, int limit) override {
+        std::string sql =
+            "SELECT s.device_key, s.name, s.avatar, s.country, s.score, s.score_at, s.wins FROM td_scores s "
+            "JOIN td_verified v ON v.device_key = s.device_key AND v.score >= s.score ";
+        if (kind == BoardKind::Country) sql += "WHERE s.country = ?2 ";
+        sql += kind == BoardKind::Multiplayer ? "ORDER BY s.wins DESC, s.score DESC, s.score_at, s.device_key LIMIT ?1"
+                                              : "ORDER BY s.score DESC, s.score_at, s.device_key LIMIT ?1";
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            TD_LOG_ERROR("store", "proved board read failed: %s", sqlite3_errmsg(c->db));
+            sqlite3_finalize(s);
+            return std::nullopt;
+        }
+        sqlite3_bind_int(s, 1, limit);
+        if (kind == BoardKind::Country)
+            sqlite3_bind_text(s, 2, country.data(), static_cast<int>(country.size()), SQLITE_TRANSIENT);
+        std::vector<ScoreRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) rows.push_back(RowAt(s));
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) {
+            TD_LOG_ERROR("store", "proved board read failed: %s", sqlite3_errmsg(c->db));
             return std::nullopt;
         }
         return rows;
@@ -625,6 +655,11 @@ private:
 }  // namespace
 
 std::unique_ptr<ServerStore> OpenSqliteStore(const std::string& path, int connections, std::string* error) {
+    // SQLite's count of the memory it holds takes a lock on every allocation
+    // of every connection; nothing here reads it. Only possible before
+    // SQLite's first use in the process (otherwise it stays as it was).
+    static const bool noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)noMemoryCount;
     auto store = std::make_unique<SqliteStore>(path);
     if (!store->Open(connections < 1 ? 1 : connections, error)) return nullptr;
     return store;

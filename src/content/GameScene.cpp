@@ -46,6 +46,7 @@
 #include "engine/ui/TouchSurface.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/GunShooterControl.h"
@@ -296,6 +297,8 @@ void BuildGameScene(Engine& engine) {
     World& w = engine.world();
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
+    // Arabic reads the screens mirrored.
+    UISystem::SetRightToLeft(&AllLanguages::InUseIsRightToLeft);
     RegisterSounds(w);
     RegisterItemIcons();
 

@@ -77,6 +77,32 @@ void MergedMesh::Attach(GameObject* o, const MaterialPtr& mat) const {
     o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Combine(parts_)), mat);
 }
 
+Mesh FacesToward(const Mesh& m, Vec3 front, bool keepThose) {
+    Mesh out;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        bool facing = true;
+        for (size_t k = 0; k < 3; ++k) facing = facing && Dot(m.normals[m.indices[t + k]], front) > 0.999f;
+        if (facing != keepThose) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t i = m.indices[t + k];
+            out.indices.push_back(static_cast<uint32_t>(out.positions.size()));
+            out.positions.push_back(m.positions[i]);
+            out.normals.push_back(m.normals[i]);
+            out.colors.push_back(i < m.colors.size() ? m.colors[i] : Color{});
+            out.uvs.push_back(i < m.uvs.size() ? m.uvs[i] : Vec2{});
+        }
+    }
+    out.MarkChanged();
+    return out;
+}
+
+void WallDetail(GameObject* piece, Vec3 front) {
+    auto* r = piece ? piece->GetComponent<MeshRenderer>() : nullptr;
+    if (!r || !r->mesh) return;
+    r->farMesh = std::make_shared<Mesh>(FacesToward(*r->mesh, front));
+    r->mesh = std::make_shared<Mesh>(FacesToward(*r->mesh, front * -1.0f, false));
+}
+
 bool HasTag(const std::vector<std::string>& list, const char* what) {
     for (const auto& s : list)
         if (s == what) return true;
@@ -102,8 +128,8 @@ GameObject* PropBuilder::Cylinder(Vec3 base, float radius, float height, int sid
     return Piece(Mesh::Cylinder(radius, height, sides, c), base, euler, "Cylinder");
 }
 
-int BatchAndPrune(GameObject* root) {
-    const int made = StaticBatch::Combine(root);
+int BatchAndPrune(GameObject* root, StaticBatch::Slicing slicing) {
+    const int made = StaticBatch::Combine(root, slicing);
     if (made == 0) return 0;
     std::vector<MeshRenderer*> renderers;
     root->GetComponentsInChildren<MeshRenderer>(renderers, true);

@@ -9,6 +9,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/World.h"
 
 namespace td {
@@ -35,6 +36,15 @@ private:
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<Mesh::Part> parts_;
 };
+
+// The faces of m turned toward `front` (a unit direction), or all the others.
+Mesh FacesToward(const Mesh& m, Vec3 front, bool keepThose = true);
+
+// A flat detail standing out of a wall (a window, a rib), its `front`
+// turned away from the wall: the face it has against the wall is inside or
+// on it and never shows, so it goes; from far away only the front is drawn,
+// the thin edges left out too (MeshRenderer::farMesh).
+void WallDetail(GameObject* piece, Vec3 front);
 
 // Whether a look's list of accessories names `what`.
 bool HasTag(const std::vector<std::string>& list, const char* what);
@@ -73,6 +83,6 @@ private:
 // Merges the static pieces under root (StaticBatch) and destroys the
 // pieces that did nothing but draw, so that clones of a template do not
 // carry hundreds of switched-off objects. Returns the merged mesh count.
-int BatchAndPrune(GameObject* root);
+int BatchAndPrune(GameObject* root, StaticBatch::Slicing slicing = {});
 
 }  // namespace td

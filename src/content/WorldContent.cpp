@@ -27,6 +27,11 @@ using namespace worldbuild;
 
 namespace {
 
+// A segment's scenery in slices of ten metres, and the street's two sides
+// apart from the track between them, so the camera draws only the pieces
+// of it that are in view.
+constexpr StaticBatch::Slicing kTrackSlices{10.0f, 6.0f};
+
 ObstacleDescription DescriptionOf(const std::string& kind) {
     ObstacleDescription d;
     if (kind == "barrierLow") d.typeFalling = TypeFalling::front;  // trips over it
@@ -128,7 +133,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
     BuildTrackSurface(style, seg, pb, rng);
     BuildSides(style, seg, pb, rng);
     BuildLandmark(style, seg, pb, rng);
-    BatchAndPrune(track);
+    BatchAndPrune(track, kTrackSlices);
 
     // What the runner stands on and bumps into at the edges.
     if (seg.traps.empty()) {
@@ -170,7 +175,7 @@ GameObject* WorldContent::Build(World& w, const ScenerySetData& set, const Segme
     GameObject* twoSide = Group(w, rt, sp::kTwoSide);
     PropBuilder props(w, &twoSide->transform(), scenery_);
     BuildProps(style, seg, props, rng);
-    BatchAndPrune(twoSide);
+    BatchAndPrune(twoSide, kTrackSlices);
     info->objectTwoSide = twoSide;
 
     GameObject* displays = Group(w, rt, sp::kDisplays);

@@ -444,7 +444,7 @@ TEST(ReplayRunTest, TheCheckedInRecordingEndsInItsPinnedState) {
     ASSERT_TRUE(r.last.is_object());
     EXPECT_EQ(r.last["frame"], 2400);
     EXPECT_GT(r.last["totalCoin"].get<long long>(), 0);
-    EXPECT_EQ(PinnedHash(r.last), 0x885644a5bc789f99ull) << std::hex << PinnedHash(r.last) << " " << r.last.dump();
+    EXPECT_EQ(PinnedHash(r.last), 0x4aeaf938b040c8f6ull) << std::hex << PinnedHash(r.last) << " " << r.last.dump();
 }
 
 }  // namespace

@@ -113,6 +113,29 @@ TEST_F(TrackFlightTest, ABoardEndingAsTheBalloonIsTakenStillLetsItFly) {
     }
 }
 
+// A magnet taken while the balloon carries the runner changes the running
+// style only. Its running clip had cut the ride's clip, which the landing
+// waits for, or the landing's clip, whose end returns to running: either
+// way the runner stood in the air status for good.
+TEST_F(TrackFlightTest, AMagnetTakenOnTheBalloonStillLetsItLand) {
+    hero->balloonHeight = 12;
+    hero->speedBalloonFly = 10;
+    for (TypeAniRun when : {TypeAniRun::balloonDriver, TypeAniRun::balloonDown}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        MakeItem(TypeItems::balloon, {pos().x, 1, 0.5f});
+        Steps(1);
+        ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+        ASSERT_GT(RunUntil([&] { return hero->mesAniRunNow == when; }, 10, 50), 0);
+        Pick(TypeItems::magnet);
+        EXPECT_EQ(hero->mesAniRunNow, when) << "the balloon's clip plays on";
+        ASSERT_GT(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 20, 50), 0) << "it lands";
+        EXPECT_EQ(hero->typeAniRun, TypeAniRun::runMagnet) << "running with the magnet";
+        EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runMagnet);
+        hero->RemoveMagnetItem(true);
+        Steps(200);
+    }
+}
+
 TEST_F(TrackFlightTest, BonusRoadFromTheJumpToTheBoxAndBack) {
     GameObject* panel = world.CreateObject("BGEffectBonus");
     panel->SetActive(false);

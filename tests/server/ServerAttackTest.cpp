@@ -8,12 +8,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "HttpServer.h"
+#include "Sanitize.h"
+#include "ScoreWriter.h"
 #include "ServerTestSupport.h"
 
 namespace td::test {
@@ -246,6 +251,64 @@ TEST_F(ServerAttack, OneAddressHoldsAtMostItsShareOfConnections) {
         served = again.Read().find("TimeShowGameOverAds=30") != std::string::npos;
     }
     EXPECT_TRUE(served);
+}
+
+// A batch's answers go back to the network threads the posts came from, so
+// each reply is written by the thread that owns its connection.
+TEST(ServerGroupCommit, EveryPostIsAnsweredOnTheNetworkThreadItCameFrom) {
+    TempDir dir;
+    std::string error;
+    auto store = server::OpenStore("sqlite:" + dir.File("scores.db"), 2, &error);
+    ASSERT_TRUE(store) << error;
+    server::HttpLimits limits;
+    limits.threads = 3;
+    server::HttpServer http(limits, [](server::HttpRequest&&, server::HttpRespond) {});
+    ASSERT_GT(http.Bind("127.0.0.1", 0), 0);
+    std::thread serving([&] { http.Run(); });
+    EXPECT_EQ(http.CurrentLoop(), -1);  // not one of its threads
+    std::atomic<int> answered{0}, elsewhere{0}, stored{0};
+    std::vector<int> seenFrom(3, 0);
+    std::mutex seenMutex;
+    {
+        server::ScoreWriter writer(*store, nullptr, 1, 1024,
+                                   [&](int loop, std::function<void()> job) { http.Post(std::move(job), loop); });
+        constexpr int kEach = 40;
+        for (int loop = 0; loop < 3; ++loop)
+            http.Post(
+                [&, loop] {
+                    const int from = http.CurrentLoop();
+                    {
+                        std::lock_guard lock(seenMutex);
+                        if (from == loop) ++seenFrom[static_cast<size_t>(loop)];
+                    }
+                    for (int i = 0; i < kEach; ++i) {
+                        server::ScorePost post;
+                        post.deviceKey = server::DeviceKey("device-" + std::to_string(loop) + "-" + std::to_string(i));
+                        post.name = "P";
+                        post.avatar = "Null";
+                        post.country = "US";
+                        post.score = i;
+                        writer.Post(
+                            std::move(post),
+                            [&, from](bool ok) {
+                                if (ok) ++stored;
+                                if (http.CurrentLoop() != from) ++elsewhere;
+                                ++answered;
+                            },
+                            from);
+                    }
+                },
+                loop);
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (answered < 3 * kEach && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    http.Stop();
+    serving.join();
+    EXPECT_EQ(seenFrom, std::vector<int>(3, 1));  // each job ran on the thread it was posted to
+    EXPECT_EQ(answered, 120);
+    EXPECT_EQ(stored, 120);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {

@@ -2,6 +2,9 @@
 // addresses, numbers, rate buckets, offers and the command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "Form.h"
 #include "RateLimiter.h"
 #include "Records.h"
@@ -324,6 +327,51 @@ TEST(ServerRecords, OnlyRowsTheGameCanUseAreOffered) {
     // The seeds are what a new database offers: all of them usable.
     for (const MissionRow& m : SeedMissions()) EXPECT_TRUE(IsUsable(m)) << m.id;
     for (const ChallengeRow& c : SeedChallenges()) EXPECT_TRUE(IsUsable(c)) << c.id;
+}
+
+// What a new database offers, as a player meets it over the days: every
+// mission item and every reward, words of 3 to 8 letters in every language
+// the game speaks, and no row paying far more or less than another for the
+// run it asks for.
+TEST(ServerRecords, TheSeededOffersAreVariedAndFair) {
+    std::set<int> itemKinds, missionRewards, challengeRewards;
+    for (const MissionRow& m : SeedMissions()) {
+        itemKinds.insert(m.itemKind);
+        missionRewards.insert(m.rewardKind);
+        // About three mission items a minute of running: at most four minutes.
+        EXPECT_GE(m.itemCount, 3) << m.id;
+        EXPECT_LE(m.itemCount, 12) << m.id;
+        const double perItem = RewardWorth(m.rewardKind, m.rewardAmount) / static_cast<double>(m.itemCount);
+        EXPECT_GE(perItem, 75) << "mission " << m.id << " pays too little for its items";
+        EXPECT_LE(perItem, 130) << "mission " << m.id << " pays too much for its items";
+    }
+    EXPECT_EQ(itemKinds, (std::set<int>{0, 1, 2, 3, 4, 5})) << "a mission item the game has is never asked for";
+    EXPECT_EQ(missionRewards, (std::set<int>{0, 1, 2, 3, 4}));
+
+    std::set<std::string> languages, words;
+    for (const ChallengeRow& c : SeedChallenges()) {
+        const SeedWord w = SeedChallengeWord(c.id);
+        EXPECT_FALSE(w.language.empty()) << c.word << " belongs to no language";
+        EXPECT_FALSE(w.meaning.empty()) << c.word;
+        languages.insert(w.language);
+        EXPECT_TRUE(words.insert(c.word).second) << c.word << " twice";
+        EXPECT_GE(c.word.size(), 3u) << c.word;
+        EXPECT_LE(c.word.size(), 8u) << c.word;
+        challengeRewards.insert(c.rewardKind);
+        // The amount the game pays is drawn from min up to max - 1.
+        const double paid = c.rewardMax > c.rewardMin ? (c.rewardMin + c.rewardMax - 1) / 2.0 : c.rewardMin;
+        const double perLetter = RewardWorth(c.rewardKind, paid) / static_cast<double>(c.word.size());
+        EXPECT_GE(perLetter, 40) << c.word << " pays too little for its letters";
+        EXPECT_LE(perLetter, 190) << c.word << " pays too much for its letters";
+    }
+    EXPECT_EQ(challengeRewards, (std::set<int>{0, 1, 2, 3, 4}));
+    // The game's languages are its language files.
+    std::set<std::string> spoken;
+    for (const auto& f : std::filesystem::directory_iterator(TD_LANG_DIR))
+        if (f.path().extension() == ".json" && f.path().stem() != "fonts") spoken.insert(f.path().stem().string());
+    ASSERT_GE(spoken.size(), 11u);
+    for (const std::string& lang : spoken) EXPECT_TRUE(languages.count(lang)) << "no challenge word in " << lang;
+    for (const std::string& lang : languages) EXPECT_TRUE(spoken.count(lang)) << lang << " is not a game language";
 }
 
 TEST(ServerRecords, OfferOfDayTakesTurns) {

@@ -20,6 +20,13 @@ public:
     bool castsBlobShadow = false;
     // Never moves relative to its static-batch root: StaticBatch may merge it.
     bool isStatic = false;
+    // Stand-ins drawn instead of mesh while all of it lies down its own +z
+    // from the camera (may be empty). aheadMesh leaves out only what cannot
+    // show from there, the faces turned away down the track; farMesh, for
+    // when it also lies wholly past the fog's middle, leaves out as well
+    // the edges of flat details such as windows, too thin to see that far.
+    MeshPtr aheadMesh;
+    MeshPtr farMesh;
 
     // The mesh's bounds placed in the world.
     Bounds worldBounds() const;

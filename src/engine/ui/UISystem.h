@@ -51,6 +51,13 @@ public:
     // Movement (pixels) after which a press becomes a drag.
     float dragThreshold = 10;
 
+    // Right-to-left languages read the interface as its mirror image: the
+    // game names a function that says whether the language in use is one,
+    // asked at every layout pass, so a change of language turns every
+    // screen at the next layout. None (the default): left to right.
+    static void SetRightToLeft(bool (*isRightToLeft)());
+    static bool RightToLeft();
+
     // The Input-phase work: layout, then this frame's pointer events, then
     // the held reports. Registered with the engine; public for tests.
     void Tick();
@@ -79,6 +86,13 @@ public:
     // "rect": [x, y, w, h], "interactable"}], rects in screen pixels with the
     // origin at the bottom left, as scripts give touches.
     nlohmann::json VisibleElementsJson();
+    // Every label with text on screen now, in draw order, as the state
+    // dump's "texts" section: [{"name", "text", "rect", "textRect", "size",
+    // "align"}]: the label's rect, the box its lines fill (screen pixels,
+    // origin at the bottom left), the font size shown after any shrinking
+    // (canvas units) and the side the lines keep to ("left", "center",
+    // "right"; swapped from the label's own while mirrored).
+    nlohmann::json VisibleTextsJson();
 
 private:
     struct Node {
@@ -93,6 +107,7 @@ private:
         bool blocks;
         float alpha;
         float ppu;
+        bool mirrored;
     };
     struct Pointer {
         int finger = 0;
@@ -106,7 +121,7 @@ private:
     void Rebuild(bool place = true);
     void ApplyLayout(GameObject* o);
     void Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
-              float alpha, bool blocks, float ppu, bool place);
+              float alpha, bool blocks, float ppu, bool place, bool mirror);
     // The elements that take touches, from the nodes as they stand.
     std::vector<UIElementInfo> Elements();
     int HitTest(Vec2 p) const;

@@ -288,5 +288,87 @@ TEST_F(StaticBatchTest, AnAsleepOrTemplateRootStillMergesThePartsThatWouldShow) 
     }
 }
 
+// A long segment cut into slices along z and bands across x: each piece goes
+// whole to the slice its centre is in, pieces longer than a slice to their
+// own, and every triangle lands in exactly one merged mesh.
+TEST_F(StaticBatchTest, SlicesAlongTheRootAndBandsAtTheSides) {
+    struct Piece {
+        Vec3 pos;
+        float length;  // along z
+    };
+    const Piece pieces[] = {
+        {{0, 0, 1}, 1},    {{0, 0, 4}, 1},   {{0, 0, 12}, 1},   {{0, 0, 18}, 1},  // the middle, two slices
+        {{-9, 0, 2}, 1},   {{-9, 0, 6}, 1},  {{9, 0, 3}, 1},    {{9, 0, 7}, 1},   // each side apart
+        {{0, -1, 10}, 30}, {{0, -2, 10}, 30},                                      // the street's length
+    };
+    size_t parts = 0;
+    for (const Piece& p : pieces) {
+        MeshRenderer* r = Add(p.pos, red, true);
+        r->gameObject()->transform().SetLocalScale({1, 1, p.length});
+        parts += box->triangleCount();
+    }
+    EXPECT_EQ(StaticBatch::Combine(root, {10.0f, 6.0f}), 5);
+    size_t merged = 0;
+    for (int i = 0; i < root->transform().childCount(); ++i) {
+        GameObject* ch = root->transform().GetChild(i)->gameObject();
+        if (ch->name() != StaticBatch::kChildName) continue;
+        const Bounds b = ch->GetComponent<MeshRenderer>()->mesh->bounds();
+        merged += ch->GetComponent<MeshRenderer>()->mesh->triangleCount();
+        SCOPED_TRACE(testing::Message() << "batch from z " << b.min().z << " to " << b.max().z);
+        if (b.size().z > 20) {
+            EXPECT_NEAR(b.size().z, 30, 1e-3);  // the long pieces together, stretching no slice
+        } else {
+            EXPECT_LE(b.size().z, 10.0f);
+            EXPECT_LE(b.size().x, 1.0f + 1e-3f) << "one band each";
+        }
+    }
+    EXPECT_EQ(merged, parts);
+}
+
+// The stand-ins for a camera behind the batch: without the faces turned to
+// +z; far away, each part's own far mesh where it has one.
+TEST_F(StaticBatchTest, StandInsLeaveOutTheFacesTurnedAwayAndTakeThePartsFarMeshes) {
+    auto front = std::make_shared<Mesh>();  // a box's -z face alone
+    for (size_t t = 0; t + 2 < box->indices.size(); t += 3)
+        if (box->normals[box->indices[t]].z < -0.5f)
+            for (size_t k = 0; k < 3; ++k) {
+                front->indices.push_back(static_cast<uint32_t>(front->positions.size()));
+                front->positions.push_back(box->positions[box->indices[t + k]]);
+                front->normals.push_back(box->normals[box->indices[t + k]]);
+            }
+    front->MarkChanged();
+    Add({0, 0, 0}, red, true);
+    Add({3, 0, 0}, red, true)->gameObject()->transform().SetLocalEulerAngles({0, 0, 30});  // turned about z
+    Add({0, 3, 0}, red, true)->farMesh = front;
+    Add({0, 6, 0}, red, true)->gameObject()->transform().SetLocalEulerAngles({0, 20, 0});  // no face along +z
+    ASSERT_EQ(StaticBatch::Combine(root), 1);
+    MeshRenderer* batch = nullptr;
+    for (int i = 0; i < root->transform().childCount(); ++i)
+        if (GameObject* ch = root->transform().GetChild(i)->gameObject(); ch->name() == StaticBatch::kChildName)
+            batch = ch->GetComponent<MeshRenderer>();
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->aheadMesh && batch->farMesh);
+    const size_t faces = box->triangleCount() / 6;
+    EXPECT_EQ(batch->mesh->triangleCount(), 4 * box->triangleCount());
+    EXPECT_EQ(batch->aheadMesh->triangleCount(), 4 * box->triangleCount() - 3 * faces);
+    EXPECT_EQ(batch->farMesh->triangleCount(), 3 * box->triangleCount() - 2 * faces + faces);
+    for (const MeshPtr& m : {batch->aheadMesh, batch->farMesh}) {
+        EXPECT_TRUE(m->IsValid());
+        for (const Vec3& n : m->normals) EXPECT_LT(n.z, 0.99f);
+    }
+    // A material that draws both sides shows the back faces too: no stand-ins.
+    root = world.CreateObject("Two-sided");
+    auto both = std::make_shared<Material>(Color{1, 1, 1});
+    both->cullBack = false;
+    Add({0, 0, 0}, both, true);
+    Add({2, 0, 0}, both, true);
+    ASSERT_EQ(StaticBatch::Combine(root), 1);
+    for (int i = 0; i < root->transform().childCount(); ++i)
+        if (GameObject* ch = root->transform().GetChild(i)->gameObject(); ch->name() == StaticBatch::kChildName) {
+            EXPECT_FALSE(ch->GetComponent<MeshRenderer>()->aheadMesh);
+            EXPECT_FALSE(ch->GetComponent<MeshRenderer>()->farMesh);
+        }
+}
+
 }  // namespace
 }  // namespace td

@@ -440,6 +440,92 @@ TEST_F(RendererGLTest, StaticBatchDrawsASegmentInOneCall) {
     EXPECT_LT(differing, kW * kH / 100);
 }
 
+// A street cut into slices and bands, with its stand-ins for a camera
+// behind: the same picture as the pieces drawn one by one, from behind (in
+// the fog and the bend, where the far stand-ins take over) and from the far
+// end looking back, where the faces turned down the street must show.
+TEST_F(RendererGLTest, ASlicedStreetDrawsTheSamePictureFromBothEnds) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogColor = Color::Hex(0x99bbdd);
+    rs.fogStartDistance = 10;
+    rs.fogEndDistance = 70;
+    rs.bend.xBend = 0.4f;
+    rs.bend.yBend = -0.3f;
+    GameObject* street = world.CreateObject("Street");
+    const MaterialPtr painted = Unlit(Color{1, 1, 1});
+    for (int i = 0; i < 30; ++i) {
+        const float z = static_cast<float>(i) * 3.0f;
+        for (float x : {-4.0f, 0.0f, 4.0f}) {
+            MeshRenderer* r = MakeBox({x, x == 0 ? -0.6f : 1.0f, z}, {x == 0 ? 3.0f : 1.5f, x == 0 ? 0.2f : 3.0f, 2.6f},
+                                      nullptr, &street->transform());
+            // Each face its own colour, the ones turned down the street red.
+            Mesh& m = *r->mesh;
+            m.colors.resize(m.positions.size());
+            for (size_t v = 0; v < m.positions.size(); ++v) {
+                const Vec3 n = m.normals[v];
+                m.colors[v] = n.z > 0.5f ? Color{1, 0, 0} : Color{0.2f + 0.3f * std::fabs(n.x), 0.4f + 0.5f * n.y, 0.6f};
+            }
+            m.MarkChanged();
+            r->material = painted;
+            r->isStatic = true;
+        }
+    }
+    Camera* cam = MakeCamera({0, 3, -6}, {12, 0, 0});
+    auto picture = [&] {
+        Draw();
+        return ReadFramebuffer(kW, kH);
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            if (std::abs(a[i] - b[i]) > 8 || std::abs(a[i + 1] - b[i + 1]) > 8 || std::abs(a[i + 2] - b[i + 2]) > 8) ++n;
+        return n;
+    };
+    const std::vector<uint8_t> fromBehind = picture();
+    const int piecesTriangles = renderer().stats().triangles;
+    cam->transform().SetPosition({0, 3, 96});
+    cam->transform().SetEulerAngles({12, 180, 0});
+    const std::vector<uint8_t> lookingBack = picture();
+    bool redShows = false;  // the faces turned down the street, seen from its end
+    for (size_t i = 0; i < lookingBack.size(); i += 4) redShows = redShows || (lookingBack[i] > 60 && lookingBack[i + 1] < 40);
+    EXPECT_TRUE(redShows);
+
+    ASSERT_GT(StaticBatch::Combine(street, {10.0f, 2.0f}), 3);
+    EXPECT_EQ(differing(picture(), lookingBack), 0);
+    cam->transform().SetPosition({0, 3, -6});
+    cam->transform().SetEulerAngles({12, 0, 0});
+    EXPECT_EQ(differing(picture(), fromBehind), 0);
+    EXPECT_LT(renderer().stats().triangles, piecesTriangles);
+    EXPECT_LE(renderer().stats().triangles, 90 * 10) << "no face turned away is sent";
+}
+
+// A glow adds light and fades to nothing in the fog: wholly past the fog's
+// end it is not drawn at all, while a solid thing there still shows as the
+// fog's colour.
+TEST_F(RendererGLTest, AGlowWhollyInTheFogIsNotDrawn) {
+    MakeCamera();
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogColor = Color::Hex(0xffaa66);
+    rs.fogStartDistance = 20;
+    rs.fogEndDistance = 40;
+    MeshRenderer* glow = MakeBox({0, 0, 41}, {4, 4, 1}, Unlit(Color{0, 1, 0}, BlendMode::Additive));
+    Draw();
+    EXPECT_EQ(renderer().stats().drawCalls, 0);
+    EXPECT_EQ(renderer().stats().fogged, 1);
+    EXPECT_TRUE(Near(Centre(), Color{0, 0, 0}, 1));
+    glow->transform().SetPosition({0, 0, 30});  // its near face at 29.5: part fogged, drawn
+    Draw();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_GT(Centre().g, 60);
+    glow->material = Unlit(Color{0, 1, 0});
+    glow->transform().SetPosition({0, 0, 41});
+    Draw();
+    EXPECT_EQ(renderer().stats().fogged, 0);
+    EXPECT_TRUE(Near(Centre(), rs.fogColor, 3));
+}
+
 // Copies of one mesh with one material (a lane of coins, a street of
 // lamps) go in one instanced call and look exactly as when drawn one by one:
 // each copy's own placement, rotation and scale, its lighting, fog and the

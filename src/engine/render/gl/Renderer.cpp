@@ -453,6 +453,7 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
     transparent_.clear();
     spriteVertices_.clear();
     const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
+    const Vec3 eye = camera.transform().position();
     auto pushShadow = [&](Vec3 centre, float diameter, float alpha) {
         if (alpha <= 0.003f || diameter <= 0) return;
         const float h = diameter * 0.5f;
@@ -488,7 +489,31 @@ void Renderer::RenderCamera(World& world, const Camera& camera) {
             continue;
         }
         const Material* mat = r->material.get();
-        DrawItem item{r, mat, r->mesh.get(), modelView, vb.center.z, mat ? mat->renderQueue : 0};
+        const Mesh* mesh = r->mesh.get();
+        float distance = 0;  // to the nearest point, before the bend
+        if (rs.fog && (!mat || (mat->fog && mat->blend != BlendMode::Alpha))) {
+            // Fog goes by the true distance, before the bend: the nearest
+            // point of the box is the least fog anything in it gets.
+            const Vec3 vlo = vb.min(), vhi = vb.max();
+            const Vec3 nearest{std::clamp(0.0f, vlo.x, vhi.x), std::clamp(0.0f, vlo.y, vhi.y),
+                               std::clamp(0.0f, vlo.z, vhi.z)};
+            distance = nearest.Length();
+            // A glow wholly in the fog adds nothing. (A solid thing there
+            // still shows as the fog's colour against what lies behind.)
+            if (mat && mat->blend == BlendMode::Additive && distance >= rs.fogEndDistance) {
+                ++stats_.culled;
+                ++stats_.fogged;
+                continue;
+            }
+        }
+        if ((r->aheadMesh || r->farMesh) && o->transform().InverseTransformPoint(eye).z < mesh->bounds().min().z) {
+            const bool far = rs.fog && distance >= (rs.fogStartDistance + rs.fogEndDistance) * 0.5f;
+            if (far && r->farMesh)
+                mesh = r->farMesh.get();
+            else if (r->aheadMesh)
+                mesh = r->aheadMesh.get();
+        }
+        DrawItem item{r, mat, mesh, modelView, vb.center.z, mat ? mat->renderQueue : 0};
         if (mat && mat->IsTransparent()) {
             transparent_.push_back(item);
         } else {

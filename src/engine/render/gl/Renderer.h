@@ -36,6 +36,7 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int culled = 0;   // renderers skipped as outside a camera's view
+    int fogged = 0;   // of those, glows wholly in the fog
     int uploads = 0;  // meshes and textures sent to the GPU this frame
     int cameras = 0;
 };
