@@ -108,15 +108,24 @@ void BoardCache::Apply(const std::vector<ScoreRow>& rows) {
     for (const ScoreRow& r : rows) ApplyLocked(r);
 }
 
+bool BoardCache::Fresh(const Board& b) const {
+    return b.complete && (stale_ == Clock::duration::zero() || Clock::now() - b.loaded < stale_);
+}
+
+std::optional<std::string> BoardCache::Held(BoardKind kind, const std::string& country, int limit) const {
+    std::shared_lock lock(mutex_);
+    auto it = boards_.find(Key(kind, country));
+    if (it == boards_.end() || !Fresh(it->second)) return std::nullopt;
+    return Cut(it->second, limit);
+}
+
 std::optional<std::string> BoardCache::Text(BoardKind kind, const std::string& country, int limit) {
     const std::string key = Key(kind, country);
     long seen;
     {
         std::shared_lock lock(mutex_);
         auto it = boards_.find(key);
-        if (it != boards_.end() && it->second.complete &&
-            (stale_ == Clock::duration::zero() || Clock::now() - it->second.loaded < stale_))
-            return Cut(it->second, limit);
+        if (it != boards_.end() && Fresh(it->second)) return Cut(it->second, limit);
         seen = applied_;
     }
     auto rows = store_.Board(kind, country, kBoardMaxLines);
