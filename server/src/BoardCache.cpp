@@ -17,8 +17,10 @@ bool RanksBefore(BoardKind kind, const ScoreRow& a, const ScoreRow& b) {
     return a.deviceKey < b.deviceKey;
 }
 
-BoardCache::BoardCache(ServerStore& store, double staleSeconds)
-    : store_(store), stale_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(staleSeconds))) {}
+BoardCache::BoardCache(ServerStore& store, double staleSeconds, BoardProof proof)
+    : store_(store),
+      stale_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(staleSeconds))),
+      proof_(proof) {}
 
 std::string BoardCache::Key(BoardKind kind, const std::string& country) {
     switch (kind) {
@@ -32,7 +34,7 @@ std::string BoardCache::Key(BoardKind kind, const std::string& country) {
     return "c" + country;
 }
 
-void BoardCache::Format(Board& b) {
+void BoardCache::Format(Board& b) const {
     b.text.clear();
     b.ends.clear();
     for (const ScoreRow& r : b.rows) {
@@ -42,6 +44,10 @@ void BoardCache::Format(Board& b) {
         b.text += r.avatar;
         b.text += ';';
         b.text += std::to_string(r.score);
+        if (proof_ == BoardProof::Mark) {
+            auto v = verified_.find(r.deviceKey);
+            b.text += v != verified_.end() && v->second >= r.score ? ";1" : ";0";
+        }
         b.ends.push_back(b.text.size());
     }
 }
@@ -108,11 +114,22 @@ void BoardCache::Apply(const std::vector<ScoreRow>& rows) {
     for (const ScoreRow& r : rows) ApplyLocked(r);
 }
 
+void BoardCache::Verified(const std::string& deviceKey, int64_t score) {
+    if (proof_ != BoardProof::Mark) return;  // the proved board is read from the store each time
+    std::unique_lock lock(mutex_);
+    int64_t& v = verified_.try_emplace(deviceKey, score).first->second;
+    v = std::max(v, score);
+    for (auto& [key, b] : boards_)
+        if (std::any_of(b.rows.begin(), b.rows.end(), [&](const ScoreRow& r) { return r.deviceKey == deviceKey; }))
+            Format(b);
+}
+
 bool BoardCache::Fresh(const Board& b) const {
     return b.complete && (stale_ == Clock::duration::zero() || Clock::now() - b.loaded < stale_);
 }
 
 std::optional<std::string> BoardCache::Held(BoardKind kind, const std::string& country, int limit) const {
+    if (proof_ == BoardProof::Verified) return std::nullopt;  // read from the store each time
     std::shared_lock lock(mutex_);
     auto it = boards_.find(Key(kind, country));
     if (it == boards_.end() || !Fresh(it->second)) return std::nullopt;
@@ -120,6 +137,19 @@ std::optional<std::string> BoardCache::Held(BoardKind kind, const std::string& c
 }
 
 std::optional<std::string> BoardCache::Text(BoardKind kind, const std::string& country, int limit) {
+    if (proof_ == BoardProof::Verified) {
+        // Only proved scores: a row leaves the board when its device posts a
+        // higher score it has not proved yet, which the rows kept here
+        // cannot tell; the store can.
+        auto rows = store_.VerifiedBoard(kind, country, std::min(limit, kBoardMaxLines));
+        if (!rows) return std::nullopt;
+        std::string text;
+        for (const ScoreRow& r : *rows) {
+            if (!text.empty()) text += '\n';
+            text += r.name + ';' + r.avatar + ';' + std::to_string(r.score) + ";1";
+        }
+        return text;
+    }
     const std::string key = Key(kind, country);
     long seen;
     {
@@ -131,12 +161,22 @@ std::optional<std::string> BoardCache::Text(BoardKind kind, const std::string& c
     auto rows = store_.Board(kind, country, kBoardMaxLines);
     if (!rows) return std::nullopt;
     ++loads_;
+    // Their proved scores, read with the board (another process may have
+    // proved one since the last read).
+    std::unordered_map<std::string, int64_t> proved;
+    if (proof_ == BoardProof::Mark)
+        for (const ScoreRow& r : *rows)
+            if (auto v = store_.VerifiedScore(r.deviceKey)) proved[r.deviceKey] = *v;
     Board b;
     b.kind = kind;
     b.rows = std::move(*rows);
     b.loaded = Clock::now();
 
     std::unique_lock lock(mutex_);
+    for (const auto& [device, score] : proved) {
+        int64_t& v = verified_.try_emplace(device, score).first->second;
+        v = std::max(v, score);
+    }
     // Posts committed while the board was being read may or may not be in
     // it; applying them again puts each device where its latest row says.
     bool caughtUp = applied_ == seen || (!recent_.empty() && recent_.front().first <= seen + 1);

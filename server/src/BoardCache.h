@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ServerOptions.h"
 #include "ServerStore.h"
 
 namespace td::server {
@@ -24,7 +25,7 @@ namespace td::server {
 class BoardCache {
 public:
     // staleSeconds: 0 when this process is the only writer (nothing gets old).
-    BoardCache(ServerStore& store, double staleSeconds);
+    BoardCache(ServerStore& store, double staleSeconds, BoardProof proof = BoardProof::Every);
 
     // The board's first limit lines as the game reads them ("" for an empty
     // board); nothing when the store failed.
@@ -35,6 +36,8 @@ public:
 
     // Rows just committed (ScoreRow as the store left them).
     void Apply(const std::vector<ScoreRow>& rows);
+    // A device's score just proved (stored already).
+    void Verified(const std::string& deviceKey, int64_t score);
 
     // Loads from the store so far (for tests).
     long Loads() const { return loads_; }
@@ -51,7 +54,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     static std::string Key(BoardKind kind, const std::string& country);
-    static void Format(Board& b);
+    void Format(Board& b) const;
     // Puts row into b (or takes it out when it no longer belongs there).
     static bool Place(Board& b, const ScoreRow& row, bool belongs);
     void ApplyLocked(const ScoreRow& row);
@@ -60,6 +63,9 @@ private:
 
     ServerStore& store_;
     Clock::duration stale_;
+    BoardProof proof_;
+    // The proved scores of the devices on the boards kept (marks only).
+    std::unordered_map<std::string, int64_t> verified_;
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::string, Board> boards_;
     // The country board each device is on, for the devices on a cached one.

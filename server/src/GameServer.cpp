@@ -131,7 +131,8 @@ GameServer::GameServer(ServerOptions options, ServerStore& store)
     if (!options_.allowOrigin.empty()) limits.headers.emplace_back("Access-Control-Allow-Origin", options_.allowOrigin);
     http_ = std::make_unique<HttpServer>(
         limits, [this](HttpRequest&& req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
-    boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0);
+    boards_ = std::make_unique<BoardCache>(store_, store_.SharedWithOtherProcesses() ? options_.boardStaleSeconds : 0,
+                                           options_.boardProof);
     // SQLite has one writer; PostgreSQL takes several batches at once, but
     // more than a few only split the queue into smaller, slower batches.
     int writers = store_.SharedWithOtherProcesses() ? std::max(1, options_.dbConnections / 4) : 1;

@@ -126,6 +126,9 @@ void AppendElement(std::string& out, const std::string& v) {
 }
 
 #define TD_ROW_COLUMNS "SELECT device_key, name, avatar, country, score, score_at, wins FROM td_scores "
+#define TD_PROVED_COLUMNS                                                                             \
+    "SELECT s.device_key, s.name, s.avatar, s.country, s.score, s.score_at, s.wins FROM td_scores s " \
+    "JOIN td_verified v ON v.device_key = s.device_key AND v.score >= s.score "
 
 struct Statement {
     const char* name;
@@ -137,6 +140,10 @@ const Statement kStatements[] = {
     {"world", TD_ROW_COLUMNS "ORDER BY score DESC, score_at, device_key LIMIT $1"},
     {"country", TD_ROW_COLUMNS "WHERE country = $1 ORDER BY score DESC, score_at, device_key LIMIT $2"},
     {"duel", TD_ROW_COLUMNS "ORDER BY wins DESC, score DESC, score_at, device_key LIMIT $1"},
+    // The boards of proved scores only.
+    {"vworld", TD_PROVED_COLUMNS "ORDER BY s.score DESC, s.score_at, s.device_key LIMIT $1"},
+    {"vcountry", TD_PROVED_COLUMNS "WHERE s.country = $1 ORDER BY s.score DESC, s.score_at, s.device_key LIMIT $2"},
+    {"vduel", TD_PROVED_COLUMNS "ORDER BY s.wins DESC, s.score DESC, s.score_at, s.device_key LIMIT $1"},
     {"missions",
      "SELECT id, item_kind, item_count, reward_kind, reward_amount FROM td_missions WHERE enabled ORDER BY id LIMIT "
      "10000"},
@@ -288,6 +295,19 @@ public:
         Result r = kind == BoardKind::Country ? Run(*c, "country", 2, countryValues)
                                               : Run(*c, kind == BoardKind::World ? "world" : "duel", 1, limitValues);
         if (!r.Ok()) return Failed(*c, "board read");
+        std::vector<ScoreRow> rows;
+        for (int i = 0; i < PQntuples(r.r); ++i) rows.push_back(RowAt(r.r, i));
+        return rows;
+    }
+
+    std::optional<std::vector<ScoreRow>> VerifiedBoard(BoardKind kind, const std::string& country, int limit) override {
+        std::string lim = std::to_string(limit);
+        const char* countryValues[] = {country.c_str(), lim.c_str()};
+        const char* limitValues[] = {lim.c_str()};
+        auto c = pool_.Borrow();
+        Result r = kind == BoardKind::Country ? Run(*c, "vcountry", 2, countryValues)
+                                              : Run(*c, kind == BoardKind::World ? "vworld" : "vduel", 1, limitValues);
+        if (!r.Ok()) return Failed(*c, "proved board read");
         std::vector<ScoreRow> rows;
         for (int i = 0; i < PQntuples(r.r); ++i) rows.push_back(RowAt(r.r, i));
         return rows;

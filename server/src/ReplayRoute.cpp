@@ -119,6 +119,7 @@ void GameServer::Replay(const HttpRequest& req, HttpRespond respond) {
                                           std::to_string(score) + " and " + std::to_string(coins)));
             if (!store_.MarkVerified(deviceKey, score, static_cast<int64_t>(clock_())))
                 return respond(Text(503, "Error: storage unavailable"));
+            boards_->Verified(deviceKey, score);
             TD_LOG_INFO("replay", "device %s: score %lld verified", tag.c_str(), static_cast<long long>(score));
             respond(Text(200, "Verified"));
         });

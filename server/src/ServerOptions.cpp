@@ -52,6 +52,8 @@ usage: tarvelo-server [--listen HOST:PORT] [--db URL] [options]
   --connections-per-address N   open connections one client address may hold (default 64; 0 = no cap)
   --header-timeout S     seconds a client has for a request's headers, and again for its body (default 5)
   --board-stale S        PostgreSQL: seconds a board in memory is trusted before it is read again (default 1)
+  --boards WHICH         every: every score (default); mark: every score, the proved ones marked;
+                         verified: proved scores only (proved: replayed from the run's recording)
   --rate-address R[/B]   requests per second per client address, burst B (default 20/100; 0 = off)
   --rate-device R[/B]    score posts per second per device (default 1/10; 0 = off)
   --max-score N          highest score accepted (default 999999999)
@@ -79,7 +81,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* 
                                                         "--allow-origin",   "--port-file",
                                                         "--io-threads",     "--connections-per-address",
                                                         "--header-timeout", "--board-stale",
-                                                        "--replay-workers", "--max-replay"};
+                                                        "--replay-workers", "--max-replay",
+                                                        "--boards"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -116,6 +119,15 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, ServerOptions* 
             if (!ParseNumber(value, 0, 1000000, &o->connectionsPerAddress)) return bad("want 0..1000000");
         } else if (arg == "--header-timeout") {
             if (!ParseSeconds(value, 0.05, 3600, &o->headerSeconds)) return bad("want 0.05..3600 seconds");
+        } else if (arg == "--boards") {
+            if (value == "every")
+                o->boardProof = BoardProof::Every;
+            else if (value == "mark")
+                o->boardProof = BoardProof::Mark;
+            else if (value == "verified")
+                o->boardProof = BoardProof::Verified;
+            else
+                return bad("want every, mark or verified");
         } else if (arg == "--board-stale") {
             if (!ParseSeconds(value, 0.001, 3600, &o->boardStaleSeconds)) return bad("want 0.001..3600 seconds");
         } else if (arg == "--db-connections") {

@@ -9,6 +9,12 @@
 
 namespace td::server {
 
+// What the boards show of proved scores (scores whose run the server
+// replayed): every score as it stands; every score, each line with a
+// fourth field, 1 for a proved score and 0 for the others; or only the
+// proved ones (with the 1).
+enum class BoardProof { Every, Mark, Verified };
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port (see portFile)
@@ -26,7 +32,8 @@ struct ServerOptions {
     // With PostgreSQL, how old a board in memory may get before it is read
     // again: other server processes' posts show within this.
     double boardStaleSeconds = 1;
-    size_t maxBody = 4096;  // bytes; the game's largest post is well under 1 KiB
+    BoardProof boardProof = BoardProof::Every;  // --boards every|mark|verified
+    size_t maxBody = 4096;                      // bytes; the game's largest post is well under 1 KiB
     int64_t maxScore = 999999999;
     int64_t maxDuelCount = 1000;  // wins, losses or fails in one post
     RateLimit perAddress{20, 100};

@@ -65,6 +65,10 @@ public:
 
     // The top of a board in RanksBefore order. Nothing on failure.
     virtual std::optional<std::vector<ScoreRow>> Board(BoardKind kind, const std::string& country, int limit) = 0;
+    // The same counting only proved scores: the rows whose device proved
+    // (at least) the score stored. Nothing on failure.
+    virtual std::optional<std::vector<ScoreRow>> VerifiedBoard(BoardKind kind, const std::string& country,
+                                                               int limit) = 0;
 
     // The operator tables' enabled rows in id order (unchecked: the caller
     // skips the unusable ones). Nothing on failure.

@@ -298,6 +298,34 @@ public:
         return rows;
     }
 
+    std::optional<std::vector<ScoreRow>> VerifiedBoard(BoardKind kind, const std::string& country, int limit) override {
+        std::string sql =
+            "SELECT s.device_key, s.name, s.avatar, s.country, s.score, s.score_at, s.wins FROM td_scores s "
+            "JOIN td_verified v ON v.device_key = s.device_key AND v.score >= s.score ";
+        if (kind == BoardKind::Country) sql += "WHERE s.country = ?2 ";
+        sql += kind == BoardKind::Multiplayer ? "ORDER BY s.wins DESC, s.score DESC, s.score_at, s.device_key LIMIT ?1"
+                                              : "ORDER BY s.score DESC, s.score_at, s.device_key LIMIT ?1";
+        auto c = pool_.Borrow();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            TD_LOG_ERROR("store", "proved board read failed: %s", sqlite3_errmsg(c->db));
+            sqlite3_finalize(s);
+            return std::nullopt;
+        }
+        sqlite3_bind_int(s, 1, limit);
+        if (kind == BoardKind::Country)
+            sqlite3_bind_text(s, 2, country.data(), static_cast<int>(country.size()), SQLITE_TRANSIENT);
+        std::vector<ScoreRow> rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) rows.push_back(RowAt(s));
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) {
+            TD_LOG_ERROR("store", "proved board read failed: %s", sqlite3_errmsg(c->db));
+            return std::nullopt;
+        }
+        return rows;
+    }
+
     std::optional<std::vector<MissionRow>> Missions() override {
         auto c = pool_.Borrow();
         sqlite3_stmt* s = c->missions;

@@ -9,6 +9,7 @@
 #include "app/AutoplayRules.h"
 #include "engine/core/StateDump.h"
 #include "engine/loop/Engine.h"
+#include "services/AdOverlay.h"
 
 namespace td {
 
@@ -48,6 +49,18 @@ void Autoplay::Step(Engine& engine, GestureSynth& gestures, double frameTime) {
 
     const StatusGame status = Modules::statusGame;
     HeroController* hero = Runner();
+    // An ad over everything takes every touch: its close button, tapped
+    // as soon as the screen shows it.
+    if (const AdOverlay* ad = AdOverlay::Instance(); ad && ad->Showing()) {
+        Vec2 at{};
+        reaction_ += frameTime;
+        if (gestures.Idle() && reaction_ >= kReaction && TapTarget("ButtonAdClose", {}, at)) {
+            gestures.Tap(at);
+            ++decisions_[5];
+            reaction_ = 0;
+        }
+        return;
+    }
     // A dialog over the game takes the finger first.
     if (Shown(Modules::mesSaveMeBox) || Shown(Modules::mesNotEnoughKey) || Shown(Modules::bonusFirstBox)) {
         // A tired player lets the second-chance offer run out.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/PlayerData.h"
 #include "app/Preferences.h"
 #include "app/Script.h"
+#include "app/SessionRecorder.h"
 #include "app/StartScene.h"
 #include "core/Modules.h"
 #include "engine/audio/AudioListener.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/text/FreeTypeTextEngine.h"
 #include "platform/Services.h"
+#include "services/ServerRequests.h"
 
 namespace td {
 
@@ -107,8 +110,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     }
 
     const bool screenshot = !options.screenshotPath.empty();
-    // A screenshot is a repeatable picture: a fixed clock, no vsync wait.
-    const double fixedFrame = 1.0 / options.fps;
+    // A screenshot is a repeatable picture: one fixed frame a pass, no vsync wait.
     std::optional<long long> limit = options.FrameLimit();
     if (screenshot && !limit) limit = 2;
     if (screenshot && *limit < 1) limit = 1;
@@ -167,10 +169,26 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         SetTextEngine(&text);
     else
         TD_LOG_WARN("text", "FreeType did not start; labels stay blank");
+    // The game steps on a fixed clock of 1 / fps seconds a frame, as
+    // many frames as real time has passed (the window shows the latest):
+    // the same frames a headless replay of the session runs, so a run
+    // played here replays exactly on the game server.
+    const double step = 1.0 / options.fps;
     EngineConfig config;
     config.seed = options.seed;
+    config.maxDeltaTime = std::max(config.maxDeltaTime, 2 * static_cast<float>(step));
     Engine engine(config);
-    engine.input().SetScreenSize(options.windowWidth, options.windowHeight);
+    int startW = options.windowWidth, startH = options.windowHeight;
+    context.DrawableSize(startW, startH);
+    if (startW <= 0 || startH <= 0) startW = options.windowWidth, startH = options.windowHeight;
+    engine.input().SetScreenSize(startW, startH);
+    // The device's clock runs with the game's frames from the machine's
+    // time at the start; when the two drift apart by two seconds (the
+    // machine slept, the game fell behind) it moves to the machine's, and
+    // the recording keeps the move.
+    const LocalDateTime clockStart = options.clock.value_or(SystemDevice("").Now());
+    double clockMoved = 0;
+    SetHeadlessClock(clockStart);
     // A screenshot is a picture: it plays silently. Otherwise the sound card,
     // or the null backend (and a log line) when there is none.
     AudioSystem& audio = AudioSystem::Install(engine);
@@ -178,6 +196,21 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     TD_LOG_INFO("audio", "sound through the %s backend", audio.backend().name());
     UISystem ui(engine);
     UIDrawList uiDraw;
+    // Every session with a server keeps its recording, to prove its runs
+    // (pictures prove nothing). Before the scene: the profile is taken as
+    // the loading scene will read it.
+    std::optional<SessionRecorder> recorder;
+    if (!screenshot && !ServerBase().empty()) {
+        SessionRecorder::Start start;
+        start.fps = options.fps;
+        start.seed = options.seed;
+        start.width = startW;
+        start.height = startH;
+        start.fullStart = true;
+        start.clock = clockStart;
+        start.server = ServerBase();
+        recorder.emplace(start);
+    }
     hooks.buildScene(engine);
 
     GestureSynth gestures;
@@ -197,9 +230,10 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
     int exitCode = 0;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
-    double scriptTime = 0;
+    double scriptTime = 0, behind = 0;
+    bool screenChanged = false;
 
-    for (long long frame = 0; running; ++frame) {
+    for (long long frame = 0; running;) {
         int winW = 1, winH = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(context.window(), &winW, &winH);
         context.DrawableSize(dw, dh);
@@ -208,76 +242,113 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
                              dh};
         Input& input = engine.input();
         input.SetScreenSize(dw, dh);
-
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused && !screenshot) {
-                        paused = true;
-                        AudioListener::SetPause(true);
-                        hooks.onPause(engine, true);
-                    } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
-                        paused = false;
-                        AudioListener::SetPause(false);
-                        hooks.onPause(engine, false);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        input.QueuePointer(0, TouchPhase::Began, map(ev.button.x, ev.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                        input.QueuePointer(0, TouchPhase::Moved, map(ev.motion.x, ev.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        input.QueuePointer(0, TouchPhase::Ended, map(ev.button.x, ev.button.y));
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // Finger 0 is the mouse; touch screens count from 1.
-                    const int finger = 1 + static_cast<int>(ev.tfinger.fingerId % 10);
-                    const Vec2 pos{ev.tfinger.x * dw, (1.0f - ev.tfinger.y) * dh};
-                    const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                             : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                                       : TouchPhase::Moved;
-                    input.QueuePointer(finger, phase, pos);
-                    break;
-                }
-                case SDL_KEYDOWN:
-                    HandleKey(ev.key, gestures, input);
-                    break;
-                default:
-                    break;
-            }
+        if (recorder && !screenChanged && (dw != startW || dh != startH)) {
+            // The recording keeps one screen: runs from here on are not proved.
+            screenChanged = true;
+            recorder->ScreenChanged();
         }
+
+        // The window's events, before every frame: a frame reads what came before it.
+        const auto drainEvents = [&] {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                switch (ev.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused && !screenshot) {
+                            paused = true;
+                            AudioListener::SetPause(true);
+                            hooks.onPause(engine, true);
+                            if (recorder) recorder->AddFocus(true);
+                        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+                            paused = false;
+                            AudioListener::SetPause(false);
+                            hooks.onPause(engine, false);
+                            if (recorder) recorder->AddFocus(false);
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+                            mouseDown = true;
+                            input.QueuePointer(0, TouchPhase::Began, map(ev.button.x, ev.button.y));
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (ev.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+                            input.QueuePointer(0, TouchPhase::Moved, map(ev.motion.x, ev.motion.y));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                            mouseDown = false;
+                            input.QueuePointer(0, TouchPhase::Ended, map(ev.button.x, ev.button.y));
+                        }
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        // Finger 0 is the mouse; touch screens count from 1.
+                        const int finger = 1 + static_cast<int>(ev.tfinger.fingerId % 10);
+                        const Vec2 pos{ev.tfinger.x * dw, (1.0f - ev.tfinger.y) * dh};
+                        const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                                 : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                           : TouchPhase::Moved;
+                        input.QueuePointer(finger, phase, pos);
+                        break;
+                    }
+                    case SDL_KEYDOWN:
+                        HandleKey(ev.key, gestures, input);
+                        break;
+                    default:
+                        break;
+                }
+            }
+        };
+        drainEvents();
         if (!running) break;
 
-        // The frame's elapsed time: measured, or fixed for a screenshot.
+        // Real time since the last pass: as many fixed frames as it holds
+        // (a screenshot: one a pass). A long stall is not caught up.
         const uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
+        const double elapsed = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
-        if (screenshot || frame == 0) elapsed = fixedFrame;
-        if (script) script->Step(scriptTime, gestures, input, [] {});
-        scriptTime += elapsed;
-        frameClock += elapsed;
-        if (bot && !paused) bot->Step(engine, gestures, elapsed);
-        gestures.Step(input, elapsed);
-        // The game server's answers, delivered on this thread before the frame.
-        Services::Http().Poll();
-        engine.Frame(elapsed);
-        if (engine.quitRequested()) running = false;
-        if (hooks.afterFrame) hooks.afterFrame(engine, frame);
+        behind = std::min(behind + elapsed, 4 * step);
+        int frames = 1;
+        if (!screenshot && frame > 0) {
+            frames = static_cast<int>(behind / step);
+            behind -= frames * step;
+        } else {
+            behind = 0;
+        }
+        for (int i = 0; i < frames && running && !(limit && frame >= *limit); ++i, ++frame) {
+            if (i > 0) drainEvents();
+            if (!running) break;
+            if (recorder) recorder->BeginFrame(frame);
+            const double gameSeconds = static_cast<double>(frame) * step;
+            if (!screenshot && !options.clock) {
+                const long long real = SystemDevice("").Now().TotalSeconds();
+                const long long kept =
+                    clockStart.AddSeconds(static_cast<long long>(std::floor(gameSeconds + clockMoved))).TotalSeconds();
+                if (real - kept >= 2 || kept - real >= 2) {
+                    clockMoved += static_cast<double>(real - kept);
+                    if (recorder) recorder->AddClockMove(static_cast<double>(real - kept));
+                }
+            }
+            SetHeadlessClock(clockStart.AddSeconds(static_cast<long long>(std::floor(gameSeconds + clockMoved))));
+            if (script) script->Step(scriptTime, gestures, input, [] {});
+            scriptTime += step;
+            frameClock += step;
+            if (bot && !paused) bot->Step(engine, gestures, step);
+            gestures.Step(input, step);
+            // The game server's answers, delivered on this thread before the frame.
+            Services::Http().Poll();
+            if (recorder) recorder->CaptureInput(input);
+            engine.Frame(step);
+            if (recorder) recorder->EndFrame();
+            if (engine.quitRequested()) running = false;
+            if (hooks.afterFrame) hooks.afterFrame(engine, frame);
+        }
 
         // Vertical sync and the frame-rate request, as the game set them.
         if (!screenshot && engine.clock().vSyncCount != appliedVsync) {
@@ -285,7 +356,7 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
             vsyncOn = context.SetVsync(appliedVsync > 0) && appliedVsync > 0;
         }
 
-        const bool lastFrame = limit && frame + 1 >= *limit;
+        const bool lastFrame = limit && frame >= *limit;
         if (screenshot && lastFrame && (shotTarget.width() != dw || shotTarget.height() != dh))
             shotTarget.Create(dw, dh);
         if (screenshot && lastFrame) shotTarget.Bind();
@@ -335,6 +406,8 @@ int RunDesktop(const Options& options, const DesktopHooks& hooksIn) {
         bot->Finish();
         bot->PrintSummary(std::cout);
     }
+    // A score the server took just before the window closed still gets proved.
+    if (recorder) recorder->WaitForProofs(10);
     shotTarget.Destroy();
     grabber.Destroy();
     Services::Recorder().Finish();

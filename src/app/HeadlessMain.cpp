@@ -25,6 +25,8 @@
 #include "app/Preferences.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "app/SessionRecorder.h"
+#include "app/StartScene.h"
 #include "content/GameScene.h"
 #include "content/StartupScenes.h"
 #include "core/Modules.h"
@@ -37,6 +39,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Services.h"
+#include "services/ServerRequests.h"
 #include "ui/LoadDataGame.h"
 
 namespace td {
@@ -83,68 +86,6 @@ struct DumpSectionsScope {
     ~DumpSectionsScope() { RemoveFrontDoorDumpSections(); }
 };
 
-// Keeps the runs of a session as it plays: one starts when the runner
-// leaves the menu and ends when the game goes back to the menu (after the
-// results, or by the pause dialog's way home), which is when the game posts
-// its score. Its result is the score and coins of the run's last frame.
-class RunTracker {
-public:
-    void AfterFrame(long long framesRun, std::vector<RecordedRun>& runs) {
-        if (open_ && Modules::statusGame == StatusGame::menu && wasStatus_ != StatusGame::menu) {
-            // The menu reset has cleared the counters: the frame before has them.
-            Close(runs.back(), framesRun - 1, lastScore_, lastCoins_);
-            open_ = false;
-        }
-        if (!open_ && wasStatus_ == StatusGame::menu && Modules::statusGame == StatusGame::start) {
-            RecordedRun run;
-            run.startFrame = framesRun - 1;
-            run.endFrame = framesRun;
-            run.hero = Modules::codeHeroUse;
-            run.board = Modules::codeSkisUse;
-            run.pet = Modules::codePetUse;
-            const int upgrades[6] = {Modules::levelUpgradeRocket, Modules::levelUpgradePower,
-                                     Modules::levelUpgradeMagnet, Modules::levelUpgradeXPoint,
-                                     Modules::levelUpgradeCable,  Modules::levelUpgradeSkis};
-            std::copy(std::begin(upgrades), std::end(upgrades), run.upgrades);
-            const long long stock[5] = {Modules::totalCoin, Modules::totalKey, Modules::totalSkis,
-                                        Modules::totalHeadStart, Modules::totalScoreBooster};
-            std::copy(std::begin(stock), std::end(stock), run.stock);
-            runs.push_back(std::move(run));
-            open_ = true;
-        }
-        wasStatus_ = Modules::statusGame;
-        lastScore_ = Modules::scorePlayer;
-        lastCoins_ = Modules::coinPlayer;
-    }
-
-    // The session stops: a run already banked (the game has left the main
-    // page for the results) counts as it stands; one still going, or still
-    // offered a second chance, banked nothing and is left out.
-    void Finish(long long framesRun, std::vector<RecordedRun>& runs) {
-        if (!open_) return;
-        open_ = false;
-        GameObject* main = Modules::containMainGame.Get();
-        const bool onResults = Modules::statusGame == StatusGame::over && main && !main->activeInHierarchy();
-        if (onResults)
-            Close(runs.back(), framesRun, Modules::scorePlayer, Modules::coinPlayer);
-        else
-            runs.pop_back();
-    }
-
-private:
-    static void Close(RecordedRun& run, long long endFrame, float score, long long coins) {
-        run.endFrame = endFrame;
-        run.scoreBits = BitCast<uint32_t>(score);
-        run.score = std::llround(score);
-        run.coins = coins;
-    }
-
-    bool open_ = false;
-    StatusGame wasStatus_ = StatusGame::menu;
-    float lastScore_ = 0;
-    long long lastCoins_ = 0;
-};
-
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -174,7 +115,8 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
         options.scriptPath.clear();
         options.recordPath.clear();
         options.autoplay = false;
-        options.server = "off";
+        // The server's replies come from the recording, never from a server.
+        options.server = replay->server.empty() ? "off" : replay->server;
     }
 
     // The script first: a bad line must stop the run before anything starts.
@@ -198,21 +140,29 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
     // Game code reaches the store through Services for the whole session
     // (the profile load of the start-up reads it from there).
     PreferencesScope prefs(options);
-    Recording recording;
-    const bool recordingOn = !options.recordPath.empty();
+    // A session with a server keeps its recording to prove its runs; one
+    // with --record keeps it for the file.
+    std::optional<SessionRecorder> recorder;
+    ReplayHttpClient* replies = nullptr;
     if (replay) {
         RestoreProfile(*replay, Services::Preferences(), Services::Device().DeviceId());
-    } else if (recordingOn) {
-        recording.contentVersion = ContentVersion();
-        recording.fps = options.fps;
-        recording.seed = options.seed;
-        recording.width = options.width;
-        recording.height = options.height;
-        recording.fullStart = options.fullStart;
-        recording.clock = options.clock.value_or(LocalDateTime{});
-        CaptureProfile(recording);
+        if (auto* device = dynamic_cast<FakeDevice*>(&Services::Device())) device->SetSystemLanguage(replay->language);
+        auto client = std::make_unique<ReplayHttpClient>(*replay);
+        replies = client.get();
+        Services::ProvideHttp(std::move(client));
+    } else if (!options.recordPath.empty() || !ServerBase().empty()) {
+        SessionRecorder::Start start;
+        start.fps = options.fps;
+        start.seed = options.seed;
+        start.width = options.width;
+        start.height = options.height;
+        start.fullStart = options.fullStart;
+        start.clock = options.clock.value_or(LocalDateTime{});
+        start.server = ServerBase();
+        recorder.emplace(start);
     }
-    std::vector<double> clockMoves;  // this frame's, for the recording
+    // The window's focus, as a replayed desktop session lost and regained it.
+    StartScenePause focus;
 
     // The device's local clock: where --clock puts it, then running with the
     // virtual clock, moved by the script's `clock` commands.
@@ -226,7 +176,7 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
         script->SetClockHandler([&](double seconds) {
             clockMoved += seconds;
             setDeviceClock(frameStart);  // a dump right after sees it
-            if (recordingOn) clockMoves.push_back(seconds);
+            if (recorder) recorder->AddClockMove(seconds);
         });
 
     const double frameTime = 1.0 / options.fps;
@@ -263,7 +213,6 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
     bool writeFailed = false, recordFailed = false;
     const auto dumpNow = [&] { writeFailed |= !dumps.Write(); };
 
-    RunTracker runs;
     size_t replayNext = 0;
     long long framesRun = 0;
     const std::optional<long long> limit = options.FrameLimit();
@@ -274,6 +223,8 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
         bool inputPending = false;
         frameStart = now;
         setDeviceClock(now);
+        if (recorder) recorder->BeginFrame(frame);
+        if (replies) replies->SetFrame(frame);
         if (script) inputPending = script->Step(now, gestures, engine.input(), dumpNow);
         // Without a limit the bot plays one run.
         const bool done = limit ? frame >= *limit
@@ -288,10 +239,13 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
                     engine.input().QueuePointer(e.finger, e.phase, e.position);
                 else if (e.kind == RecordedEvent::Kind::Key)
                     engine.input().QueueKey(e.key);
-                else {
+                else if (e.kind == RecordedEvent::Kind::Clock) {
                     clockMoved += e.clockSeconds;
                     setDeviceClock(now);
+                } else if (e.kind == RecordedEvent::Kind::Focus) {
+                    focus(engine, e.focusLost);
                 }
+                // Replies are the replay client's to give, in its Poll.
             }
             ++replayNext;
         }
@@ -299,52 +253,30 @@ int RunSession(const Options& given, const HeadlessHooks& hooks, std::optional<R
         // An ad being loaded holds the virtual clock until the server has
         // answered (at most 30 s of real time): a headless run meets the same
         // ads at the same moments however busy the machine is.
+        // A replay's replies come at their frames: nothing to wait for.
         for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-             Services::Ads().LoadsInFlight() > 0 && std::chrono::steady_clock::now() < until;) {
+             !replay && Services::Ads().LoadsInFlight() > 0 && std::chrono::steady_clock::now() < until;) {
             Services::Http().Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // The game server's answers, delivered on this thread before the frame.
         Services::Http().Poll();
-        if (recordingOn) {
-            // Everything the frame is about to read.
-            InputFrame f;
-            f.frame = frame;
-            for (const PointerEvent& e : engine.input().queuedPointers()) {
-                RecordedEvent r;
-                r.finger = e.finger;
-                r.phase = e.phase;
-                r.position = e.position;
-                f.events.push_back(r);
-            }
-            for (Key k : engine.input().queuedKeys()) {
-                RecordedEvent r;
-                r.kind = RecordedEvent::Kind::Key;
-                r.key = k;
-                f.events.push_back(r);
-            }
-            for (double seconds : clockMoves) {
-                RecordedEvent r;
-                r.kind = RecordedEvent::Kind::Clock;
-                r.clockSeconds = seconds;
-                f.events.push_back(r);
-            }
-            clockMoves.clear();
-            if (!f.events.empty()) recording.input.push_back(std::move(f));
-        }
+        // Everything the frame is about to read.
+        if (recorder) recorder->CaptureInput(engine.input());
         engine.Frame(frameTime);
         ++framesRun;
-        if (recordingOn) runs.AfterFrame(framesRun, recording.runs);
+        if (recorder) recorder->EndFrame();
         if (hooks.afterFrame) hooks.afterFrame(engine, frame);
         if (engine.quitRequested()) break;
     }
     dumpNow();
-    if (recordingOn) {
-        recording.frames = framesRun;
+    if (recorder) {
+        // A score taken just before the end still gets proved.
+        recorder->WaitForProofs(60);
         // A run still going when the session stopped banked nothing: its
         // touches stay in the input, but there is no result to prove.
-        runs.Finish(framesRun, recording.runs);
-        if (!WriteFile(options.recordPath, EncodeRecording(recording))) {
+        const Recording recording = recorder->Finish();
+        if (!options.recordPath.empty() && !WriteFile(options.recordPath, EncodeRecording(recording))) {
             std::cerr << "tarvelo-dash: cannot write the recording to '" << options.recordPath << "'\n";
             recordFailed = true;
         }

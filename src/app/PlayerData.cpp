@@ -18,21 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The headless device with a real id file: the id (and its recovery) from
-// the file beside the profile, the rest of the test device (English, a fixed
-// clock) so runs repeat.
-class HeadlessFileDevice final : public DeviceInfo {
+// A device with a real id file: the id (and its recovery) from the file
+// beside the profile, the local clock the session's (it moves with the
+// game's frames, so a recorded session reads the same times again).
+// Headless it speaks English, so runs repeat; the desktop speaks the
+// machine's language and starts its clock at the machine's time.
+class SessionFileDevice final : public DeviceInfo {
 public:
-    explicit HeadlessFileDevice(std::string idPath) : real_(std::move(idPath)) {}
+    SessionFileDevice(std::string idPath, std::string language)
+        : real_(std::move(idPath)), language_(std::move(language)) {}
     std::string DeviceId() override { return real_.DeviceId(); }
     DeviceIdOrigin IdOrigin() override { return real_.IdOrigin(); }
     bool RestoreDeviceId(const std::string& id) override { return real_.RestoreDeviceId(id); }
-    std::string SystemLanguage() override { return "English"; }
+    std::string SystemLanguage() override { return language_; }
     LocalDateTime Now() override { return now_; }
     void SetNow(LocalDateTime now) { now_ = now; }
 
 private:
     SystemDevice real_;
+    std::string language_;
     LocalDateTime now_;
 };
 
@@ -71,13 +75,18 @@ std::string DesktopPrefsPath(const Options& options) {
     return (fs::path(dir) / kProfileFileName).string();
 }
 
+std::unique_ptr<DeviceInfo> MakeSessionDevice(const std::string& idPath, const std::string& language) {
+    return std::make_unique<SessionFileDevice>(idPath, language);
+}
+
 void ProvideDesktopServices(const Options& options) {
     const std::string path = DesktopPrefsPath(options);
     Services::ProvidePreferences(OpenPreferenceStore(path));
     if (path.empty())
         Services::ProvideDevice(nullptr);
     else
-        Services::ProvideDevice(std::make_unique<SystemDevice>(DeviceIdPathBeside(path)));
+        Services::ProvideDevice(
+            std::make_unique<SessionFileDevice>(DeviceIdPathBeside(path), LanguageFromEnvironment()));
     TD_LOG_INFO("prefs", "profile: %s", path.empty() ? "(in memory)" : path.c_str());
     ProvideGameServer(ChooseServerAddress(options, true));
     ProvidePlatformServices(ServerBase(), EventFileBeside(path), true);
@@ -89,7 +98,7 @@ void ProvideHeadlessServices(const Options& options) {
     if (options.prefsPath.empty())
         Services::ProvideDevice(nullptr);
     else
-        Services::ProvideDevice(std::make_unique<HeadlessFileDevice>(DeviceIdPathBeside(options.prefsPath)));
+        Services::ProvideDevice(std::make_unique<SessionFileDevice>(DeviceIdPathBeside(options.prefsPath), "English"));
     ProvidePlatformServices(ServerBase(), EventFileBeside(options.prefsPath), false);
 }
 
@@ -97,7 +106,7 @@ void SetHeadlessClock(const LocalDateTime& now) {
     DeviceInfo& device = Services::Device();
     if (auto* fake = dynamic_cast<FakeDevice*>(&device))
         fake->SetNow(now);
-    else if (auto* file = dynamic_cast<HeadlessFileDevice*>(&device))
+    else if (auto* file = dynamic_cast<SessionFileDevice*>(&device))
         file->SetNow(now);
 }
 

@@ -10,6 +10,7 @@
 // (see --clock) so runs repeat.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
@@ -33,12 +34,17 @@ std::string DeviceIdPathBeside(const std::string& prefsPath);
 // missing); empty when there is no directory to keep it in.
 std::string DesktopPrefsPath(const Options& options);
 
+// A device with its id in the file at idPath, that language, and a local
+// clock the front door sets (SetHeadlessClock) as its frames run.
+std::unique_ptr<DeviceInfo> MakeSessionDevice(const std::string& idPath, const std::string& language);
+
 // Puts the session's preference store and device into Services.
 void ProvideDesktopServices(const Options& options);
 void ProvideHeadlessServices(const Options& options);
 // Puts the stand-ins back (the end of a session).
-// The local clock of the headless session's device (it reads as this
-// until set again).
+// The local clock of the session's device (it reads as this until set
+// again). The desktop's runs on the game's frames too, set from the
+// machine's clock (see DesktopMain).
 void SetHeadlessClock(const LocalDateTime& now);
 void ReleaseSessionServices();
 

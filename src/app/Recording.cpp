@@ -177,6 +177,8 @@ std::string EncodeRecording(const Recording& r) {
          {r.clock.year, r.clock.month, r.clock.day, r.clock.hour, r.clock.minute, r.clock.second, r.clock.millisecond})
         w.Unsigned(static_cast<uint64_t>(std::max(v, 0)));
     w.Unsigned(static_cast<uint64_t>(r.frames));
+    w.Text(r.language);
+    w.Text(r.server);
 
     w.Unsigned(r.profile.size());
     for (const RecordedValue& v : r.profile) {
@@ -239,6 +241,17 @@ std::string EncodeRecording(const Recording& r) {
                     w.Byte(6);
                     w.Fixed64(BitCast<uint64_t>(e.clockSeconds));
                     break;
+                case RecordedEvent::Kind::Reply:
+                    w.Byte(7);
+                    w.Text(e.request);
+                    w.Unsigned(static_cast<uint64_t>(e.ordinal));
+                    w.Signed(e.status);
+                    w.Text(e.body);
+                    w.Text(e.error);
+                    break;
+                case RecordedEvent::Kind::Focus:
+                    w.Byte(static_cast<uint8_t>(7 | (e.focusLost ? 0x10 : 0x08)));
+                    break;
             }
         }
     }
@@ -268,7 +281,7 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
     Reader in(body.substr(sizeof kMagic));
     Recording& r = d.recording;
     r.version = static_cast<uint32_t>(in.Unsigned());
-    if (in.ok() && r.version != kRecordingVersion) {
+    if (in.ok() && (r.version < 1 || r.version > kRecordingVersion)) {
         d.error = "recording version " + std::to_string(r.version) + " is not known (this game reads version " +
                   std::to_string(kRecordingVersion) + ")";
         return d;
@@ -293,6 +306,10 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
     if (in.ok() && (r.clock.year < 1 || r.clock.month < 1 || r.clock.day < 1))
         in.Fail("the recording's clock is out of range");
     r.frames = in.Count(1ll << 40, "frame count");
+    if (r.version >= 2) {
+        r.language = in.Text(64);
+        r.server = in.Text(1024);
+    }
 
     const long long values = in.Count(4096, "profile size");
     for (long long i = 0; in.ok() && i < values; ++i) {
@@ -361,6 +378,18 @@ DecodedRecording DecodeRecording(std::string_view bytes) {
                 if (key >= static_cast<int>(Key::Count)) in.Fail("an unknown key in the recording");
                 e.kind = RecordedEvent::Kind::Key;
                 e.key = static_cast<Key>(key);
+            } else if (kind == 7 && r.version >= 2 && head == 7) {
+                e.kind = RecordedEvent::Kind::Reply;
+                e.request = in.Text(2048);
+                e.ordinal = in.Count(kMaxCount, "request count");
+                const long long status = in.Signed();
+                if (in.ok() && (status < 0 || status > 999)) in.Fail("a reply status out of range");
+                e.status = static_cast<int>(status);
+                e.body = in.Text(kMaxRecordingBytes);
+                e.error = in.Text(1024);
+            } else if (kind == 7 && r.version >= 2 && (head == 0x0f || head == 0x17)) {
+                e.kind = RecordedEvent::Kind::Focus;
+                e.focusLost = head == 0x17;
             } else if (kind == 6) {
                 e.kind = RecordedEvent::Kind::Clock;
                 e.clockSeconds = BitCast<double>(in.Fixed64());

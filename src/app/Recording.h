@@ -27,17 +27,29 @@ class PreferenceStore;
 
 // Refuse anything bigger outright (a 5-minute run is a few KiB).
 inline constexpr size_t kMaxRecordingBytes = 1 << 20;
-inline constexpr uint32_t kRecordingVersion = 1;
+// Version 2 added the game server's replies, the window's focus and the
+// device's language; version 1 files still replay.
+inline constexpr uint32_t kRecordingVersion = 2;
 
-// One input event of a frame, queued before that frame ran.
+// One input event of a frame, queued before that frame ran. A reply of the
+// game server is input too: what it said, and the frame it arrived before,
+// so a session that talked to a server replays without one.
 struct RecordedEvent {
-    enum class Kind : uint8_t { Pointer, Key, Clock };
+    enum class Kind : uint8_t { Pointer, Key, Clock, Reply, Focus };
     Kind kind = Kind::Pointer;
     int finger = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position{};
     Key key = Key::Back;
     double clockSeconds = 0;  // Clock: how far the device's clock moved
+    // Reply: the request it answers (its path on the game server, or the
+    // whole address elsewhere, and how many such requests came before it),
+    // and the answer. Pictures keep only their status.
+    std::string request;
+    long long ordinal = 0;
+    int status = 0;
+    std::string body, error;
+    bool focusLost = false;  // Focus: the window lost the player's attention, or got it back
 };
 
 struct InputFrame {
@@ -75,7 +87,9 @@ struct Recording {
     int width = 480, height = 800;
     bool fullStart = false;
     LocalDateTime clock;
-    long long frames = 0;  // frames the session ran
+    std::string language = "English";  // the device's language
+    std::string server;                // the game server's address ("" for none)
+    long long frames = 0;              // frames the session ran
     // The device's profile was written on this device (else it reads as
     // another device's, as it did when recorded).
     bool sameDevice = true;

@@ -4,6 +4,7 @@
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "services/AdOverlay.h"
 #include "services/AdServiceController.h"
 #include "services/CooldownKey.h"
@@ -110,8 +111,18 @@ void BuildDoubleCoins(Ui& ui, PageAchievement& rankings) {
     rankings.PanelRewardVideoAds = panel;
 }
 
+// Above every page's canvas (ResultScreens.h: theirs sort at 20).
+constexpr int kAdSortingOrder = 100;
+
 void BuildOverlay(Ui& ui, GameObject* canvas) {
-    GameObject* root = ui.Stretch("AdOverlay", canvas);
+    // A canvas of its own, drawn over the pages after a run too (theirs
+    // sort above the main interface): a full-screen ad covers everything
+    // and takes every touch, its close button included.
+    GameObject* own = ui.w.CreateObject("CanvasAds", canvas->transform().parent());
+    auto* adCanvas = own->AddComponent<Canvas>();
+    adCanvas->screenMatchMode = ScreenMatchMode::Expand;
+    adCanvas->sortingOrder = kAdSortingOrder;
+    GameObject* root = ui.Stretch("AdOverlay", own);
     auto* overlay = root->AddComponent<AdOverlay>();
     const ObjectHandle self = root;
 

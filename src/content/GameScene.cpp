@@ -46,6 +46,7 @@
 #include "engine/ui/TouchSurface.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/GunShooterControl.h"
@@ -70,6 +71,7 @@
 #include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
+#include "world/ItemInformation.h"
 #include "world/CurvedController.h"
 #include "world/HighItemsController.h"
 #include "world/TerrainController.h"
@@ -296,6 +298,8 @@ void BuildGameScene(Engine& engine) {
     World& w = engine.world();
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
+    // Arabic reads the screens mirrored.
+    UISystem::SetRightToLeft(&AllLanguages::InUseIsRightToLeft);
     RegisterSounds(w);
     RegisterItemIcons();
 
@@ -440,6 +444,22 @@ void BuildGameScene(Engine& engine) {
     PrewarmItemPanels(3);
     for (ObjectHandle model : {worn.shoeLeft, worn.shoeRight, worn.magnet, worn.rocket, worn.cable})
         PrewarmModelUseItem(model);
+    // And the balloon a flight carries, from the first balloon on the track.
+    if (GameObject* segments = Modules::poolTerrains.Get()) {
+        const GameObject* balloon = nullptr;
+        auto find = [&](auto&& self, const Transform& t) -> void {
+            for (int i = 0; i < t.childCount() && !balloon; ++i) {
+                const GameObject* o = t.GetChild(i)->gameObject();
+                const auto* info = o->GetComponent<ItemInformation>();
+                if (info && info->typeItem == TypeItems::balloon)
+                    balloon = o;
+                else
+                    self(self, o->transform());
+            }
+        };
+        find(find, segments->transform());
+        PrewarmBalloon(balloon);
+    }
 
     // The first menu stands before the first frame.
     w.FlushStarts();

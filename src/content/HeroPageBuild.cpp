@@ -54,8 +54,10 @@ GameObject* SaleBadge(Ui& ui, GameObject* parent, Vec2 anchor, Vec2 pos, float s
     return badge;
 }
 
-// A tick drawn from two bars, for an element about 30 units across.
+// A tick drawn from two bars, for an element about 30 units across. It
+// reads the same in every language, so it keeps its shape in Arabic.
 void TickMark(Ui& ui, GameObject* parent, Color c, float scale) {
+    parent->GetComponent<UIRect>()->keepLeftToRight = true;
     ui.Bar("Short", parent, {-5 * scale, -2 * scale}, {5 * scale, 12 * scale}, c, 40);
     ui.Bar("Long", parent, {3 * scale, 1 * scale}, {5 * scale, 20 * scale}, c, -35);
 }

@@ -145,6 +145,8 @@ void BuildHud(Ui& ui, GameObject* canvas, PageMainGame& page) {
         ui.Text(ui.Element("TextGuide", guide, {0.5f, 1}, {350, 56}, {0, -12}, {0.5f, 1}), "", 32, ink::kTitle);
     words->wrap = true;
     GameObject* arrow = ui.Element("ArrowGuide", guide, {0.5f, 0}, {90, 60}, {0, 46});
+    // A swipe to the left is one on the screen in every language.
+    arrow->GetComponent<UIRect>()->keepLeftToRight = true;
     ui.Panel(ui.Element("Shaft", arrow, {0.5f, 0.5f}, {60, 12}, {8, 0}), ink::kText, 5, false);
     for (float turn : {45.0f, -45.0f}) {
         GameObject* head = ui.Element("Head", arrow, {0.5f, 0.5f}, {34, 12}, {-22, turn > 0 ? 10.0f : -10.0f});

@@ -118,6 +118,9 @@ void BuildPause(Ui& ui, GameObject* canvas, GameObject* countDown, GameObject* n
     ui.Disc("ResumeRing", card, {0, 6}, 156, {ink::kBuy.r, ink::kBuy.g, ink::kBuy.b, 0.3f});
     GameObject* resume = ui.Element("ButtonResume", card, {0.5f, 0.5f}, {132, 132}, {0, 6});
     ui.Panel(resume, ink::kBuy, 66);
+    // The play sign points right in every language, nudged right to look
+    // centred.
+    resume->GetComponent<UIRect>()->keepLeftToRight = true;
     PlayIcon(ui, ui.Element("Play", resume, {0.5f, 0.5f}, {60, 60}, {6, 0}));
     ui.Clickable(resume, On(self, &MessagePauseGame::ButtonCloseClick));
 

@@ -78,6 +78,11 @@ GameObject* BoardTemplate(Ui& ui, GameObject* parent, const char* name) {
     auto* picture = avatar->AddComponent<Image>();
     picture->sprite = Modules::iconAvatarNull.sprite;
     AvatarSpinner(ui, avatar, picture);
+    // A proved score (the server replayed its run) wears a tick on the
+    // avatar's corner; hidden until the board says so.
+    GameObject* mark = ui.Element("Verified", avatar, {1, 0}, {22, 22}, {-3, 3});
+    mark->AddComponent<Image>()->sprite = MakeVerifiedSprite();
+    mark->SetActive(false);
     // A player's name as typed (no colour tags), shrunk a little at most and
     // then cut with an ellipsis, so a long one stays readable.
     Label* player = ui.Text(ui.Element("Name", item, {0, 0.5f}, {kNameWidth, 40}, {104, 0}, {0, 0.5f}), "", 22,

@@ -84,8 +84,10 @@ void OnlineAvatar(Ui& ui, GameObject* avatar) {
     ui.Panel(ui.Element("Body", avatar, {0.5f, 0.5f}, {36, 18}, {0, -14}), ink::kText, 9, false);
 }
 
-// A film frame with a play sign: the recorded video.
+// A film frame with a play sign: the recorded video. The sign points right
+// in every language.
 void VideoIcon(Ui& ui, GameObject* icon) {
+    icon->GetComponent<UIRect>()->keepLeftToRight = true;
     ui.Panel(ui.Element("Frame", icon, {0.5f, 0.5f}, {34, 26}), ink::kText, 5, false);
     ui.Bar("PlayTop", icon, {1, 3}, {14, 4}, ink::kButtonRim, -35);
     ui.Bar("PlayBottom", icon, {1, -3}, {14, 4}, ink::kButtonRim, 35);

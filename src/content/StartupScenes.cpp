@@ -25,6 +25,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIGradient.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "ui/AllLanguages.h"
 #include "ui/DebugController.h"
 #include "ui/ListCharacterUse.h"
@@ -118,6 +119,8 @@ void BuildSplash(Engine& engine) {
     World& w = engine.world();
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
+    // Arabic reads the screens mirrored.
+    UISystem::SetRightToLeft(&AllLanguages::InUseIsRightToLeft);
     Camera2D(w);
     GameObject* canvas = CanvasRoot(w, "SplashCanvas");
     Panel(Stretch(w, "Backdrop", canvas), ink::kSkyTop);
@@ -176,6 +179,8 @@ void BuildLoadData(Engine& engine) {
     // Fonts and texts in the language the profile chose.
     AllLanguages::EnsureLoaded();
     if (AllLanguages::listFontLangA.empty()) AllLanguages::RegisterFonts();
+    // Arabic reads the screens mirrored.
+    UISystem::SetRightToLeft(&AllLanguages::InUseIsRightToLeft);
 
     // The runner templates, kept with their holder.
     GameObject* characters = w.CreateObject(loading_parts::kCharacters);

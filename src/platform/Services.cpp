@@ -42,6 +42,12 @@ void Services::ProvideDevice(std::unique_ptr<DeviceInfo> device) {
 
 HttpClient& Services::Http() { return *Get().http; }
 
+std::unique_ptr<HttpClient> Services::TakeHttp() {
+    std::unique_ptr<HttpClient> taken = std::move(Get().http);
+    Get().http = std::make_unique<OfflineHttpClient>();
+    return taken;
+}
+
 void Services::ProvideHttp(std::unique_ptr<HttpClient> client) {
     Get().http = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
 }

@@ -31,6 +31,9 @@ public:
 
     static HttpClient& Http();
     static void ProvideHttp(std::unique_ptr<HttpClient> client);
+    // The client in place, handed over (the stand-in takes its slot), so a
+    // front door can put one around it.
+    static std::unique_ptr<HttpClient> TakeHttp();
 
     // Opens web addresses; the stand-in logs them (LogBrowser).
     static Browser& WebBrowser();

@@ -15,6 +15,10 @@ namespace {
 
 bool InRange(TypeAniRun s, TypeAniRun lo, TypeAniRun hi) { return ToInt(s) >= ToInt(lo) && ToInt(s) <= ToInt(hi); }
 
+bool IsBalloonClip(TypeAniRun s) {
+    return s == TypeAniRun::balloonUp || s == TypeAniRun::balloonDriver || s == TypeAniRun::balloonDown;
+}
+
 // The clip's state on the player, or nullptr (with a note) when the
 // character was authored without it.
 AnimationState* StateFor(Animation* player, const ClipField& field, std::string& name) {
@@ -29,6 +33,12 @@ AnimationState* StateFor(Animation* player, const ClipField& field, std::string&
 
 void HeroController::CallAniNew(const ClipField& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
                                 float speedAdd, float maxSpeed) {
+    // The balloon's trip is carried by its own clips, each one's end moving it
+    // on (the pick-up's starts the rise, the landing's returns to running),
+    // and the landing waits for the ride's clip. A power-up taken or ending
+    // on the way changes the running style only: the landing plays it. Any
+    // other clip now would strand the runner in the air for good.
+    if (Modules::statusGame == StatusGame::flyScene && !IsBalloonClip(typeAni)) return;
     std::string name;
     AnimationState* state = StateFor(player(), aniClip, name);
     if (!state) return;  // the state stays, the clip playing goes on
@@ -98,8 +108,9 @@ void HeroController::ReturnRunBasic() {
 
     if (status == StatusGame::flyScene && !playing) {
         if (mesAniRunNow == TypeAniRun::balloonDown) {
-            SetReturnRunBasic(true);
+            // Landed: back to running, and then to the running style.
             Modules::SetStatusGame(StatusGame::play);
+            SetReturnRunBasic(true);
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
             FlyBalloon();

@@ -338,6 +338,11 @@ public:
     void FlyBalloon();
     void RunFlyBalloon();
     void SetFallBalloon();
+    // Takes up the balloon picked up at `pick`, placed at `at`: the one put
+    // away after the last flight (or made ahead) dressed as the pick is,
+    // else a copy of the pick. Carried, it neither spins nor collides.
+    GameObject* CarryBalloon(const GameObject& pick, Vec3 at);
+    // The balloon is done with: put away for the next flight.
     void DestroyBalloon();
     // The balloon has come down on `landedOn` (called by the landing contact).
     void LandBalloon(GameObject* landedOn);
@@ -363,6 +368,10 @@ private:
 
     bool originTaken_ = false;
 };
+
+// A carried balloon made ahead from a balloon pick-up on the track (a
+// segment template's), so that the first flight clones nothing.
+void PrewarmBalloon(const GameObject* item);
 
 // Connects the runner's part of the second chance (its power-ups end, it
 // stands on its lane again, it runs) to the run lifecycle's links.

@@ -3,18 +3,22 @@
 // new one; and the bonus road, reached by a jump under a covering panel and
 // left at its first reward box, at a crash or by dropping off its end.
 #include <algorithm>
+#include <vector>
 
 #include "core/Links.h"
 #include "core/Modules.h"
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
+#include "world/ItemInformation.h"
 #include "world/ShadowFixed.h"
 #include "world/TerrainController.h"
 
@@ -116,9 +120,98 @@ void HeroController::LandBalloon(GameObject* landedOn) {
     if (Links::resetHeightFog) Links::resetHeightFog();
 }
 
+namespace {
+
+// The one balloon waiting hidden for the next flight (a template, so
+// nothing updates or draws it), or none.
+ObjectHandle& SpareBalloon() {
+    static ObjectHandle spare;
+    return spare;
+}
+
+// A balloon to carry is scenery: no spin, no expiry, nothing to touch.
+void MakeCarried(GameObject& balloon) {
+    static std::vector<Collider*> colliders;  // kept: filled again each time
+    colliders.clear();
+    balloon.GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders) c->SetEnabled(false);
+    if (auto* info = balloon.GetComponent<ItemInformation>()) info->SetEnabled(false);
+}
+
+// The spare's tree takes on the pick's local placements and switches, so
+// it looks just as a copy made now would (the model's spin, the halo's
+// turn). Children the pick has beyond the spare's (a sparkle playing on
+// it) are left out; a spare of another build does not fit.
+bool Dress(GameObject& spare, const GameObject& pick) {
+    Transform& to = spare.transform();
+    const Transform& from = pick.transform();
+    if (to.childCount() > from.childCount()) return false;
+    for (int i = 0; i < to.childCount(); ++i)
+        if (to.GetChild(i)->gameObject()->name() != from.GetChild(i)->gameObject()->name()) return false;
+    to.SetLocalPosition(from.localPosition());
+    to.SetLocalRotation(from.localRotation());
+    to.SetLocalScale(from.localScale());
+    for (int i = 0; i < to.childCount(); ++i) {
+        GameObject* child = to.GetChild(i)->gameObject();
+        const GameObject* like = from.GetChild(i)->gameObject();
+        if (!Dress(*child, *like)) return false;
+        child->SetActive(like->activeSelf());
+    }
+    return true;
+}
+
+// Every component of the tree starts again, as on a fresh copy.
+void StartTreeAgain(GameObject& o) {
+    for (const auto& c : o.components()) c->StartAgain();
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) StartTreeAgain(*t.GetChild(i)->gameObject());
+}
+
+}  // namespace
+
+void PrewarmBalloon(const GameObject* item) {
+    if (!item || SpareBalloon().Get()) return;
+    GameObject* spare = item->world().Instantiate(item, Vec3{}, Quat::Identity());
+    MakeCarried(*spare);
+    spare->SetActive(false);
+    spare->MarkPrefab(true);
+    SpareBalloon() = spare;
+}
+
+GameObject* HeroController::CarryBalloon(const GameObject& pick, Vec3 at) {
+    GameObject* balloon = SpareBalloon().Get();
+    if (balloon && !balloon->IsDestroyed() && Dress(*balloon, pick)) {
+        SpareBalloon() = ObjectHandle{};
+        balloon->transform().SetParent(nullptr, false);
+        balloon->transform().SetLocalPosition(at);
+        balloon->transform().SetLocalRotation(pick.transform().rotation());
+        balloon->MarkPrefab(false);
+        StartTreeAgain(*balloon);
+        MakeCarried(*balloon);
+        balloon->SetActive(true);
+    } else {
+        balloon = pick.world().Instantiate(&pick, at, pick.transform().rotation());
+        MakeCarried(*balloon);
+    }
+    balloon->transform().SetParent(&transform(), true);
+    return balloon;
+}
+
 void HeroController::DestroyBalloon() {
-    if (GameObject* balloon = myHotAirBalloon.Get()) balloon->world().Destroy(balloon);
+    GameObject* balloon = myHotAirBalloon.Get();
     myHotAirBalloon = ObjectHandle{};
+    if (!balloon || balloon->IsDestroyed()) return;
+    GameObject* spare = SpareBalloon().Get();
+    if (spare && !spare->IsDestroyed()) {
+        balloon->world().Destroy(balloon);
+        return;
+    }
+    balloon->SetActive(false);
+    balloon->MarkPrefab(true);
+    balloon->transform().SetParent(nullptr, false);
+    // Whoever still holds the balloon of that flight finds it gone, as before.
+    balloon->world().Reissue(*balloon);
+    SpareBalloon() = balloon;
 }
 
 // ---------------------------------------------------------------- bonus road

@@ -83,15 +83,8 @@ void HeroController::OnTriggerEnter(Collider* other) {
     switch (k) {
         case TypeItems::balloon: {
             transform().SetPosition(at);
-            if (GameObject* old = myHotAirBalloon.Get()) old->world().Destroy(old);
-            GameObject* clone = pick->world().Instantiate(pick, at, pick->transform().rotation());
-            clone->transform().SetParent(&transform(), true);
-            std::vector<Collider*> colliders;
-            clone->GetComponentsInChildren<Collider>(colliders, true);
-            for (Collider* c : colliders) c->SetEnabled(false);
-            // The carried balloon is scenery now: no spin, no expiry.
-            if (auto* ci = clone->GetComponent<ItemInformation>()) ci->SetEnabled(false);
-            myHotAirBalloon = clone;
+            DestroyBalloon();  // one still carried or waiting on the track
+            myHotAirBalloon = CarryBalloon(*pick, at);
             item->ResetItem();
             pick->SetActive(false);
             RunFunctionItem(k, at.x, false);

@@ -76,4 +76,33 @@ std::shared_ptr<Sprite> MakeAvatarNullSprite() {
     return SpriteOf(n, n, std::move(px));
 }
 
+std::shared_ptr<Sprite> MakeVerifiedSprite() {
+    constexpr int n = 40;
+    std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+    // Distance from a point to a segment, for the tick's two strokes.
+    auto segment = [](float x, float y, float ax, float ay, float bx, float by) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float fx = x + 0.5f, fy = y + 0.5f;  // y down
+            const float d = std::hypot(fx - 20, fy - 20);
+            const float disc = std::clamp(19 - d + 0.5f, 0.0f, 1.0f);
+            const float ring = std::clamp(19 - d + 0.5f, 0.0f, 1.0f) - std::clamp(16.5f - d + 0.5f, 0.0f, 1.0f);
+            const float stroke = std::min(segment(fx, fy, 11, 21, 17.5f, 27.5f), segment(fx, fy, 17.5f, 27.5f, 29, 13));
+            const float tick = std::clamp(3.2f - stroke + 0.5f, 0.0f, 1.0f);
+            // A bright green disc, a white rim and a white tick.
+            const float white = std::max(tick, ring);
+            const float r = 0.16f + white * 0.84f, g = 0.68f + white * 0.32f, b = 0.3f + white * 0.7f;
+            uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+            p[0] = static_cast<uint8_t>(std::lround(r * 255));
+            p[1] = static_cast<uint8_t>(std::lround(g * 255));
+            p[2] = static_cast<uint8_t>(std::lround(b * 255));
+            p[3] = static_cast<uint8_t>(std::lround(disc * 255));
+        }
+    return SpriteOf(n, n, std::move(px));
+}
+
 }  // namespace td

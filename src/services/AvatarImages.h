@@ -29,5 +29,7 @@ std::shared_ptr<Sprite> AvatarSprite(const DecodedImage& image);
 
 // The stand-in avatar: a head and shoulders on a soft disc.
 std::shared_ptr<Sprite> MakeAvatarNullSprite();
+// The mark of a proved score on a board row: a green disc with a white tick.
+std::shared_ptr<Sprite> MakeVerifiedSprite();
 
 }  // namespace td

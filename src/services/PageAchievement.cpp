@@ -280,6 +280,7 @@ void PageAchievement::BuildBoard(bool country, const std::optional<std::string>&
         }
         if (Label* l = ChildLabel(row, "Score")) l->SetText(line.score);
         if (Label* l = ChildLabel(row, "Index")) l->SetText(std::to_string(line.index + 1));
+        if (Transform* mark = row->transform().FindDeep("Verified")) mark->gameObject()->SetActive(line.verified);
         const size_t slot = avatars.size();
         avatars.emplace_back();
         Transform* avatarT = row->transform().Find("Avatar");
@@ -536,6 +537,11 @@ void PageAchievement::AddDumpSection() {
                                 {"nameRect", RectJson(nameRect)},
                                 {"textWidth", DumpFloat(n->layout().width)},
                                 {"score", score ? score->text : std::string()},
+                                {"verified",
+                                 [&] {
+                                     Transform* m = row->transform().FindDeep("Verified");
+                                     return m && m->gameObject()->activeInHierarchy();
+                                 }()},
                                 {"rect", RectJson(rr->ScreenBounds())},
                                 {"shown", !frame.IsEmpty() && shown.height() >= rr->ScreenBounds().height() - 0.5f}});
             }

@@ -130,7 +130,8 @@ std::vector<BoardLine> ParseBoard(const std::string& reply) {
         if (line.empty()) continue;
         std::vector<std::string> f = SplitFields(line, protocol::kFieldSeparator);
         if (f.size() < protocol::kBoardFields) continue;  // outside the format: no row
-        out.push_back({static_cast<int>(i), std::move(f[0]), std::move(f[1]), std::move(f[2])});
+        const bool verified = f.size() > protocol::kBoardFields && f[protocol::kBoardFields] == "1";
+        out.push_back({static_cast<int>(i), std::move(f[0]), std::move(f[1]), std::move(f[2]), verified});
     }
     return out;
 }

@@ -57,10 +57,12 @@ struct BoardLine {
     int index = 0;  // line number in the reply, counting empty lines too
     std::string name;
     std::string avatar;
-    std::string score;  // as received
+    std::string score;      // as received
+    bool verified = false;  // a fourth field "1": the server proved the score by replaying its run
 };
 // The non-empty lines of a board with at least three fields, among its first
-// protocol::kBoardLines lines; the rest of a line past the third ";" is ignored.
+// protocol::kBoardLines lines; a fourth field "1" marks a proved score, and
+// the rest of a line past it is ignored.
 std::vector<BoardLine> ParseBoard(const std::string& reply);
 
 // The fields of a one-line record when it has exactly `fields` of them.

@@ -17,10 +17,10 @@
 namespace td {
 
 const LanguageInfo AllLanguages::kLanguages[kCount] = {
-    {"English", "EN", "en", "en"},   {"Русский", "RU", "ru", "ru"},    {"Français", "FR", "fr", "fr"},
-    {"Deutsche", "DE", "de", "de"},  {"Español", "ES", "es", "es"},    {"Português", "PT", "pt", "pt"},
-    {"عربى", "SA", "ar", "ar"},      {"日本語", "JP", "ja", "ja"},     {"한국어", "KR", "ko", "ko"},
-    {"中文", "CN", "zh", "zh-Hans"}, {"Tiếng Việt", "VN", "vi", "vi"},
+    {"English", "EN", "en", "en"},    {"Русский", "RU", "ru", "ru"},    {"Français", "FR", "fr", "fr"},
+    {"Deutsche", "DE", "de", "de"},   {"Español", "ES", "es", "es"},    {"Português", "PT", "pt", "pt"},
+    {"عربى", "SA", "ar", "ar", true}, {"日本語", "JP", "ja", "ja"},     {"한국어", "KR", "ko", "ko"},
+    {"中文", "CN", "zh", "zh-Hans"},  {"Tiếng Việt", "VN", "vi", "vi"},
 };
 
 namespace {
@@ -395,6 +395,12 @@ int AllLanguages::IndexOfCode(std::string_view code) {
         if (listLangShort[i] == code) return i;
     return -1;
 }
+
+bool AllLanguages::IsRightToLeft(int language) {
+    return language >= 0 && language < kCount && kLanguages[language].rightToLeft;
+}
+
+bool AllLanguages::InUseIsRightToLeft() { return IsRightToLeft(Modules::indexLanguage); }
 
 const std::vector<AllLanguages::KeyInfo>& AllLanguages::Keys() {
     static const std::vector<KeyInfo> keys = [] {

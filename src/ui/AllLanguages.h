@@ -29,10 +29,11 @@ using LangTexts = std::vector<std::string>;
 using LangEntries = std::vector<LangTexts>;
 
 struct LanguageInfo {
-    const char* name;  // shown in the language list, in its own language
-    const char* code;  // stored in the profile ("SaveSetLanguage")
-    const char* file;  // assets/lang/<file>.json
-    const char* tag;   // BCP 47, for shaping and the CJK glyph forms
+    const char* name;          // shown in the language list, in its own language
+    const char* code;          // stored in the profile ("SaveSetLanguage")
+    const char* file;          // assets/lang/<file>.json
+    const char* tag;           // BCP 47, for shaping and the CJK glyph forms
+    bool rightToLeft = false;  // read right to left: the screens show mirrored
 };
 
 // A font face named by the data: a file name looked up in the font search
@@ -90,6 +91,11 @@ struct AllLanguages {
     // Index of a language by shown name or by code (exact match), or -1.
     static int IndexOfLanguage(std::string_view shownName);
     static int IndexOfCode(std::string_view code);
+    // Whether a language reads right to left (out of range: no), and the
+    // one in use (Modules::indexLanguage); the interface asks the latter
+    // at every layout, to mirror the screens.
+    static bool IsRightToLeft(int language);
+    static bool InUseIsRightToLeft();
 
     struct KeyInfo {
         const char* name;

@@ -20,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "runner/HeroController.h"
 #include "runner/SkisController.h"
 #include "runner/WornItems.h"
@@ -761,7 +762,22 @@ void PageConstructHero::Update() {
 
 void PageConstructHero::LateUpdate() {
     FitPreviewCamera();
+    SidePreviewCamera();
     PlaceThumbnails();
+}
+
+// The camera stands beside the stage so the model shows on the side away
+// from the description: its right, or its left where the screens read
+// right to left (the description then stands at the right).
+void PageConstructHero::SidePreviewCamera() {
+    Transform& t = transform();
+    Vec3 p = t.position();
+    const float side = std::fabs(p.x - pointShowHero.x);
+    const float x = pointShowHero.x + (UISystem::RightToLeft() ? side : -side);
+    if (p.x != x) {
+        p.x = x;
+        t.SetPosition(p);
+    }
 }
 
 // On a screen narrower than 9:16 the preview camera widens its view, so the

@@ -147,6 +147,7 @@ private:
     void SetPriceLook(Kind k);
     void PlaceThumbnails();
     void FitPreviewCamera();
+    void SidePreviewCamera();
     void LeaveTo(bool play);
     void ReplacePet();
     GameObject* MakeThumbnail(Kind k, int index);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -119,9 +120,9 @@ std::string TempDir(const std::string& name) {
     return p.string();
 }
 
-// A returning player's profile (the guide done, keys for second chances),
-// saved the way the game saves it. One per run: a run writes to it.
-std::string ReturningPlayer(const std::string& name) {
+// A profile saved the way the game saves it: a new player's, the guide
+// done, then what `set` changes and saves. One per run: a run writes to it.
+std::string SavedProfile(const std::string& name, const std::function<void()>& set) {
     const std::string dir = TempDir(name);
     Options o;
     o.headless = true;
@@ -131,11 +132,18 @@ std::string ReturningPlayer(const std::string& name) {
     LoadDataSave();
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
-    Modules::totalKey = 6;
-    Modules::SaveKey();
+    set();
     ReleaseSessionServices();
     Modules::ResetToDefaults();
     return o.prefsPath;
+}
+
+// A returning player's profile: the guide done, keys for second chances.
+std::string ReturningPlayer(const std::string& name) {
+    return SavedProfile(name, [] {
+        Modules::totalKey = 6;
+        Modules::SaveKey();
+    });
 }
 
 struct Played {
@@ -287,6 +295,50 @@ TEST(AutoplayRunTest, ATiredBotLetsItsRunEndLongBeforeTheSessionDoes) {
     EXPECT_TRUE(first["finished"].get<bool>());
     EXPECT_GE(first["seconds"].get<double>(), 8);
     EXPECT_LT(first["seconds"].get<double>(), 40) << "it crashed soon after tiring";
+}
+
+// A returning player whose last run stopped at a given place on the track:
+// the next run resumes there, so where it starts is the profile's.
+std::string ResumingPlayer(const std::string& name, int indexRun, float point, const std::string& codes) {
+    return SavedProfile(name, [&] {
+        Modules::indexRunTerrain = indexRun;
+        Modules::SaveIndexRunTerrain();
+        Modules::pointRunTerrain = point;
+        Modules::SavePointRunTerrain();
+        Modules::listCodeTerrain = codes;
+        Modules::SaveCodeRunTerrain();
+    });
+}
+
+TEST(AutoplayRunTest, ABalloonTakenAsAPowerUpRunsOutStillLandsAndTheRunEnds) {
+    // A long soak's session that never ended: resumed from where the
+    // profile's last run stopped, the runner takes a balloon just as a
+    // power-up runs out. The power-up's running clip cut the balloon's
+    // pick-up clip, whose end starts the rise, and the game stood in the air
+    // status for good with the track still. The balloon must still fly and
+    // land, and the tired bot's run end as every other does.
+    const Played p =
+        Play("--seed 227 --autoplay-tires 90 --prefs " + ResumingPlayer("balloon", 5, -1.555f, "C02;C06;C03;C07"),
+             "balloon", 300, 2);
+    ASSERT_EQ(p.status, 0);
+    ASSERT_FALSE(p.dumps.empty());
+    // The balloon was taken and the runner came back down from it.
+    int flights = 0;
+    double longestInTheAir = 0, since = 0;
+    for (size_t k = 1; k < p.dumps.size(); ++k) {
+        const bool wasUp = p.dumps[k - 1]["statusGame"] == 4, up = p.dumps[k]["statusGame"] == 4;
+        const double t = p.dumps[k]["time"].get<double>();
+        if (up && !wasUp) since = t;
+        if (up) longestInTheAir = std::max(longestInTheAir, t - since);
+        if (wasUp && !up) ++flights;
+    }
+    EXPECT_GE(flights, 1) << "a balloon flight that landed";
+    EXPECT_LT(longestInTheAir, 30) << "seconds in the air status";
+    const json& played = p.dumps.back()["autoplay"]["played"];
+    ASSERT_TRUE(played.is_array());
+    ASSERT_FALSE(played.empty()) << "the first run never ended:\n" << p.out;
+    EXPECT_TRUE(played.front()["finished"].get<bool>());
+    EXPECT_LT(played.front()["seconds"].get<double>(), 150) << "it ended soon after the bot tired";
 }
 
 TEST(AutoplayRunTest, AFreshPlayerIsTakenThroughTheGuide) {

@@ -39,6 +39,18 @@ json ShopRow(const json& state, const std::string& name) {
 
 bool Has(const json& list, const std::string& code) { return std::find(list.begin(), list.end(), code) != list.end(); }
 
+// Whether the named control's label reads as red: a strong red, little
+// green or blue.
+bool ShowsRed(const json& state, const std::string& name) {
+    const json* e = Session::Find(state, name);
+    if (!e || !(*e)["textColor"].is_string()) return false;
+    const std::string c = (*e)["textColor"];
+    if (c.size() != 7) return false;
+    const int r = std::stoi(c.substr(1, 2), nullptr, 16), g = std::stoi(c.substr(3, 2), nullptr, 16),
+              b = std::stoi(c.substr(5, 2), nullptr, 16);
+    return r >= 200 && g <= 80 && b <= 80;
+}
+
 // The characters page: looking at a locked runner shows its price; tapping
 // the price with too little charges nothing and says so in place of the
 // price, which comes back a second later; with exactly the price the runner
@@ -76,10 +88,14 @@ TEST(ShopScriptTest, BuyingARunnerChargesOnceOnlyWhenThePurseHoldsThePrice) {
         if (!c.bought) {
             EXPECT_EQ(after["totalCoin"], c.coins);
             EXPECT_EQ(Session::Text(after, "ButtonCoinHero"), "NOT ENOUGH");
+            EXPECT_TRUE(ShowsRed(after, "ButtonCoinHero")) << Session::Find(after, "ButtonCoinHero")->dump();
+            EXPECT_FALSE(ShowsRed(looking, "ButtonCoinHero")) << "only the refusal is red";
             EXPECT_FALSE(Has(after["listHeroUnlock"], "002"));
             EXPECT_EQ(after["codeHeroUse"], "001");
             // The price comes back, and a second tap still buys nothing.
-            EXPECT_EQ(Session::Text(s.Now(1.3), "ButtonCoinHero"), std::to_string(price));
+            const json later = s.Now(1.3);
+            EXPECT_EQ(Session::Text(later, "ButtonCoinHero"), std::to_string(price));
+            EXPECT_FALSE(ShowsRed(later, "ButtonCoinHero"));
             ASSERT_TRUE(s.Tap("ButtonCoinHero", 1.3));
             EXPECT_EQ(s.Now(0.2)["totalCoin"], c.coins);
             continue;

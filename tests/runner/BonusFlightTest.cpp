@@ -82,6 +82,40 @@ TEST_F(TrackFlightTest, BalloonRisesChangesTheSceneryAndLandsThere) {
     EXPECT_EQ(hero->myHotAirBalloon.Get(), nullptr) << "gone 3 s after landing";
 }
 
+// The balloon a flight carries is put away after it and carried again on
+// the next: no copy made, dressed as the new pick-up is (its model's spin),
+// out of sight and touch while it waits, and new to its old holders.
+TEST_F(TrackFlightTest, TheNextFlightCarriesTheBalloonPutAwayAfterTheLast) {
+    hero->balloonHeight = 12;
+    hero->speedBalloonFly = 10;
+    GameObject* carried[2] = {};
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        ItemInformation* pick = MakeItem(TypeItems::balloon, {pos().x, 1, 0.5f});
+        pick->meshShow.Get()->transform().SetLocalEulerAngles({0, 40.0f + 50.0f * static_cast<float>(flight), 0});
+        Steps(1);
+        ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+        carried[flight] = hero->myHotAirBalloon.Get();
+        ASSERT_NE(carried[flight], nullptr);
+        EXPECT_NE(carried[flight], pick->gameObject());
+        EXPECT_FALSE(carried[flight]->IsPrefab());
+        EXPECT_TRUE(carried[flight]->activeInHierarchy());
+        EXPECT_EQ(carried[flight]->transform().parent(), &heroObject->transform());
+        EXPECT_FALSE(carried[flight]->GetComponent<BoxCollider>()->enabled());
+        EXPECT_FALSE(carried[flight]->GetComponent<ItemInformation>()->enabled());
+        // Turned as the pick-up was when taken (it spun on a step before).
+        EXPECT_NEAR(carried[flight]->transform().GetChild(0)->localEulerAngles().y,
+                    40.0f + 50.0f * static_cast<float>(flight), 2.0f);
+        const ObjectHandle held = carried[flight];
+        ASSERT_GT(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 30, 50), 0) << "flown and landed";
+        Steps(160);
+        EXPECT_EQ(hero->myHotAirBalloon.Get(), nullptr) << "gone 3 s after landing";
+        EXPECT_EQ(held.Get(), nullptr) << "put away: new to whoever held it";
+        EXPECT_TRUE(carried[flight]->IsPrefab()) << "waits where nothing draws or touches it";
+    }
+    EXPECT_EQ(carried[1], carried[0]);
+}
+
 // Found in ten minutes of autoplay: a board whose time ran out a moment
 // before the balloon was taken ended while the balloon's pick-up clip
 // played, its run clip took over, and the flight never started: the game
@@ -109,6 +143,29 @@ TEST_F(TrackFlightTest, ABoardEndingAsTheBalloonIsTakenStillLetsItFly) {
         ASSERT_GT(RunUntil([&] { return hero->mesFlyBalloon; }, 3, 50), 0) << "the balloon rises";
         ASSERT_GT(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 20, 50), 0) << "and lands";
         EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal) << "running without the power-up";
+        Steps(200);
+    }
+}
+
+// A magnet taken while the balloon carries the runner changes the running
+// style only. Its running clip had cut the ride's clip, which the landing
+// waits for, or the landing's clip, whose end returns to running: either
+// way the runner stood in the air status for good.
+TEST_F(TrackFlightTest, AMagnetTakenOnTheBalloonStillLetsItLand) {
+    hero->balloonHeight = 12;
+    hero->speedBalloonFly = 10;
+    for (TypeAniRun when : {TypeAniRun::balloonDriver, TypeAniRun::balloonDown}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        MakeItem(TypeItems::balloon, {pos().x, 1, 0.5f});
+        Steps(1);
+        ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+        ASSERT_GT(RunUntil([&] { return hero->mesAniRunNow == when; }, 10, 50), 0);
+        Pick(TypeItems::magnet);
+        EXPECT_EQ(hero->mesAniRunNow, when) << "the balloon's clip plays on";
+        ASSERT_GT(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 20, 50), 0) << "it lands";
+        EXPECT_EQ(hero->typeAniRun, TypeAniRun::runMagnet) << "running with the magnet";
+        EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runMagnet);
+        hero->RemoveMagnetItem(true);
         Steps(200);
     }
 }

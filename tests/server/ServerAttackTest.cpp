@@ -337,6 +337,10 @@ public:
         wake_.wait_for(lock, kDeadline, [&] { return released_; });
         return inner_.Board(kind, country, limit);
     }
+    std::optional<std::vector<server::ScoreRow>> VerifiedBoard(server::BoardKind kind, const std::string& country,
+                                                               int limit) override {
+        return inner_.VerifiedBoard(kind, country, limit);
+    }
     bool PostScores(const std::vector<server::ScorePost>& posts, std::vector<server::ScoreRow>* stored) override {
         return inner_.PostScores(posts, stored);
     }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Sanitize.h"
 #include "ServerTestSupport.h"
@@ -190,6 +192,80 @@ TEST_P(ServerReplay, BrokenOrOversizedRecordingsAreRefusedWithAReason) {
     EXPECT_EQ(r->status, 400);
     EXPECT_NE(r->body.find("not run 99"), std::string::npos) << r->body;
     EXPECT_EQ(Verified("broken"), std::nullopt);
+}
+
+// The operator's choice of what the boards show of proved scores, on a
+// world board of three players: one proved (the server replayed the run),
+// one who claimed a higher score the replay did not bank, one who never
+// sent a recording. Then the proved player posts a higher score it has not
+// proved (yet): that line is no longer proved.
+TEST_P(ServerReplay, BoardsShowEveryScoreMarkTheProvedOnesOrShowOnlyThose) {
+    const long long honest = FirstRun().score;
+    const struct {
+        server::BoardProof proof;
+        const char* name;
+        std::vector<std::string> lines, afterHigherPost;
+    } cases[] = {
+        {server::BoardProof::Every,
+         "every",
+         {"Ria;Null;" + std::to_string(honest + 9000), "Ria;Null;" + std::to_string(honest + 5000),
+          "Ria;Null;" + std::to_string(honest)},
+         {"Ria;Null;" + std::to_string(honest + 9000), "Ria;Null;" + std::to_string(honest + 5000),
+          "Ria;Null;" + std::to_string(honest + 1)}},
+        {server::BoardProof::Mark,
+         "mark",
+         {"Ria;Null;" + std::to_string(honest + 9000) + ";0", "Ria;Null;" + std::to_string(honest + 5000) + ";0",
+          "Ria;Null;" + std::to_string(honest) + ";1"},
+         {"Ria;Null;" + std::to_string(honest + 9000) + ";0", "Ria;Null;" + std::to_string(honest + 5000) + ";0",
+          "Ria;Null;" + std::to_string(honest + 1) + ";0"}},
+        {server::BoardProof::Verified, "verified", {"Ria;Null;" + std::to_string(honest) + ";1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db(GetParam());
+        std::string error;
+        auto store = server::OpenStore(db.Url(), QuietTestOptions().dbConnections, &error);
+        ASSERT_TRUE(store) << error;
+        server::ServerOptions o = QuietTestOptions();
+        o.replayWorker = TD_SERVER_BIN;
+        o.replayWorkers = 1;
+        o.boardProof = c.proof;
+        RunningServer server(*store, o);
+        ASSERT_GT(server.Port(), 0);
+        auto post = [&](const std::string& device, long long score) {
+            return server.Text("/api/score", {{"table", "useKrandel"},
+                                              {"idUser", device},
+                                              {"name", "Ria"},
+                                              {"avatar", "Null"},
+                                              {"score", std::to_string(score)},
+                                              {"country", "US"}});
+        };
+        auto prove = [&](const std::string& device, long long score) {
+            return server.Text("/api/replay", {{"table", "useKrandel"},
+                                               {"idUser", device},
+                                               {"score", std::to_string(score)},
+                                               {"run", "1"},
+                                               {"replay", Base64(GameRecording())}});
+        };
+        auto board = [&] {
+            std::vector<std::string> lines;
+            std::istringstream in(server.Text("/api/board/world", {{"table", "useKrandel"}, {"limit", "30"}}));
+            for (std::string l; std::getline(in, l);)
+                if (!l.empty() && l != "null") lines.push_back(l);
+            return lines;
+        };
+        // The board is read once before the proofs: the marks must follow
+        // the proofs into the boards kept in memory.
+        ASSERT_EQ(post("never-sent", honest + 9000), "Done");
+        EXPECT_EQ(board().size(), c.proof == server::BoardProof::Verified ? 0u : 1u);
+        ASSERT_EQ(post("proved", honest), "Done");
+        ASSERT_EQ(post("boaster", honest + 5000), "Done");
+        EXPECT_EQ(prove("proved", honest), "Verified");
+        EXPECT_EQ(prove("boaster", honest + 5000).rfind("Unverified: ", 0), 0u);
+        EXPECT_EQ(board(), c.lines);
+        ASSERT_EQ(post("proved", honest + 1), "Done");
+        EXPECT_EQ(board(), c.afterHigherPost);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerReplay, ::testing::Values("sqlite", "postgresql"),

@@ -155,8 +155,11 @@ public:
     void SetNow(double t) { now_ = t; }
     void Advance(double seconds) { now_ = now_.load() + seconds; }
 
+    // Waits as long as a reply may take on a busy machine (a replayed run is
+    // answered only once a worker has played it), not the library's 5 s.
     httplib::Result Post(const std::string& path, const server::FormFields& fields) {
         httplib::Client c("127.0.0.1", port_);
+        c.set_read_timeout(120, 0);
         return c.Post(path.c_str(), server::EncodeForm(fields), "application/x-www-form-urlencoded");
     }
     // The reply text of a post that must succeed, or "<status N>" / "<no reply>".

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "Sanitize.h"
 #include "ServerTestSupport.h"
 
 namespace td::test {
@@ -101,6 +103,8 @@ protected:
         ASSERT_TRUE(store_) << error;
         server::ServerOptions options = QuietTestOptions();
         options.avatars.allowLocal = true;  // the pictures below are on loopback
+        // The boards mark the proved scores (the server replayed their runs).
+        options.boardProof = server::BoardProof::Mark;
         server_ = std::make_unique<RunningServer>(*store_, options);
         ASSERT_GT(server_->Port(), 0);
         ASSERT_GT(silent_.Port(), 0);
@@ -128,6 +132,10 @@ protected:
                                                    {"lose", "0"},
                                                    {"fail", "0"}}),
                       "Done");
+        // Mia's and Lucas's scores were proved.
+        for (int proved : {0, 3})
+            ASSERT_TRUE(store_->MarkVerified(server::DeviceKey("seed-" + std::to_string(proved)), 24000 - proved * 1500,
+                                             kTestNow));
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("td_rankings_" + std::to_string(getpid()) + "_" + GetParam().name);
         std::filesystem::remove_all(dir_);
@@ -276,14 +284,38 @@ TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {
     }
 }
 
+// A proved score wears its mark on the board as the page shows it; the
+// others, the player's own unproved entry among them, wear none.
+TEST_P(RankingsRunTest, ProvedScoresShowTheirMark) {
+    const std::vector<json> menu = Session("wait 2\ndump\n");
+    ASSERT_FALSE(menu.empty());
+    const std::vector<json> page = Session("wait 2\n" + TapOn(menu[0], "ButtonRanking") + "wait 8\ndump\n");
+    ASSERT_FALSE(page.empty());
+    ASSERT_TRUE(page[0]["rankings"].is_object()) << "the page did not open";
+    const json& boards = page[0]["rankings"]["boards"];
+    ASSERT_TRUE(boards.contains("country")) << boards.dump();
+    std::vector<std::string> marked;
+    size_t rows = 0;
+    for (const json& row : boards["country"]) {
+        ++rows;
+        if (row["verified"] == true) marked.push_back(row["name"]);
+    }
+    EXPECT_GE(rows, 8u);
+    EXPECT_EQ(marked, (std::vector<std::string>{"Mia", "Lucas"}));
+}
+
 // Each row's picture: the downloaded one where it came; the stand-in where
 // there is no address or the fetch failed, with no spinner left turning over
 // it; the spinner, over no picture, only where the picture is still coming.
 TEST_P(RankingsRunTest, EachRowShowsItsPictureOrTheStandInAndASpinnerOnlyWhileOneIsComing) {
     const std::vector<json> menu = Session("wait 2\ndump\n");
     ASSERT_FALSE(menu.empty());
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<json> look = Session("wait 2\n" + TapOn(menu[0], "ButtonRanking") + "wait 8\ndump\n");
     ASSERT_FALSE(look.empty());
+    // The game gives a picture 30 s of real time; on a machine so slow that
+    // the session took longer, Ivan's may already have been given up.
+    const bool ivanStillComing = std::chrono::steady_clock::now() - started < std::chrono::seconds(25);
     ASSERT_TRUE(look[0]["rankings"].is_object()) << "the page did not open";
     ASSERT_TRUE(look[0]["rankings"]["boards"].contains("country")) << look[0]["rankings"].dump();
     std::map<std::string, json> byName;
@@ -300,6 +332,7 @@ TEST_P(RankingsRunTest, EachRowShowsItsPictureOrTheStandInAndASpinnerOnlyWhileOn
     };
     for (const Expect& c : cases) {
         ASSERT_TRUE(byName.count(c.name)) << c.name << " has no row";
+        if (std::string(c.name) == "Ivan" && !ivanStillComing) continue;
         const json& row = byName[c.name];
         EXPECT_EQ(row["avatar"], std::string(c.picture)) << c.name << ": " << row.dump();
         EXPECT_EQ(row["avatarLoading"], c.loading) << c.name << ": " << row.dump();

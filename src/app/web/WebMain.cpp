@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "app/DumpSections.h"
+#include "app/PlayerData.h"
 #include "app/ServerSetup.h"
+#include "app/SessionRecorder.h"
 #include "app/StartScene.h"
 #include "content/StartupScenes.h"
 #include "core/Modules.h"
@@ -131,7 +133,19 @@ struct Session {
     long long frames = 0;
     double startMs = 0, lastMs = 0, firstFrameMs = -1;
     int starts = 0;
+    // The game steps on fixed frames of 1/60 s, as many as real time
+    // holds, so the session replays exactly on the game server; its
+    // recording proves the runs.
+    std::unique_ptr<SessionRecorder> recorder;
+    long long gameFrames = 0;
+    double behind = 0;
+    LocalDateTime clockStart;
+    double clockMoved = 0;
+    int startWidth = 1, startHeight = 1;
+    bool screenChanged = false;
 };
+
+constexpr double kStep = 1.0 / 60.0;
 
 Session* g_session = nullptr;
 FetchHttpClient* g_http = nullptr;  // owned by Services
@@ -186,6 +200,7 @@ void SetHidden(Session& s, bool hidden) {
     s.hidden = hidden;
     AudioListener::SetPause(hidden);
     s.pause(*s.engine, hidden);
+    if (s.recorder) s.recorder->AddFocus(hidden);
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -261,16 +276,39 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 void Frame(void* user) {
     Session& s = *static_cast<Session*>(user);
     const double now = emscripten_get_now();
-    // The first frame gets a nominal step; the engine clamps long stalls.
-    const double elapsed = s.frames == 0 ? 1.0 / 60.0 : (now - s.lastMs) / 1000.0;
+    // The first frame gets one step; a long stall (a hidden tab) is not caught up.
+    const double elapsed = s.frames == 0 ? kStep : (now - s.lastMs) / 1000.0;
     s.lastMs = now;
     FitCanvas(s);
-    Services::Http().Poll();
-    s.gestures.Step(s.engine->input(), elapsed);
-    s.engine->Frame(elapsed);
-    if (s.engine->quitRequested()) {
-        emscripten_cancel_main_loop();
-        return;
+    if (s.recorder && !s.screenChanged && (s.width != s.startWidth || s.height != s.startHeight)) {
+        s.screenChanged = true;
+        s.recorder->ScreenChanged();
+    }
+    s.behind = std::min(s.behind + elapsed, 4 * kStep);
+    int steps = s.frames == 0 ? 1 : static_cast<int>(s.behind / kStep);
+    s.behind = s.frames == 0 ? 0 : s.behind - steps * kStep;
+    for (int i = 0; i < steps; ++i, ++s.gameFrames) {
+        if (s.recorder) s.recorder->BeginFrame(s.gameFrames);
+        // The device's clock runs with the frames, moved to the machine's
+        // when the two drift two seconds apart.
+        const double gameSeconds = static_cast<double>(s.gameFrames) * kStep;
+        const long long real = SystemDevice("").Now().TotalSeconds();
+        const long long kept =
+            s.clockStart.AddSeconds(static_cast<long long>(std::floor(gameSeconds + s.clockMoved))).TotalSeconds();
+        if (real - kept >= 2 || kept - real >= 2) {
+            s.clockMoved += static_cast<double>(real - kept);
+            if (s.recorder) s.recorder->AddClockMove(static_cast<double>(real - kept));
+        }
+        SetHeadlessClock(s.clockStart.AddSeconds(static_cast<long long>(std::floor(gameSeconds + s.clockMoved))));
+        Services::Http().Poll();
+        s.gestures.Step(s.engine->input(), kStep);
+        if (s.recorder) s.recorder->CaptureInput(s.engine->input());
+        s.engine->Frame(kStep);
+        if (s.recorder) s.recorder->EndFrame();
+        if (s.engine->quitRequested()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
     }
     s.renderer.BeginFrame(s.width, s.height);
     s.renderer.RenderWorld(s.engine->world());
@@ -354,7 +392,9 @@ void StartSession() {
     store->onCommitted = [] { SyncWebPreferences(); };
     s->prefs = store.get();
     Services::ProvidePreferences(std::move(store));
-    Services::ProvideDevice(std::make_unique<SystemDevice>(kDeviceIdFile));
+    Services::ProvideDevice(MakeSessionDevice(kDeviceIdFile, SystemDevice(kDeviceIdFile).SystemLanguage()));
+    s->clockStart = SystemDevice("").Now();
+    SetHeadlessClock(s->clockStart);
     auto http = std::make_unique<FetchHttpClient>();
     g_http = http.get();
     Services::ProvideHttp(std::move(http));
@@ -381,13 +421,27 @@ void StartSession() {
     else
         TD_LOG_WARN("text", "FreeType did not start; labels stay blank");
 
-    s->engine = std::make_unique<Engine>(EngineConfig{});
+    EngineConfig config;
+    // As a replay runs it (headless, 60 frames a second).
+    config.maxDeltaTime = std::max(config.maxDeltaTime, 2 * static_cast<float>(kStep));
+    s->engine = std::make_unique<Engine>(config);
     AudioSystem::Install(*s->engine);  // silent until the first touch
     s->ui = std::make_unique<UISystem>(*s->engine);
     g_session = s;
     FitCanvas(*s);
     AddFrontDoorDumpSections();
     StateDump::AddSection("web", WebSection);
+    if (!ServerBase().empty()) {
+        SessionRecorder::Start start;
+        start.fps = 60;
+        start.seed = config.seed;
+        start.width = s->startWidth = s->width;
+        start.height = s->startHeight = s->height;
+        start.fullStart = true;
+        start.clock = s->clockStart;
+        start.server = ServerBase();
+        s->recorder = std::make_unique<SessionRecorder>(start);
+    }
     StartGame(*s->engine);
 
     emscripten_set_mousedown_callback(kCanvas, s, EM_TRUE, OnMouse);

@@ -19,6 +19,8 @@ struct UIDrawContext {
     Color tint{1, 1, 1, 1};
     float alpha = 1;
     const UIGradient* gradient = nullptr;
+    // Laid out mirrored for a right-to-left language (UIRect::mirrored).
+    bool mirrored = false;
 };
 
 class Graphic : public Component {

@@ -164,6 +164,12 @@ void Image::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
             return;
         }
         Rect2 fr = FilledRect(r);
+        if (ctx.mirrored && fillMethod == FillMethod::Horizontal) {
+            // A bar read right to left fills from the other end.
+            const float x0 = r.min.x + r.max.x - fr.max.x, x1 = r.min.x + r.max.x - fr.min.x;
+            fr.min.x = x0;
+            fr.max.x = x1;
+        }
         if (rounded) {
             float bw = cornerRadius * kTexBorder / kTexRadius;
             b.Sliced(shapes, fr, CellUV(0), {bw, bw, bw, bw}, CellUVBorder(), c);

@@ -14,7 +14,17 @@ namespace td {
 namespace {
 float HAlign(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 float VAlign(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }  // 0 top
+// Left and right swapped, for a label laid out mirrored.
+TextAnchor Mirror(TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return static_cast<TextAnchor>(i - i % 3 + (2 - i % 3));
+}
 }  // namespace
+
+TextAnchor Label::shownAlignment() const {
+    const UIRect* r = gameObject() ? gameObject()->GetComponent<UIRect>() : nullptr;
+    return r && r->mirrored() ? Mirror(alignment) : alignment;
+}
 
 float Label::PixelsPerUnit() const {
     if (!gameObject()) return 1;
@@ -28,7 +38,7 @@ bool Label::KeyMatches(const Rect2& r, float ppu) const {
     return key_.engine == &e && key_.generation == e.generation() && key_.text == text && key_.font == font.id &&
            key_.fontSize == fontSize && key_.ppu == ppu && key_.rich == richText && key_.wrap == wrap &&
            key_.bestFit == bestFit && key_.ellipsis == ellipsis && key_.minFontSize == minFontSize &&
-           key_.lineSpacing == lineSpacing && key_.alignment == static_cast<int>(alignment) &&
+           key_.lineSpacing == lineSpacing && key_.alignment == static_cast<int>(shown_) &&
            (!sizeMatters || (key_.width == r.width() && (!bestFit || key_.height == r.height())));
 }
 
@@ -41,11 +51,12 @@ void Label::LayoutAt(float size, float ppu, float boxWidth, TextLayout& out, con
     req.pixelSize = std::max(1.0f, std::round(size * ppu));
     req.maxWidth = wrap && boxWidth > 0 ? boxWidth * ppu : 0;
     req.lineSpacing = lineSpacing;
-    req.align = HAlign(alignment);
+    req.align = HAlign(shown_);
     GetTextEngine().Layout(req, out);
 }
 
-void Label::Refresh(const Rect2& r, float ppu) {
+void Label::Refresh(const Rect2& r, float ppu, bool mirrored) {
+    shown_ = mirrored ? Mirror(alignment) : alignment;
     if (KeyMatches(r, ppu)) return;
     const TextEngine& e = GetTextEngine();
     key_.text = text;
@@ -60,7 +71,7 @@ void Label::Refresh(const Rect2& r, float ppu) {
     key_.ellipsis = ellipsis;
     key_.minFontSize = minFontSize;
     key_.lineSpacing = lineSpacing;
-    key_.alignment = static_cast<int>(alignment);
+    key_.alignment = static_cast<int>(shown_);
     key_.engine = &e;
     key_.generation = e.generation();
 
@@ -123,7 +134,7 @@ void Label::CutWithEllipsis(const Rect2& r, float ppu) {
 
 const TextLayout& Label::layout() {
     const UIRect* rt = gameObject() ? gameObject()->GetComponent<UIRect>() : nullptr;
-    Refresh(rt ? rt->rect() : Rect2{}, PixelsPerUnit());
+    Refresh(rt ? rt->rect() : Rect2{}, PixelsPerUnit(), rt && rt->mirrored());
     return layout_;
 }
 
@@ -153,15 +164,31 @@ const std::string& Label::shownText() {
     return cut_.empty() ? text : cut_;
 }
 
-void Label::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
-    const float ppu = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1;
-    Refresh(ctx.rect, ppu);
-    if (layout_.quads.empty()) return;
-    const Rect2& r = ctx.rect;
+Vec2 Label::BlockOrigin(const Rect2& r, float ppu) const {
     const float bw = layout_.width / ppu, bh = layout_.height / ppu;
     const float blockW = wrap && r.width() > 0 ? r.width() : bw;
-    float left = r.min.x + (r.width() - blockW) * HAlign(alignment);
-    float top = r.max.y - (r.height() - bh) * VAlign(alignment);
+    return {r.min.x + (r.width() - blockW) * HAlign(shown_), r.max.y - (r.height() - bh) * VAlign(shown_)};
+}
+
+Rect2 Label::TextBounds(const UIDrawContext& ctx) {
+    const float ppu = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1;
+    Refresh(ctx.rect, ppu, ctx.mirrored);
+    if (layout_.lineCount == 0 || layout_.width <= 0) return {};
+    // The widest line sets the block: lines stand aligned within it, and
+    // it within the rect (a wrapped block is the rect's width).
+    const Vec2 o = BlockOrigin(ctx.rect, ppu);
+    const float bw = layout_.width / ppu, bh = layout_.height / ppu;
+    const float blockW = wrap && ctx.rect.width() > 0 ? ctx.rect.width() : bw;
+    const float x = o.x + (blockW - bw) * HAlign(shown_);
+    return {{x, o.y - bh}, {x + bw, o.y}};
+}
+
+void Label::Populate(UIDrawBuilder& b, const UIDrawContext& ctx) {
+    const float ppu = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1;
+    Refresh(ctx.rect, ppu, ctx.mirrored);
+    if (layout_.quads.empty()) return;
+    const Vec2 origin = BlockOrigin(ctx.rect, ppu);
+    float left = origin.x, top = origin.y;
     // Snap the block to whole pixels so glyphs stay crisp.
     const Affine2& m = b.transform();
     if (m.IsAxisAligned() && m.a != 0 && m.d != 0) {

@@ -66,6 +66,9 @@ public:
     // The size actually used after shrink-to-fit.
     float shownFontSize();
     int lineCount();
+    // The alignment it is drawn with: `alignment`, with left and right
+    // swapped while the label is laid out mirrored (right-to-left).
+    TextAnchor shownAlignment() const;
     // The text as laid out: `text`, or its cut with the ellipsis.
     const std::string& shownText();
     // The current layout (pixels) and the text without its tags.
@@ -73,13 +76,19 @@ public:
     const RichText& parsedText();
 
     void Populate(UIDrawBuilder& b, const UIDrawContext& ctx) override;
+    // The box of its lines as laid out for a draw context (the widest
+    // line's width, every line's height), in the context's rect
+    // coordinates; empty when there is no text.
+    Rect2 TextBounds(const UIDrawContext& ctx);
 
 private:
     float PixelsPerUnit() const;
     // Lays the text out for a rect and scale, unless nothing changed.
-    void Refresh(const Rect2& rect, float ppu);
+    void Refresh(const Rect2& rect, float ppu, bool mirrored);
     void LayoutAt(float size, float ppu, float boxWidth, TextLayout& out, const RichText* rich = nullptr);
     void CutWithEllipsis(const Rect2& rect, float ppu);
+    // The text block's top-left corner in a rect, by the shown alignment.
+    Vec2 BlockOrigin(const Rect2& rect, float ppu) const;
 
     struct Key {
         std::string text;
@@ -96,6 +105,7 @@ private:
     RichText rich_, measureRich_;
     TextLayout layout_, scratch_;
     float shownSize_ = 0;
+    TextAnchor shown_ = TextAnchor::MiddleCenter;
     std::string cut_;  // the text with the ellipsis, when it had to be cut
 };
 

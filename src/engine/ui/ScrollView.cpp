@@ -16,6 +16,15 @@ float RubberDelta(float overStretching, float viewSize) {
     float s = overStretching < 0 ? -1.0f : 1.0f;
     return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * s;
 }
+
+// A screen point in the view's layout coordinates, where the content's
+// position lives: a view laid out mirrored (right to left) draws them
+// reflected, so a finger going right moves the content's x the other way.
+Vec2 LayoutPoint(const UIRect& view, Vec2 screen) {
+    Vec2 p = view.ScreenToLocal(screen);
+    if (view.mirrored()) p.x = -p.x;
+    return p;
+}
 }  // namespace
 
 UIRect* ScrollView::View() const {
@@ -94,7 +103,7 @@ void ScrollView::OnBeginDrag(PointerEventData& e) {
     if (!v || !content) return;
     dragging_ = true;
     // From where the finger went down, so the content stays under it.
-    pointerStart_ = v->ScreenToLocal(e.pressPosition);
+    pointerStart_ = LayoutPoint(*v, e.pressPosition);
     contentStart_ = content->anchoredPosition;
     prevPosition_ = contentStart_;
 }
@@ -102,7 +111,7 @@ void ScrollView::OnBeginDrag(PointerEventData& e) {
 void ScrollView::OnDrag(PointerEventData& e) {
     UIRect* v = View();
     if (!dragging_ || !v || !content) return;
-    Vec2 local = v->ScreenToLocal(e.position);
+    Vec2 local = LayoutPoint(*v, e.position);
     Vec2 pos = contentStart_ + (local - pointerStart_);
     if (!horizontal) pos.x = content->anchoredPosition.x;
     if (!vertical) pos.y = content->anchoredPosition.y;

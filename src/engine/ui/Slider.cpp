@@ -65,6 +65,8 @@ void Slider::SetFromScreen(Vec2 p) {
     float t = horizontal ? (r.width() > 0 ? (local.x - r.min.x) / r.width() : 0)
                          : (r.height() > 0 ? (local.y - r.min.y) / r.height() : 0);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
+    // Laid out mirrored, the fill and the handle run from the other side.
+    if (horizontal && area->mirrored()) t = 1 - t;
     SetNormalizedValue(t);
 }
 

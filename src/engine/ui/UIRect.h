@@ -27,6 +27,12 @@ public:
     // Extra scale of the drawn element around its pivot, for button press
     // transitions; not part of the layout.
     Vec2 visualScale{1, 1};
+    // In a right-to-left language the interface is laid out as its mirror
+    // image (UISystem::SetRightToLeft): every element takes the mirrored
+    // place in its parent. An element whose inside must still read left to
+    // right (a drawn icon, a swipe arrow, a clock face) sets this: it moves
+    // to its mirrored place, but what is under it is laid out as it stands.
+    bool keepLeftToRight = false;
 
     // Anchored to one point with a fixed size.
     void SetPoint(Vec2 anchor, Vec2 size, Vec2 position = {}, Vec2 pivotAt = {0.5f, 0.5f});
@@ -56,6 +62,10 @@ public:
     Rect2 ScreenBounds() const { return toScreen_.Bounds(lastRect_); }
     bool ContainsScreenPoint(Vec2 p) const;
     Vec2 ScreenToLocal(Vec2 p) const { return toScreen_.Inverse().Apply(p); }
+    // Laid out mirrored inside by the last layout pass: its drawn rect is
+    // the mirror image of rect() about the pivot, and left and right swap
+    // in it (text alignment, bars, drags). False for keepLeftToRight.
+    bool mirrored() const { return mirrored_; }
 
     // The parent element's rect, or the canvas rect at the top.
     Rect2 ParentRect() const;
@@ -66,6 +76,7 @@ private:
     friend class UISystem;
     Affine2 toScreen_{};
     Rect2 lastRect_{};
+    bool mirrored_ = false;
 };
 
 }  // namespace td

@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/DumpValue.h"
 #include "engine/core/StateDump.h"
@@ -26,6 +28,7 @@ namespace td {
 namespace {
 
 UISystem* gCurrent = nullptr;
+bool (*gRightToLeft)() = nullptr;
 
 // The nearest object, from o up, with a live component handling H.
 template <class H>
@@ -117,15 +120,26 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
         UISystem* s = Current();
         return nlohmann::json{{"ui", s ? s->VisibleElementsJson() : nlohmann::json::array()}};
     });
+    StateDump::AddSection("texts", [] {
+        UISystem* s = Current();
+        return nlohmann::json{{"texts", s ? s->VisibleTextsJson() : nlohmann::json::array()}};
+    });
 }
 
 UISystem::~UISystem() {
     engine_.RemoveSystem(systemId_);
     gCurrent = previous_;
-    if (!gCurrent) StateDump::RemoveSection("ui");
+    if (!gCurrent) {
+        StateDump::RemoveSection("ui");
+        StateDump::RemoveSection("texts");
+    }
 }
 
 UISystem* UISystem::Current() { return gCurrent; }
+
+void UISystem::SetRightToLeft(bool (*isRightToLeft)()) { gRightToLeft = isRightToLeft; }
+
+bool UISystem::RightToLeft() { return gRightToLeft && gRightToLeft(); }
 
 Vec2 UISystem::screenSize() const {
     if (fixedScreen_.x > 0 && fixedScreen_.y > 0) return fixedScreen_;
@@ -142,7 +156,7 @@ void UISystem::ApplyLayout(GameObject* o) {
 }
 
 void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
-                    float alpha, bool blocks, float ppu, bool place) {
+                    float alpha, bool blocks, float ppu, bool place, bool mirror) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     Node n{};
     n.obj = o;
@@ -168,8 +182,17 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
         Transform& t = o->transform();
         Vec3 lp = t.localPosition(), ls = t.localScale();
         Vec2 pos = n.rect->PivotPositionIn(parentRect) + Vec2{lp.x, lp.y};
-        Affine2 local = Affine2::Translate(pos);
         float rz = t.localEulerAngles().z;
+        if (mirror) {
+            // The mirror image in the parent: the pivot reflected across the
+            // parent's middle, the rect reflected about the pivot, and a
+            // turn the other way, so shapes built of turned parts mirror
+            // whole. Children are placed in this rect, mirrored again.
+            pos.x = parentRect.min.x + parentRect.max.x - pos.x;
+            lr = Rect2{{-lr.max.x, lr.min.y}, {-lr.min.x, lr.max.y}};
+            if (!n.rect->keepLeftToRight) rz = -rz;
+        }
+        Affine2 local = Affine2::Translate(pos);
         if (rz != 0) local = local * Affine2::Rotate(rz);
         Vec2 vs = n.rect->visualScale;
         if (ls.x != 1 || ls.y != 1 || vs.x != 1 || vs.y != 1)
@@ -178,6 +201,7 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
         n.local = lr;
         n.rect->toScreen_ = n.m;
         n.rect->lastRect_ = lr;
+        n.rect->mirrored_ = mirror && !n.rect->keepLeftToRight;
     } else {
         n.m = parentM;
         n.local = parentRect;
@@ -199,13 +223,15 @@ void UISystem::Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRe
     n.alpha = alpha;
     n.blocks = blocks;
     n.ppu = ppu;
+    // Without a new layout the element keeps the side the last one gave it.
+    n.mirrored = n.rect ? (place ? mirror && !n.rect->keepLeftToRight : n.rect->mirrored_) : mirror;
     nodes_.push_back(n);
     const Affine2 m = n.m;
     const Rect2 lr = n.local, cl = n.clip;
     const bool hc = n.hasClip;
     Transform& t = o->transform();
     for (int i = 0; i < t.childCount(); ++i)
-        Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu, place);
+        Walk(t.GetChild(i)->gameObject(), m, lr, hc, cl, alpha, blocks, ppu, place, n.mirrored);
 }
 
 void UISystem::Rebuild(bool place) {
@@ -222,6 +248,7 @@ void UISystem::Rebuild(bool place) {
     if (place)
         for (Canvas* c : canvases_) ApplyLayout(c->gameObject());
     nodes_.clear();
+    const bool rtl = RightToLeft();
     for (Canvas* c : canvases_) {
         GameObject* o = c->gameObject();
         float k = c->scaleFactor();
@@ -240,6 +267,9 @@ void UISystem::Rebuild(bool place) {
         n.blocks = true;
         n.alpha = 1;
         n.ppu = k;
+        // The screen is its own mirror image: the canvas stays, its
+        // children take their mirrored places.
+        n.mirrored = rtl && !(n.rect && n.rect->keepLeftToRight);
         if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
             n.alpha = g->alpha;
             n.blocks = g->blocksRaycasts;
@@ -247,11 +277,14 @@ void UISystem::Rebuild(bool place) {
         if (n.rect && place) {
             n.rect->toScreen_ = m;
             n.rect->lastRect_ = cr;
+            n.rect->mirrored_ = n.mirrored;
+        } else if (n.rect) {
+            n.mirrored = n.rect->mirrored_;
         }
         nodes_.push_back(n);
         Transform& t = o->transform();
         for (int i = 0; i < t.childCount(); ++i)
-            Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k, place);
+            Walk(t.GetChild(i)->gameObject(), m, cr, false, {}, n.alpha, n.blocks, k, place, n.mirrored);
     }
 }
 
@@ -295,6 +328,8 @@ std::vector<UIElementInfo> UISystem::Elements() {
             RichText plain;
             ParseRichText(l->text, plain);
             e.text = plain.plain;
+            e.textColor = l->color;
+            e.hasLabel = true;
         }
         // Interactable means a tap at the centre reaches this element: its
         // own flags allow it, and nothing drawn above (a dialog, a cover)
@@ -314,13 +349,51 @@ std::vector<UIElementInfo> UISystem::Elements() {
 
 nlohmann::json UISystem::VisibleElementsJson() {
     nlohmann::json list = nlohmann::json::array();
+    // A label's colour as a player reads it: "#rrggbb" (alpha left out).
+    auto hex = [](const Color& c) {
+        auto byte = [](float v) { return static_cast<unsigned>(std::lround(Clamp01(v) * 255)); };
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+        return std::string(buf);
+    };
     for (const UIElementInfo& e : VisibleElements()) {
         const Rect2& r = e.screenRect;
         list.push_back({{"name", e.name},
                         {"kind", e.kind},
                         {"text", e.text},
+                        {"textColor", e.hasLabel ? nlohmann::json(hex(e.textColor)) : nlohmann::json(nullptr)},
                         {"rect", {DumpFloat(r.min.x), DumpFloat(r.min.y), DumpFloat(r.width()), DumpFloat(r.height())}},
                         {"interactable", e.interactable}});
+    }
+    return list;
+}
+
+nlohmann::json UISystem::VisibleTextsJson() {
+    Rebuild();
+    auto rectJson = [](const Rect2& r) {
+        return nlohmann::json{DumpFloat(r.min.x), DumpFloat(r.min.y), DumpFloat(r.width()), DumpFloat(r.height())};
+    };
+    static const char* const kSides[3] = {"left", "center", "right"};
+    nlohmann::json list = nlohmann::json::array();
+    for (const Node& n : nodes_) {
+        auto* l = n.graphic ? ComponentCast<Label>(n.graphic) : nullptr;
+        if (!l || !l->enabled() || n.alpha <= 0 || l->color.a <= 0 || l->text.empty()) continue;
+        Rect2 shown = n.m.Bounds(n.local).Intersect(screenRect_);
+        if (n.hasClip) shown = shown.Intersect(n.clip);
+        if (shown.IsEmpty()) continue;
+        UIDrawContext ctx;
+        ctx.rect = n.local;
+        ctx.pixelsPerUnit = n.ppu;
+        ctx.mirrored = n.mirrored;
+        const Rect2 box = l->TextBounds(ctx);
+        RichText plain;
+        ParseRichText(l->shownText(), plain);
+        list.push_back({{"name", n.obj->name()},
+                        {"text", plain.plain},
+                        {"rect", rectJson(n.m.Bounds(n.local))},
+                        {"textRect", rectJson(box.IsEmpty() ? box : n.m.Bounds(box))},
+                        {"size", DumpFloat(l->shownFontSize())},
+                        {"align", kSides[static_cast<int>(l->shownAlignment()) % 3]}});
     }
     return list;
 }
@@ -463,6 +536,7 @@ void UISystem::BuildDrawList(UIDrawList& out) {
         ctx.pixelsPerUnit = n.ppu;
         ctx.alpha = n.alpha;
         ctx.gradient = n.gradient;
+        ctx.mirrored = n.mirrored;
         n.graphic->Populate(builder_, ctx);
     }
     builder_.End();

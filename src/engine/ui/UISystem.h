@@ -32,6 +32,8 @@ struct UIElementInfo {
     std::string name;
     std::string kind;  // "button", "toggle", "slider", "scroll", "surface", "control"
     std::string text;  // the element's own label, or the first one inside it, without tags
+    Color textColor;   // that label's colour
+    bool hasLabel = false;
     Rect2 screenRect;  // pixels, y up, clipped to the screen and any mask
     bool interactable = false;
 };
@@ -50,6 +52,13 @@ public:
     Vec2 screenSize() const;
     // Movement (pixels) after which a press becomes a drag.
     float dragThreshold = 10;
+
+    // Right-to-left languages read the interface as its mirror image: the
+    // game names a function that says whether the language in use is one,
+    // asked at every layout pass, so a change of language turns every
+    // screen at the next layout. None (the default): left to right.
+    static void SetRightToLeft(bool (*isRightToLeft)());
+    static bool RightToLeft();
 
     // The Input-phase work: layout, then this frame's pointer events, then
     // the held reports. Registered with the engine; public for tests.
@@ -79,6 +88,13 @@ public:
     // "rect": [x, y, w, h], "interactable"}], rects in screen pixels with the
     // origin at the bottom left, as scripts give touches.
     nlohmann::json VisibleElementsJson();
+    // Every label with text on screen now, in draw order, as the state
+    // dump's "texts" section: [{"name", "text", "rect", "textRect", "size",
+    // "align"}]: the label's rect, the box its lines fill (screen pixels,
+    // origin at the bottom left), the font size shown after any shrinking
+    // (canvas units) and the side the lines keep to ("left", "center",
+    // "right"; swapped from the label's own while mirrored).
+    nlohmann::json VisibleTextsJson();
 
 private:
     struct Node {
@@ -93,6 +109,7 @@ private:
         bool blocks;
         float alpha;
         float ppu;
+        bool mirrored;
     };
     struct Pointer {
         int finger = 0;
@@ -106,7 +123,7 @@ private:
     void Rebuild(bool place = true);
     void ApplyLayout(GameObject* o);
     void Walk(GameObject* o, const Affine2& parentM, const Rect2& parentRect, bool hasClip, const Rect2& clip,
-              float alpha, bool blocks, float ppu, bool place);
+              float alpha, bool blocks, float ppu, bool place, bool mirror);
     // The elements that take touches, from the nodes as they stand.
     std::vector<UIElementInfo> Elements();
     int HitTest(Vec2 p) const;
