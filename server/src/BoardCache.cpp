@@ -124,6 +124,18 @@ void BoardCache::Verified(const std::string& deviceKey, int64_t score) {
             Format(b);
 }
 
+bool BoardCache::Fresh(const Board& b) const {
+    return b.complete && (stale_ == Clock::duration::zero() || Clock::now() - b.loaded < stale_);
+}
+
+std::optional<std::string> BoardCache::Held(BoardKind kind, const std::string& country, int limit) const {
+    if (proof_ == BoardProof::Verified) return std::nullopt;  // read from the store each time
+    std::shared_lock lock(mutex_);
+    auto it = boards_.find(Key(kind, country));
+    if (it == boards_.end() || !Fresh(it->second)) return std::nullopt;
+    return Cut(it->second, limit);
+}
+
 std::optional<std::string> BoardCache::Text(BoardKind kind, const std::string& country, int limit) {
     if (proof_ == BoardProof::Verified) {
         // Only proved scores: a row leaves the board when its device posts a
@@ -143,9 +155,7 @@ std::optional<std::string> BoardCache::Text(BoardKind kind, const std::string& c
     {
         std::shared_lock lock(mutex_);
         auto it = boards_.find(key);
-        if (it != boards_.end() && it->second.complete &&
-            (stale_ == Clock::duration::zero() || Clock::now() - it->second.loaded < stale_))
-            return Cut(it->second, limit);
+        if (it != boards_.end() && Fresh(it->second)) return Cut(it->second, limit);
         seen = applied_;
     }
     auto rows = store_.Board(kind, country, kBoardMaxLines);

@@ -30,6 +30,9 @@ public:
     // The board's first limit lines as the game reads them ("" for an empty
     // board); nothing when the store failed.
     std::optional<std::string> Text(BoardKind kind, const std::string& country, int limit);
+    // The same from memory only: nothing when the board has to be read from
+    // the store first (not held, or old).
+    std::optional<std::string> Held(BoardKind kind, const std::string& country, int limit) const;
 
     // Rows just committed (ScoreRow as the store left them).
     void Apply(const std::vector<ScoreRow>& rows);
@@ -56,6 +59,7 @@ private:
     static bool Place(Board& b, const ScoreRow& row, bool belongs);
     void ApplyLocked(const ScoreRow& row);
     std::string Cut(const Board& b, int limit) const;
+    bool Fresh(const Board& b) const;
 
     ServerStore& store_;
     Clock::duration stale_;

@@ -200,7 +200,14 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
         {protocol::kCountryBoardPath, BoardKind::Country},
         {protocol::kMultiplayerBoardPath, BoardKind::Multiplayer}};
     for (const auto& [p, kind] : kBoards)
-        if (path == p) return respond(post ? BoardRequest(kind, req) : WrongMethod("POST"));
+        if (path == p) {
+            if (!post) return respond(WrongMethod("POST"));
+            // Boards in memory are answered here; one that has to be read
+            // from the store (a pass over every player with SQLite) is read
+            // on a work thread, not holding up this thread's connections.
+            if (auto held = BoardRequest(kind, req, true)) return respond(std::move(*held));
+            return later([this, kind, req = std::move(req)] { return *BoardRequest(kind, req, false); });
+        }
     if (path == protocol::kMissionPath || path == protocol::kChallengePath) {
         if (!post) return respond(WrongMethod("POST"));
         bool mission = path == protocol::kMissionPath;
@@ -404,7 +411,7 @@ void GameServer::Score(const HttpRequest& req, HttpRespond respond) {
         http_->CurrentLoop());
 }
 
-HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
+std::optional<HttpReply> GameServer::BoardRequest(BoardKind kind, const HttpRequest& req, bool heldOnly) {
     HttpReply refused;
     auto form = ReadForm(req, &refused, protocol::kScoreTable);
     if (!form) return refused;
@@ -423,7 +430,8 @@ HttpReply GameServer::BoardRequest(BoardKind kind, const HttpRequest& req) {
         if (!code) return Refuse(req, 400, "country must be a 2 or 3 letter code or Null");
         country = *code;
     }
-    auto text = boards_->Text(kind, country, limit);
+    auto text = heldOnly ? boards_->Held(kind, country, limit) : boards_->Text(kind, country, limit);
+    if (!text && heldOnly) return std::nullopt;
     if (!text) return Reply(503, "Error: storage unavailable");
     return Reply(200, text->empty() ? kNothing : std::move(*text));
 }

@@ -48,7 +48,9 @@ private:
     void Route(HttpRequest&& req, HttpRespond respond);
     void Score(const HttpRequest& req, HttpRespond respond);
     void Replay(const HttpRequest& req, HttpRespond respond);
-    HttpReply BoardRequest(BoardKind kind, const HttpRequest& req);
+    // heldOnly: answered from the boards in memory, or nothing when the
+    // board has to be read from the store first.
+    std::optional<HttpReply> BoardRequest(BoardKind kind, const HttpRequest& req, bool heldOnly);
     HttpReply Mission(const HttpRequest& req);
     HttpReply Challenge(const HttpRequest& req);
     HttpReply Config();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -309,6 +310,103 @@ TEST(ServerGroupCommit, EveryPostIsAnsweredOnTheNetworkThreadItCameFrom) {
     EXPECT_EQ(answered, 120);
     EXPECT_EQ(stored, 120);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// A store whose board reads take as long as the test wants, the rest as the
+// SQLite store does it.
+class SlowBoards final : public server::ServerStore {
+public:
+    explicit SlowBoards(server::ServerStore& inner) : inner_(inner) {}
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+    // The next reads wait again.
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        released_ = false;
+        reads_ = 0;
+    }
+    int Reads() const { return reads_; }
+
+    std::optional<std::vector<server::ScoreRow>> Board(server::BoardKind kind, const std::string& country,
+                                                       int limit) override {
+        ++reads_;
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, kDeadline, [&] { return released_; });
+        return inner_.Board(kind, country, limit);
+    }
+    std::optional<std::vector<server::ScoreRow>> VerifiedBoard(server::BoardKind kind, const std::string& country,
+                                                               int limit) override {
+        return inner_.VerifiedBoard(kind, country, limit);
+    }
+    bool PostScores(const std::vector<server::ScorePost>& posts, std::vector<server::ScoreRow>* stored) override {
+        return inner_.PostScores(posts, stored);
+    }
+    bool MarkVerified(const std::string& key, int64_t score, int64_t now) override {
+        return inner_.MarkVerified(key, score, now);
+    }
+    std::optional<int64_t> VerifiedScore(const std::string& key) override { return inner_.VerifiedScore(key); }
+    std::optional<std::vector<server::MissionRow>> Missions() override { return inner_.Missions(); }
+    std::optional<std::vector<server::ChallengeRow>> Challenges() override { return inner_.Challenges(); }
+    std::optional<server::ConfigEntries> Config() override { return inner_.Config(); }
+    std::optional<std::vector<server::AdRow>> Ads(const std::string& format) override { return inner_.Ads(format); }
+    std::optional<std::string> AdPicture(int64_t id) override { return inner_.AdPicture(id); }
+    std::optional<int> StoreEvents(const std::vector<server::EventRow>& events) override {
+        return inner_.StoreEvents(events);
+    }
+    std::optional<std::string> RegisterPush(const std::string& key, const std::string& token, int64_t now) override {
+        return inner_.RegisterPush(key, token, now);
+    }
+    std::string Describe() const override { return inner_.Describe(); }
+
+private:
+    server::ServerStore& inner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+    std::atomic<int> reads_{0};
+};
+
+// A board read from the store (a pass over every player with SQLite) runs
+// beside the network thread: the boards held in memory and the posts of
+// the connections on that thread are answered meanwhile.
+TEST(ServerBoards, AReadFromTheStoreHoldsUpNoOtherRequest) {
+    TempDir dir;
+    std::string error;
+    auto sqlite = server::OpenStore("sqlite:" + dir.File("scores.db"), 2, &error);
+    ASSERT_TRUE(sqlite) << error;
+    SlowBoards store(*sqlite);
+    auto options = QuietTestOptions();
+    options.ioThreads = 1;  // every connection on the one thread
+    RunningServer server(store, options);
+    ASSERT_GT(server.Port(), 0);
+    const server::FormFields world = {{"table", "useKrandel"}, {"limit", "30"}};
+    // The world board is read once and then held.
+    std::thread first([&] { EXPECT_EQ(server.Text("/api/board/world", world), "null"); });
+    while (store.Reads() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    store.Release();
+    first.join();
+    // The country board is not held yet: its read waits until released.
+    store.Hold();
+    std::string country;
+    std::thread waiting([&] {
+        country = server.Text("/api/board/country", {{"table", "useKrandel"}, {"limit", "30"}, {"country", "DE"}});
+    });
+    while (store.Reads() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(server.Text("/api/score", {{"table", "useKrandel"},
+                                         {"idUser", "meanwhile"},
+                                         {"name", "Ria"},
+                                         {"avatar", "Null"},
+                                         {"score", "70"},
+                                         {"country", "DE"}}),
+              "Done");
+    EXPECT_EQ(server.Text("/api/board/world", world), "Ria;Null;70");
+    EXPECT_TRUE(country.empty());  // still reading
+    store.Release();
+    waiting.join();
+    EXPECT_EQ(country, "Ria;Null;70");
 }
 
 TEST(ServerHttpFraming, OneRequestFromTheStartOfABuffer) {
