@@ -18,14 +18,6 @@ namespace td {
 
 namespace {
 
-void Cross(Ui& ui, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, std::function<void()> onClick) {
-    GameObject* close = ui.Element(name, parent, anchor, {56, 56}, pos, anchor);
-    ui.Panel(close, ink::kCancel, 28);
-    ui.Bar("Stroke1", close, {0, 0}, {32, 8}, ink::kText, 45);
-    ui.Bar("Stroke2", close, {0, 0}, {32, 8}, ink::kText, -45);
-    ui.Clickable(close, std::move(onClick));
-}
-
 // A horizontal bar that fills from the left; returns the fill.
 Image* FillBar(Ui& ui, GameObject* parent, const char* name, Vec2 pos, Vec2 size, Color c) {
     GameObject* back = ui.Element(name, parent, {0.5f, 0.5f}, size, pos);
@@ -65,7 +57,7 @@ GameObject* BuildCooldown(Ui& ui, GameObject* canvas, const char* name, void (Ui
     ui.Panel(view, ink::kBuy, 20);
     c->textStatus = ui.Lang(ui.Element("TextStatus", view, {0.5f, 0.5f}, {224, 54}), "menuPleaseWait", 28);
     ui.Clickable(view, On(self, &T::ButtonViewAdsClick));
-    Cross(ui, card, "ButtonClose", {1, 1}, {-10, -10}, On(self, &T::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &T::ButtonCloseClick));
     return box;
 }
 
@@ -106,7 +98,7 @@ void BuildDoubleCoins(Ui& ui, PageAchievement& rankings) {
     ui.Panel(watch, ink::kBuy, 20);
     ui.Lang(ui.Element("Caption", watch, {0.5f, 0.5f}, {224, 54}), "menuClickView", 28);
     ui.Clickable(watch, On(self, &PanelRewardVideoControl::PressRewardVideoDoubleCoin));
-    Cross(ui, card, "ButtonClose", {1, 1}, {-10, -10}, On(self, &PanelRewardVideoControl::PressClose));
+    ui.CloseCross(card, On(self, &PanelRewardVideoControl::PressClose));
     panel->SetActive(false);
     rankings.PanelRewardVideoAds = panel;
 }
@@ -160,7 +152,7 @@ void BuildOverlay(Ui& ui, GameObject* canvas) {
     ui.Text(ui.Element("Caption", open, {0.5f, 0.5f}, {224, 52}), "PLAY NOW", 28);
     ui.Clickable(open, On(self, &AdOverlay::CreativeClick));
     overlay->openButton = open;
-    Cross(ui, card, "ButtonAdClose", {1, 1}, {-10, -10}, On(self, &AdOverlay::CloseClick));
+    ui.CloseCross(card, On(self, &AdOverlay::CloseClick), Ui::CrossSize::Large, "ButtonAdClose");
     GameObject* wait = ui.Element("AdCloseWait", card, {1, 1}, {56, 56}, {-10, -10}, {1, 1});
     ui.Panel(wait, ink::kPanel, 28, false);
     overlay->closeCount = ui.Text(ui.Element("Count", wait, {0.5f, 0.5f}, {50, 50}), "3", 30);

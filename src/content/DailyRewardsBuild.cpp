@@ -21,13 +21,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// The card's close cross hides the panel.
 void HideButton(Ui& ui, GameObject* card, GameObject* panel) {
-    GameObject* close = ui.Element("ButtonClose", card, {1, 1}, {56, 56}, {-10, -10}, {1, 1});
-    ui.Panel(close, ink::kCancel, 28);
-    ui.Bar("Stroke1", close, {0, 0}, {32, 8}, ink::kText, 45);
-    ui.Bar("Stroke2", close, {0, 0}, {32, 8}, ink::kText, -45);
     const ObjectHandle self = panel;
-    ui.Clickable(close, [self] {
+    ui.CloseCross(card, [self] {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         run::SetActive(self, false);
     });
@@ -63,54 +60,24 @@ int SectorAt(float x, float y) {
     return k == 0 ? 360 : k * 30;
 }
 
-std::shared_ptr<const Sprite> PaintWheel() {
-    constexpr int kSide = 320;
-    auto tex = std::make_shared<UITexture>();
-    tex->id = NewUITextureId();
-    tex->width = tex->height = kSide;
-    tex->channels = 4;
-    tex->pixels.resize(static_cast<size_t>(kSide) * kSide * 4);
-    constexpr int kSub = 3;
-    for (int py = 0; py < kSide; ++py)
-        for (int px = 0; px < kSide; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSub; ++sy)
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const float x = (px + (sx + 0.5f) / kSub) / kSide;
-                    const float y = 1 - (py + (sy + 0.5f) / kSub) / kSide;
-                    const float d = std::hypot(x - 0.5f, y - 0.5f);
-                    if (d > 0.5f) continue;
-                    Color c;
-                    if (d > 0.46f) {
-                        c = Color::Hex(0x5a189a);  // the rim
-                    } else {
-                        float phi = std::atan2(-(x - 0.5f), y - 0.5f) * 180 / kPi;
-                        if (phi < 0) phi += 360;
-                        // A thin white spoke between sectors.
-                        const float off = std::fabs(std::fmod(phi + 15, 30.0f) - 15);
-                        const bool spoke = off > 14.4f - 0.4f / std::max(d, 0.05f) && d > 0.08f;
-                        c = spoke ? Color::Hex(0xfffbf0)
-                                  : PrizeColor(WheelCoins(-static_cast<float>(SectorAt(x, y) % 360)));
-                        if (!spoke && static_cast<int>(SectorAt(x, y) / 30) % 2 == 0) {
-                            c.r *= 0.88f;
-                            c.g *= 0.88f;
-                            c.b *= 0.88f;
-                        }
-                    }
-                    r += c.r;
-                    g += c.g;
-                    b += c.b;
-                    a += 1;
-                }
-            uint8_t* p = &tex->pixels[(static_cast<size_t>(py) * kSide + px) * 4];
-            const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-            p[0] = byte(a > 0 ? r / a : 0);
-            p[1] = byte(a > 0 ? g / a : 0);
-            p[2] = byte(a > 0 ? b / a : 0);
-            p[3] = byte(a / (kSub * kSub));
-        }
-    tex->version = 1;
-    return Sprite::FromTexture(std::move(tex));
+// The wheel's face: a purple rim round twelve sectors in their prizes'
+// colours, every other one a shade darker, with thin white spokes.
+Color WheelFace(float x, float y) {
+    const float d = std::hypot(x - 0.5f, y - 0.5f);
+    if (d > 0.5f) return {0, 0, 0, 0};
+    if (d > 0.46f) return Color::Hex(0x5a189a);  // the rim
+    float phi = std::atan2(-(x - 0.5f), y - 0.5f) * 180 / kPi;
+    if (phi < 0) phi += 360;
+    // A thin white spoke between sectors.
+    const float off = std::fabs(std::fmod(phi + 15, 30.0f) - 15);
+    const bool spoke = off > 14.4f - 0.4f / std::max(d, 0.05f) && d > 0.08f;
+    Color c = spoke ? Color::Hex(0xfffbf0) : PrizeColor(WheelCoins(-static_cast<float>(SectorAt(x, y) % 360)));
+    if (!spoke && static_cast<int>(SectorAt(x, y) / 30) % 2 == 0) {
+        c.r *= 0.88f;
+        c.g *= 0.88f;
+        c.b *= 0.88f;
+    }
+    return c;
 }
 
 void Badge(Ui& ui, GameObject* button, ObjectHandle& out) {
@@ -170,7 +137,7 @@ void BuildWheel(Ui& ui, GameObject* canvas, PageMainGame& page) {
     ui.Text(ui.Element("TextTitle", card, {0.5f, 1}, {340, 50}, {0, -16}, {0.5f, 1}), "LUCKY WHEEL", 36, ink::kTitle);
 
     GameObject* circle = ui.Element("Circle", card, {0.5f, 0.5f}, {340, 340}, {0, 40});
-    circle->AddComponent<Image>()->sprite = PaintWheel();
+    circle->AddComponent<Image>()->sprite = PaintSprite(320, 3, WheelFace);
     for (float a : FortuneWheelManager::_sectorsAngles) {
         const float rad = a * kPi / 180;
         const std::string coins = std::to_string(WheelCoins(-std::fmod(a, 360.0f)));

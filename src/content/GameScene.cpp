@@ -71,9 +71,9 @@
 #include "world/BarrierInformation.h"
 #include "world/ChangeHeightFog.h"
 #include "world/CreatePoolTerrains.h"
-#include "world/ItemInformation.h"
 #include "world/CurvedController.h"
 #include "world/HighItemsController.h"
+#include "world/ItemInformation.h"
 #include "world/TerrainController.h"
 
 namespace td {

@@ -28,49 +28,10 @@ namespace {
 
 // ---------------------------------------------------------------- icons
 
-struct Rgba {
-    float r, g, b, a;
-};
+// An icon: 64 pixels square, 4 x 4 samples a pixel.
+std::shared_ptr<const Sprite> PaintIcon(Color (*shape)(float x, float y)) { return PaintSprite(64, 4, shape); }
 
-// A square picture from a shape function over [0,1]^2 (y up), 4 x 4 samples
-// a pixel, so the edges are smooth.
-std::shared_ptr<const Sprite> PaintIcon(const std::function<Rgba(float x, float y)>& shape, int side = 64) {
-    auto tex = std::make_shared<UITexture>();
-    tex->id = NewUITextureId();
-    tex->width = side;
-    tex->height = side;
-    tex->channels = 4;
-    tex->pixels.resize(static_cast<size_t>(side) * side * 4);
-    constexpr int kSub = 4;
-    for (int py = 0; py < side; ++py)
-        for (int px = 0; px < side; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSub; ++sy)
-                for (int sx = 0; sx < kSub; ++sx) {
-                    const float x = (px + (sx + 0.5f) / kSub) / side;
-                    // Texture rows run from the top.
-                    const float y = 1 - (py + (sy + 0.5f) / kSub) / side;
-                    const Rgba c = shape(x, y);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
-            uint8_t* p = &tex->pixels[(static_cast<size_t>(py) * side + px) * 4];
-            const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-            p[0] = byte(a > 0 ? r / a : 0);
-            p[1] = byte(a > 0 ? g / a : 0);
-            p[2] = byte(a > 0 ? b / a : 0);
-            p[3] = byte(a / (kSub * kSub));
-        }
-    tex->version = 1;
-    return Sprite::FromTexture(std::move(tex));
-}
-
-Rgba Hex(uint32_t v, float a = 1) {
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
-}
-constexpr Rgba kNone{0, 0, 0, 0};
+constexpr Color kNone{0, 0, 0, 0};
 
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 
@@ -87,93 +48,96 @@ bool InStar(float x, float y, float outer, float inner) {
     return r <= r0 + (r1 - r0) * t;
 }
 
-Rgba StarIcon(float x, float y) {
-    if (InStar(x, y, 0.34f, 0.15f)) return Hex(0xfff176);
-    if (InStar(x, y, 0.46f, 0.2f)) return Hex(0xf9a825);
+Color StarIcon(float x, float y) {
+    if (InStar(x, y, 0.34f, 0.15f)) return Color::Hex(0xfff176);
+    if (InStar(x, y, 0.46f, 0.2f)) return Color::Hex(0xf9a825);
     return kNone;
 }
 
-Rgba GemIcon(float x, float y) {
+Color GemIcon(float x, float y) {
     const float dx = std::abs(x - 0.5f), dy = y - 0.5f;
     // A cut stone: a flat crown over a pointed base.
-    if (dy > 0 && dy < 0.2f && dx < 0.42f - dy * 0.7f) return dx < 0.12f ? Hex(0xb2ebf2) : Hex(0x4dd0e1);
-    if (dy <= 0 && dx < 0.42f + dy * 0.95f) return x < 0.5f ? Hex(0x00acc1) : Hex(0x00838f);
+    if (dy > 0 && dy < 0.2f && dx < 0.42f - dy * 0.7f) return dx < 0.12f ? Color::Hex(0xb2ebf2) : Color::Hex(0x4dd0e1);
+    if (dy <= 0 && dx < 0.42f + dy * 0.95f) return x < 0.5f ? Color::Hex(0x00acc1) : Color::Hex(0x00838f);
     return kNone;
 }
 
-Rgba HeartIcon(float x, float y) {
+Color HeartIcon(float x, float y) {
     const float dx = x - 0.5f, dy = y - 0.42f;
     // The classic implicit heart, scaled to the square.
     const float u = dx * 2.6f, v = dy * 2.6f;
     const float f = std::pow(u * u + v * v - 1, 3.0f) - u * u * v * v * v;
-    if (f <= 0) return Len(dx + 0.14f, dy - 0.16f) < 0.07f ? Hex(0xffcdd2) : Hex(0xe53935);
+    if (f <= 0) return Len(dx + 0.14f, dy - 0.16f) < 0.07f ? Color::Hex(0xffcdd2) : Color::Hex(0xe53935);
     return kNone;
 }
 
-Rgba MoonIcon(float x, float y) {
+Color MoonIcon(float x, float y) {
     const bool outer = Len(x - 0.5f, y - 0.5f) < 0.42f;
     const bool bite = Len(x - 0.68f, y - 0.6f) < 0.34f;
-    if (outer && !bite) return Hex(0xffe082);
+    if (outer && !bite) return Color::Hex(0xffe082);
     return kNone;
 }
 
-Rgba BellIcon(float x, float y) {
+Color BellIcon(float x, float y) {
     const float dx = std::abs(x - 0.5f);
-    if (y > 0.16f && y < 0.8f && dx < 0.14f + (0.8f - y) * 0.42f * (0.5f + 0.5f * (0.8f - y))) return Hex(0xffb300);
-    if (y > 0.78f && y < 0.88f && dx < 0.07f) return Hex(0xffb300);
-    if (Len(x - 0.5f, y - 0.13f) < 0.08f) return Hex(0x8d6e63);
+    if (y > 0.16f && y < 0.8f && dx < 0.14f + (0.8f - y) * 0.42f * (0.5f + 0.5f * (0.8f - y)))
+        return Color::Hex(0xffb300);
+    if (y > 0.78f && y < 0.88f && dx < 0.07f) return Color::Hex(0xffb300);
+    if (Len(x - 0.5f, y - 0.13f) < 0.08f) return Color::Hex(0x8d6e63);
     return kNone;
 }
 
-Rgba CupIcon(float x, float y) {
+Color CupIcon(float x, float y) {
     const float dx = std::abs(x - 0.5f);
-    if (y > 0.45f && y < 0.88f && dx < 0.3f - (0.88f - y) * 0.25f) return dx < 0.07f ? Hex(0xfff59d) : Hex(0xfbc02d);
-    if (y > 0.52f && y < 0.8f && dx < 0.4f && dx > 0.3f) return Hex(0xf9a825);
-    if (y > 0.26f && y <= 0.45f && dx < 0.06f) return Hex(0xf9a825);
-    if (y > 0.12f && y <= 0.26f && dx < 0.2f) return Hex(0x8d6e63);
+    if (y > 0.45f && y < 0.88f && dx < 0.3f - (0.88f - y) * 0.25f)
+        return dx < 0.07f ? Color::Hex(0xfff59d) : Color::Hex(0xfbc02d);
+    if (y > 0.52f && y < 0.8f && dx < 0.4f && dx > 0.3f) return Color::Hex(0xf9a825);
+    if (y > 0.26f && y <= 0.45f && dx < 0.06f) return Color::Hex(0xf9a825);
+    if (y > 0.12f && y <= 0.26f && dx < 0.2f) return Color::Hex(0x8d6e63);
     return kNone;
 }
 
-Rgba CoinRewardIcon(float x, float y) {
+Color CoinRewardIcon(float x, float y) {
     const float r = Len(x - 0.5f, y - 0.5f);
-    if (r < 0.3f) return Hex(0xffd54a);
-    if (r < 0.44f) return Hex(0xf2a900);
+    if (r < 0.3f) return Color::Hex(0xffd54a);
+    if (r < 0.44f) return Color::Hex(0xf2a900);
     return kNone;
 }
 
-Rgba KeyRewardIcon(float x, float y) {
+Color KeyRewardIcon(float x, float y) {
     const float r = Len(x - 0.5f, y - 0.72f);
-    if (r < 0.2f && r > 0.09f) return Hex(0x4cc9f0);
-    if (std::abs(x - 0.5f) < 0.06f && y > 0.1f && y < 0.55f) return Hex(0x4cc9f0);
-    if (x > 0.5f && x < 0.68f && ((y > 0.12f && y < 0.2f) || (y > 0.26f && y < 0.33f))) return Hex(0x4cc9f0);
+    if (r < 0.2f && r > 0.09f) return Color::Hex(0x4cc9f0);
+    if (std::abs(x - 0.5f) < 0.06f && y > 0.1f && y < 0.55f) return Color::Hex(0x4cc9f0);
+    if (x > 0.5f && x < 0.68f && ((y > 0.12f && y < 0.2f) || (y > 0.26f && y < 0.33f))) return Color::Hex(0x4cc9f0);
     return kNone;
 }
 
-Rgba BoardRewardIcon(float x, float y) {
+Color BoardRewardIcon(float x, float y) {
     // A board seen from above, turned a little.
     const float u = (x - 0.5f) * 0.94f + (y - 0.5f) * 0.34f, v = -(x - 0.5f) * 0.34f + (y - 0.5f) * 0.94f;
     const float e = (u * u) / (0.16f * 0.16f) + (v * v) / (0.44f * 0.44f);
-    if (e < 0.45f && std::abs(u) < 0.05f) return Hex(0xffeb3b);
-    if (e < 1) return Hex(0xff006e);
+    if (e < 0.45f && std::abs(u) < 0.05f) return Color::Hex(0xffeb3b);
+    if (e < 1) return Color::Hex(0xff006e);
     return kNone;
 }
 
-Rgba HeadStartIcon(float x, float y) {
+Color HeadStartIcon(float x, float y) {
     const float dx = std::abs(x - 0.5f);
     // A rocket pointing up with its flame.
-    if (y > 0.3f && y < 0.75f && dx < 0.13f) return Len(x - 0.5f, y - 0.58f) < 0.06f ? Hex(0x90caf9) : Hex(0xeceff1);
-    if (y >= 0.75f && y < 0.92f && dx < 0.13f * (0.92f - y) / 0.17f) return Hex(0xe53935);
-    if (y > 0.24f && y < 0.45f && dx >= 0.13f && dx < 0.13f + (0.45f - y) * 0.8f) return Hex(0xe53935);
-    if (y > 0.06f && y <= 0.3f && dx < 0.09f * (y - 0.06f) / 0.24f + 0.02f) return Hex(0xffa000);
+    if (y > 0.3f && y < 0.75f && dx < 0.13f)
+        return Len(x - 0.5f, y - 0.58f) < 0.06f ? Color::Hex(0x90caf9) : Color::Hex(0xeceff1);
+    if (y >= 0.75f && y < 0.92f && dx < 0.13f * (0.92f - y) / 0.17f) return Color::Hex(0xe53935);
+    if (y > 0.24f && y < 0.45f && dx >= 0.13f && dx < 0.13f + (0.45f - y) * 0.8f) return Color::Hex(0xe53935);
+    if (y > 0.06f && y <= 0.3f && dx < 0.09f * (y - 0.06f) / 0.24f + 0.02f) return Color::Hex(0xffa000);
     return kNone;
 }
 
-Rgba ScoreBoosterIcon(float x, float y) {
+Color ScoreBoosterIcon(float x, float y) {
     const float r = Len(x - 0.5f, y - 0.5f);
     const float u = (x - 0.5f) * 0.7071f + (y - 0.5f) * 0.7071f, v = -(x - 0.5f) * 0.7071f + (y - 0.5f) * 0.7071f;
     if (r < 0.42f && ((std::abs(u) < 0.07f && std::abs(v) < 0.25f) || (std::abs(v) < 0.07f && std::abs(u) < 0.25f)))
-        return Hex(0xffffff);
-    if (r < 0.44f) return Hex(0x9b5de5);
+        return Color::Hex(0xffffff);
+    if (r < 0.44f) return Color::Hex(0x9b5de5);
     return kNone;
 }
 
@@ -254,14 +218,6 @@ void BuildMissionModel(int kind, PropBuilder& b) {
 
 // ---------------------------------------------------------------- dialogs
 
-void CloseCross(Ui& ui, GameObject* card, std::function<void()> onClick) {
-    GameObject* close = ui.Element("ButtonClose", card, {1, 1}, {56, 56}, {-10, -10}, {1, 1});
-    ui.Panel(close, ink::kCancel, 28);
-    ui.Bar("Stroke1", close, {0, 0}, {32, 8}, ink::kText, 45);
-    ui.Bar("Stroke2", close, {0, 0}, {32, 8}, ink::kText, -45);
-    ui.Clickable(close, std::move(onClick));
-}
-
 // What both dialogs share: title, info, note, the no-offer text, the offer
 // area and the Apply/Cancel button. Returns the offer area.
 template <class T>
@@ -286,7 +242,7 @@ GameObject* OfferFrame(Ui& ui, GameObject* box, GameObject* card, T& c) {
                                   On(self, &T::ButtonApplyCancelClick));
     c.imageButApplyCancel = apply->gameObject()->template GetComponent<Image>();
     c.textApplyCancel = apply->gameObject()->transform().Find("Caption")->gameObject()->template GetComponent<Label>();
-    CloseCross(ui, card, On(self, &T::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &T::ButtonCloseClick));
     return content;
 }
 
@@ -307,7 +263,7 @@ void BuildOfferCatalogues(World& w) {
         IconOf("IconHoverboard", PaintIcon(BoardRewardIcon)), IconOf("IconHeadStart", PaintIcon(HeadStartIcon)),
         IconOf("IconScoreBooster", PaintIcon(ScoreBoosterIcon))};
 
-    Rgba (*const shapes[])(float, float) = {StarIcon, GemIcon, HeartIcon, MoonIcon, BellIcon, CupIcon};
+    Color (*const shapes[])(float, float) = {StarIcon, GemIcon, HeartIcon, MoonIcon, BellIcon, CupIcon};
     const char* names[] = {"Star", "Gem", "Heart", "Moon", "Bell", "Cup"};
     Modules::listMissions.clear();
     for (int k = 0; k < 6; ++k) {

@@ -21,15 +21,6 @@ constexpr float kRowTop = -84;  // below the title
 constexpr float kRowStep = 54;
 constexpr float kRowHeight = 46;
 
-// The close cross in a card's top right corner.
-void CloseButton(Ui& ui, GameObject* card, std::function<void()> onClick) {
-    GameObject* b = ui.Element("ButtonClose", card, {1, 1}, {48, 48}, {-10, -10}, {1, 1});
-    ui.Panel(b, ink::kCancel, 24);
-    ui.Bar("Stroke", b, {0, 0}, {28, 7}, ink::kText, 45);
-    ui.Bar("Stroke", b, {0, 0}, {28, 7}, ink::kText, -45);
-    ui.Clickable(b, std::move(onClick));
-}
-
 // One settings row: its band, the caption on the left; answers the row.
 GameObject* Row(Ui& ui, GameObject* card, const char* name, int index, LabelRef& caption, std::string_view key) {
     const float y = kRowTop - kRowHeight * 0.5f - kRowStep * static_cast<float>(index);
@@ -92,7 +83,7 @@ void BuildSetting(Ui& ui, GameObject* canvas, ObjectHandle bend) {
 
     s->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {300, 54}, {0, -16}, {0.5f, 1}), "menuSetting", 38,
                            false, ink::kTitle);
-    CloseButton(ui, card, On(self, &MessageSetting::ButtonCloseMessage));
+    ui.CloseCross(card, On(self, &MessageSetting::ButtonCloseMessage), Ui::CrossSize::Small);
 
     // Language: the flag beside the code.
     GameObject* row = Row(ui, card, "RowLanguage", 0, s->textLanguage, "menuLanguage");
@@ -139,7 +130,7 @@ void BuildRate(Ui& ui, GameObject* canvas, PageMainGame& page) {
     const ObjectHandle self = box;
     rate->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {260, 54}, {0, -16}, {0.5f, 1}), "menuRate", 38,
                               false, ink::kTitle);
-    CloseButton(ui, card, On(self, &MessageRate::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &MessageRate::ButtonCloseClick), Ui::CrossSize::Small);
     rate->textNote = ui.Lang(ui.Element("TextNote", card, {0.5f, 0.5f}, {310, 80}, {0, 12}), "menuNoteRate", 26, true);
     if (Label* l = rate->textNote.Get()) l->wrap = true;
     Button* b = ui.TextButton("ButtonRate", card, {0, -90}, {200, 60}, ink::kGold, "menuButtonRate",

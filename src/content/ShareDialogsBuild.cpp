@@ -34,14 +34,6 @@ Label* CaptionOf(GameObject* button) {
     return t ? t->gameObject()->GetComponent<Label>() : nullptr;
 }
 
-void CloseCross(Ui& ui, GameObject* card, std::function<void()> onClick) {
-    GameObject* b = ui.Element("ButtonClose", card, {1, 1}, {48, 48}, {-10, -10}, {1, 1});
-    ui.Panel(b, ink::kCancel, 24);
-    ui.Bar("Stroke", b, {0, 0}, {28, 7}, ink::kText, 45);
-    ui.Bar("Stroke", b, {0, 0}, {28, 7}, ink::kText, -45);
-    ui.Clickable(b, std::move(onClick));
-}
-
 // A share-video button's two looks, switched by SetStatusButShareVideo.
 void ShareVideoStatus(GameObject* button, Color enabled) {
     auto* status = button->AddComponent<ButtonStatus>();
@@ -162,7 +154,7 @@ T* NoteDialog(Ui& ui, GameObject* canvas, const char* name, const char* titleKey
     auto* m = box->AddComponent<T>();
     m->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {280, 54}, {0, -16}, {0.5f, 1}), titleKey, 36,
                            false, ink::kTitle);
-    CloseCross(ui, card, On(self, &T::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &T::ButtonCloseClick), Ui::CrossSize::Small);
     Label* note = ui.Lang(ui.Element("TextNote", card, {0.5f, 0.5f}, {330, 140}, {0, 10}), noteKey, 24, true);
     note->wrap = true;
     m->textNote = note;
@@ -183,7 +175,7 @@ void BuildFindOpponents(Ui& ui, GameObject* canvas, PageMainGame& page, GameObje
     title->bestFit = true;
     m->textTitle = title;
     page.textFindOpponents = title;
-    CloseCross(ui, card, On(self, &MessageFindOpponents::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &MessageFindOpponents::ButtonCloseClick), Ui::CrossSize::Small);
     // The player as opponents will see them.
     GameObject* player = ui.Element("Player", card, {0.5f, 0.5f}, {300, 84}, {0, 16});
     ui.Panel(player, ink::kCardLight, 18, false);
@@ -205,7 +197,7 @@ GameObject* BuildNetwork(Ui& ui, GameObject* canvas, PageMainGame& page) {
     m->roomBox = RunDialogs::roomBox;
     m->textTitle = ui.Lang(ui.Element("TextTitle", card, {0.5f, 1}, {280, 54}, {0, -16}, {0.5f, 1}), "menuOnline", 36,
                            false, ink::kTitle);
-    CloseCross(ui, card, On(self, &MessageNetwork::ButtonCloseClick));
+    ui.CloseCross(card, On(self, &MessageNetwork::ButtonCloseClick), Ui::CrossSize::Small);
     // One button a room; each sends its join request to this dialog.
     for (int i = 0; i < 4; ++i) {
         const std::string room = "Room" + std::to_string(i + 1);

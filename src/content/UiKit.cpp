@@ -1,6 +1,8 @@
 // The main scene's interface pieces (see UiKit.h).
 #include "content/UiKit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -83,6 +85,17 @@ Button* Ui::TextButton(const char* name, GameObject* parent, Vec2 pos, Vec2 size
     return Clickable(o, std::move(onClick));
 }
 
+Button* Ui::CloseCross(GameObject* card, std::function<void()> onClick, CrossSize size, const char* name) {
+    const bool large = size == CrossSize::Large;
+    const float side = large ? 56 : 48;
+    GameObject* close = Element(name, card, {1, 1}, {side, side}, {-10, -10}, {1, 1});
+    Panel(close, ink::kCancel, side * 0.5f);
+    const Vec2 stroke = large ? Vec2{32, 8} : Vec2{28, 7};
+    Bar(large ? "Stroke1" : "Stroke", close, {0, 0}, stroke, ink::kText, 45);
+    Bar(large ? "Stroke2" : "Stroke", close, {0, 0}, stroke, ink::kText, -45);
+    return Clickable(close, std::move(onClick));
+}
+
 Label* Ui::Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, GameObject*& icon) {
     GameObject* panel = Element(name, parent, anchor, {122, 46}, pos, pivot);
     Panel(panel, ink::kPanel, 14);
@@ -106,6 +119,39 @@ void Ui::KeyIcon(GameObject* icon) {
 void Ui::BoardIcon(GameObject* icon) {
     Panel(Element("Deck", icon, {0.5f, 0.5f}, {30, 12}), ink::kBoard, 6, false);
     Panel(Element("Stripe", icon, {0.5f, 0.5f}, {20, 3}), ink::kText, 1.5f, false);
+}
+
+std::shared_ptr<const Sprite> PaintSprite(int side, int samples, const std::function<Color(float x, float y)>& shape) {
+    auto tex = std::make_shared<UITexture>();
+    tex->id = NewUITextureId();
+    tex->width = side;
+    tex->height = side;
+    tex->channels = 4;
+    tex->pixels.resize(static_cast<size_t>(side) * side * 4);
+    for (int py = 0; py < side; ++py)
+        for (int px = 0; px < side; ++px) {
+            // Colours add up by their cover, which averages over the samples.
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < samples; ++sy)
+                for (int sx = 0; sx < samples; ++sx) {
+                    const float x = (px + (sx + 0.5f) / samples) / side;
+                    // Texture rows run from the top.
+                    const float y = 1 - (py + (sy + 0.5f) / samples) / side;
+                    const Color c = shape(x, y);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            uint8_t* p = &tex->pixels[(static_cast<size_t>(py) * side + px) * 4];
+            const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+            p[0] = byte(a > 0 ? r / a : 0);
+            p[1] = byte(a > 0 ? g / a : 0);
+            p[2] = byte(a > 0 ? b / a : 0);
+            p[3] = byte(a / (samples * samples));
+        }
+    tex->version = 1;
+    return Sprite::FromTexture(std::move(tex));
 }
 
 AnimatorControllerRef DialogController() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ struct Ui {
     // A rounded button with a caption from the language tables.
     Button* TextButton(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Color c, std::string_view key,
                        std::function<void()> onClick);
+    // The close cross in a card's top right corner: a red disc with a white
+    // X. The small one closes the settings and sharing cards.
+    enum class CrossSize { Large, Small };
+    Button* CloseCross(GameObject* card, std::function<void()> onClick, CrossSize size = CrossSize::Large,
+                       const char* name = "ButtonClose");
     // Counter panel: an icon on the left, a number after it. Returns the number.
     Label* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 pivot, GameObject*& icon);
 
@@ -51,6 +57,11 @@ struct Ui {
     void KeyIcon(GameObject* icon);
     void BoardIcon(GameObject* icon);
 };
+
+// A square picture `side` pixels wide painted from a shape function over
+// [0,1]^2 (y up) that gives each point's colour and cover, `samples` x
+// `samples` samples a pixel so that the edges are smooth.
+std::shared_ptr<const Sprite> PaintSprite(int side, int samples, const std::function<Color(float x, float y)>& shape);
 
 // A click handler calling `op` on the object's T, if both still stand when
 // it runs (a dialog's buttons may outlive the page they drive).

@@ -242,8 +242,8 @@ void Warehouses(const SetStyle& s, const SegmentData& seg, PropBuilder& b, Rng& 
             b.Box({cx, height * 0.5f, cz}, {depth, height, w - 0.6f}, wall);
             for (float rz = cz - w * 0.5f + 0.6f; rz < cz + w * 0.5f - 0.6f; rz += 0.9f)
                 meshkit::WallDetail(b.Box({side * x0 - side * 0.04f, height * 0.5f, rz}, {0.08f, height - 0.4f, 0.2f},
-                                   Shade(wall, 0.85f)),
-                             {-side, 0, 0});
+                                          Shade(wall, 0.85f)),
+                                    {-side, 0, 0});
             b.Box({side * x0 - side * 0.1f, 2.4f, cz}, {0.1f, 4.8f, std::min(5.0f, w - 2)}, door);
             b.Box({side * x0 - side * 0.12f, height - 1.2f, cz}, {0.1f, 0.9f, w - 1.6f}, s.C("sign", 0xffc43d));
             // A saw-tooth roof.

@@ -1,14 +1,9 @@
 // The autoplay bot: how it reads what it sees, that it plays the real game
 // through its touches, and that two runs with the same seed are the same run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSession.h"
 #include "app/Autoplay.h"
-#include "app/PlayerData.h"
 #include "core/Modules.h"
-#include "ui/ProfileLoad.h"
 
 namespace td {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using Sight = Autoplay::Sight;
 
@@ -114,28 +107,18 @@ TEST(AutoplaySummaryTest, TheTotalAddsUpTheRunsAndMarksNothingUnfinished) {
 
 // ---------------------------------------------------------------- whole runs
 
-std::string TempDir(const std::string& name) {
-    const fs::path p = fs::path(::testing::TempDir()) / ("td_autoplay_" + std::to_string(getpid()) + "_" + name);
-    fs::create_directories(p);
-    return p.string();
-}
+std::string TempDir(const std::string& name) { return dash_run::TempFolder("autoplay_" + name); }
 
 // A profile saved the way the game saves it: a new player's, the guide
 // done, then what `set` changes and saves. One per run: a run writes to it.
 std::string SavedProfile(const std::string& name, const std::function<void()>& set) {
-    const std::string dir = TempDir(name);
-    Options o;
-    o.headless = true;
-    o.prefsPath = dir + "/profile.sqlite";
-    Modules::ResetToDefaults();
-    ProvideHeadlessServices(o);
-    LoadDataSave();
-    Modules::gameGuide = "NO";
-    Modules::SaveGameGuide();
-    set();
-    ReleaseSessionServices();
-    Modules::ResetToDefaults();
-    return o.prefsPath;
+    const std::string prefs = TempDir(name) + "/profile.sqlite";
+    script_session::SaveProfile(prefs, [&] {
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+        set();
+    });
+    return prefs;
 }
 
 // A returning player's profile: the guide done, keys for second chances.
@@ -157,45 +140,30 @@ struct Played {
 // collected with Finish(), so that runs can play side by side.
 class DashRun {
 public:
-    DashRun(const std::string& args, const std::string& name, double seconds, double every = 5) {
-        const std::string dir = TempDir(name);
-        const std::string script = dir + "/dumps.txt";
-        dumps_ = dir + "/dumps.jsonl";
-        {
-            std::ofstream f(script);
-            for (int i = 0; i < static_cast<int>(seconds / every); ++i) f << "wait " << every << "\ndump\n";
-        }
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --autoplay " + args + " --seconds " +
-                                std::to_string(seconds) + " --script " + script + " --dump-state " + dumps_ + " 2>" +
-                                dir + "/stderr.txt";
-        pipe_ = popen(cmd.c_str(), "r");
-    }
+    DashRun(const std::string& args, const std::string& name, double seconds, double every = 5)
+        : dir_(TempDir(name)), process_(Args(args, dir_, seconds, every)) {}
     Played Finish() {
         Played p;
-        if (!pipe_) return p;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe_)) > 0;) p.out.append(buf, n);
-        const int st = pclose(pipe_);
-        pipe_ = nullptr;
-        p.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::ifstream in(dumps_);
-        std::ostringstream all;
-        all << in.rdbuf();
-        p.rawDumps = all.str();
-        std::istringstream lines(p.rawDumps);
-        for (std::string line; std::getline(lines, line);) {
-            json j = json::parse(line, nullptr, false);
-            if (j.is_object()) p.dumps.push_back(std::move(j));
-        }
+        const dash_run::Exit e = process_.Finish();
+        p.status = e.status;
+        p.out = e.out;
+        p.rawDumps = dash_run::ReadFileBytes(dir_ + "/dumps.jsonl");
+        p.dumps = dash_run::DumpLines(p.rawDumps);
         return p;
-    }
-    ~DashRun() {
-        if (pipe_) pclose(pipe_);
     }
 
 private:
-    FILE* pipe_ = nullptr;
-    std::string dumps_;
+    // The command line, once the script of dumps every `every` seconds is written.
+    static std::string Args(const std::string& args, const std::string& dir, double seconds, double every) {
+        std::ostringstream script;
+        for (int i = 0; i < static_cast<int>(seconds / every); ++i) script << "wait " << every << "\ndump\n";
+        dash_run::WriteFileBytes(dir + "/dumps.txt", script.str());
+        return "--headless --autoplay " + args + " --seconds " + std::to_string(seconds) + " --script " + dir +
+               "/dumps.txt --dump-state " + dir + "/dumps.jsonl 2>" + dir + "/stderr.txt";
+    }
+
+    std::string dir_;
+    dash_run::Process process_;
 };
 
 Played Play(const std::string& args, const std::string& name, double seconds, double every = 5) {

@@ -87,8 +87,8 @@ TEST(RecordingTest, ARecordedRunIsWrittenAsAnAnimatedPictureThatDecodes) {
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") + TD_DASH_BINARY +
                             " --window 540x960 --prefs " + prefs + " --script " + s.Path("desktop.txt") +
                             " --frames 1200 --screenshot " + s.Path("last.png") + " 2>" + s.Path("desktop.err");
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(s.Path("desktop.err"));
-    const std::string log = ReadFile(s.Path("desktop.err"));
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFileBytes(s.Path("desktop.err"));
+    const std::string log = ReadFileBytes(s.Path("desktop.err"));
 
     std::vector<std::filesystem::path> files;
     const auto folder = std::filesystem::path(prefs).parent_path() / "recordings";

@@ -2,11 +2,8 @@
 // ends in the same state; a touch moved by one frame makes another run; the
 // file refuses damage; a checked-in recording's final state is pinned.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSession.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/PlayerData.h"
@@ -31,42 +29,24 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string TempDir(const std::string& name) {
-    const fs::path p = fs::path(::testing::TempDir()) / ("td_replay_" + std::to_string(getpid()) + "_" + name);
-    fs::create_directories(p);
-    return p.string();
-}
+std::string TempDir(const std::string& name) { return dash_run::TempFolder("replay_" + name); }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using dash_run::ReadFileBytes;
+using dash_run::WriteFileBytes;
 
 // A returning player's profile (the guide done, keys for second chances, a
 // worn board and an upgrade), saved the way the game saves it.
 std::string ReturningPlayer(const std::string& dir) {
-    Options o;
-    o.headless = true;
-    o.prefsPath = dir + "/profile.sqlite";
-    Modules::ResetToDefaults();
-    ProvideHeadlessServices(o);
-    LoadDataSave();
-    Modules::gameGuide = "NO";
-    Modules::SaveGameGuide();
-    Modules::totalKey = 7;
-    Modules::SaveKey();
-    Modules::levelUpgradeMagnet = 2;
-    Modules::SaveLevelMagnet();
-    ReleaseSessionServices();
-    Modules::ResetToDefaults();
-    return o.prefsPath;
+    const std::string prefs = dir + "/profile.sqlite";
+    script_session::SaveProfile(prefs, [] {
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+        Modules::totalKey = 7;
+        Modules::SaveKey();
+        Modules::levelUpgradeMagnet = 2;
+        Modules::SaveLevelMagnet();
+    });
+    return prefs;
 }
 
 struct Result {
@@ -79,34 +59,22 @@ struct Result {
 // Finish(), so that sessions play side by side.
 class Dash {
 public:
-    Dash(const std::string& args, const std::string& dir) : dir_(dir) {
-        const std::string cmd =
-            std::string(TD_DASH_BINARY) + " " + args + " --dump-state " + dir + "/dumps.jsonl 2>" + dir + "/stderr.txt";
-        pipe_ = popen(cmd.c_str(), "r");
-    }
+    Dash(const std::string& args, const std::string& dir)
+        : dir_(dir), process_(args + " --dump-state " + dir + "/dumps.jsonl 2>" + dir + "/stderr.txt") {}
     Result Finish() {
         Result r;
-        if (!pipe_) return r;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe_)) > 0;) r.out.append(buf, n);
-        const int st = pclose(pipe_);
-        pipe_ = nullptr;
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.err = ReadAll(dir_ + "/stderr.txt");
-        std::istringstream lines(ReadAll(dir_ + "/dumps.jsonl"));
-        for (std::string line; std::getline(lines, line);) {
-            json j = json::parse(line, nullptr, false);
-            if (j.is_object()) r.last = std::move(j);
-        }
+        const dash_run::Exit e = process_.Finish();
+        r.status = e.status;
+        r.out = e.out;
+        r.err = ReadFileBytes(dir_ + "/stderr.txt");
+        const std::vector<json> dumps = dash_run::DumpLines(ReadFileBytes(dir_ + "/dumps.jsonl"));
+        if (!dumps.empty()) r.last = dumps.back();
         return r;
-    }
-    ~Dash() {
-        if (pipe_) pclose(pipe_);
     }
 
 private:
     std::string dir_;
-    FILE* pipe_ = nullptr;
+    dash_run::Process process_;
 };
 
 // The game's state in a final dump, without the bot's own bookkeeping
@@ -306,7 +274,7 @@ TEST(ReplayRunTest, TwentySeedsReplayToTheSameFinalStateWithTheirRunsProved) {
         EXPECT_EQ(GameState(s.recorded.last), GameState(s.replayed.last));
 
         // The recording holds every finished run with what the bot saw it bank.
-        const std::string bytes = ReadAll(s.dir + "/run.tdrec");
+        const std::string bytes = ReadFileBytes(s.dir + "/run.tdrec");
         const DecodedRecording d = DecodeRecording(bytes);
         ASSERT_TRUE(d.ok) << d.error;
         const RecordedRun* lastRun = d.recording.runs.empty() ? nullptr : &d.recording.runs.back();
@@ -336,7 +304,7 @@ TEST(ReplayRunTest, TwentySeedsReplayToTheSameFinalStateWithTheirRunsProved) {
         }
         // A recording travels (to the server, to watchers): it never holds
         // the device's id.
-        const std::string id = ReadAll(s.dir + "/device-id").substr(0, 32);
+        const std::string id = ReadFileBytes(s.dir + "/device-id").substr(0, 32);
         ASSERT_EQ(id.size(), 32u);
         EXPECT_EQ(bytes.find(id), std::string::npos);
         EXPECT_EQ(bytes.find(id.substr(0, 12)), std::string::npos);
@@ -382,7 +350,7 @@ TEST(ReplayRunTest, ATouchMovedByOneFrameMakesAnotherRun) {
         done = true;
     }
     ASSERT_TRUE(done) << "no tap to move";
-    WriteAll(dir + "/moved.tdrec", EncodeRecording(moved));
+    WriteFileBytes(dir + "/moved.tdrec", EncodeRecording(moved));
     Result other = Dash("--replay " + dir + "/moved.tdrec", dir).Finish();
     ASSERT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.last["frame"], recorded.last["frame"]);
@@ -391,10 +359,10 @@ TEST(ReplayRunTest, ATouchMovedByOneFrameMakesAnotherRun) {
 
 TEST(ReplayRunTest, AReplayRefusesOtherInputAndBadFiles) {
     const std::string dir = TempDir("refused");
-    WriteAll(dir + "/cut.tdrec", EncodeRecording(Sample()).substr(0, 20));
+    WriteFileBytes(dir + "/cut.tdrec", EncodeRecording(Sample()).substr(0, 20));
     Recording foreign = Sample();
     foreign.contentVersion = ContentVersion() ^ 1;
-    WriteAll(dir + "/foreign.tdrec", EncodeRecording(foreign));
+    WriteFileBytes(dir + "/foreign.tdrec", EncodeRecording(foreign));
     const struct {
         std::string args;
         const char* says;

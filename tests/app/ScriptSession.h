@@ -5,18 +5,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/DashRun.h"
 #include "app/Options.h"
 #include "app/PlayerData.h"
 #include "core/Modules.h"
@@ -27,42 +23,39 @@ namespace td::script_session {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using dash_run::ReadFileBytes;
 
-// A profile past the tutorial, written through the game's own saves.
-inline void MakeProfile(const std::string& prefs, const std::function<void()>& edit) {
+// A profile as `edit` leaves it, written through the game's own saves (from
+// the profile already at `prefs`, or a new player's).
+inline void SaveProfile(const std::string& prefs, const std::function<void()>& edit) {
     Options options;
+    options.headless = true;
     options.prefsPath = prefs;
-    ProvideHeadlessServices(options);
     Modules::ResetToDefaults();
+    ProvideHeadlessServices(options);
     LoadDataSave();
-    Modules::gameGuide = "NO";
-    Modules::SaveGameGuide();
-    Modules::bonusFirst = 1;
-    Modules::SaveBonusWinFirst();
     edit();
     ReleaseSessionServices();
     Modules::ResetToDefaults();
+}
+
+// A profile past the tutorial and the first-play bonus.
+inline void MakeProfile(const std::string& prefs, const std::function<void()>& edit) {
+    SaveProfile(prefs, [&] {
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+        Modules::bonusFirst = 1;
+        Modules::SaveBonusWinFirst();
+        edit();
+    });
 }
 
 // One player's session: the taps so far, replayed from the starting profile.
 class Session {
 public:
     explicit Session(const std::string& name, const std::function<void()>& edit, const std::string& extraArgs = "")
-        : extra_(extraArgs) {
-        dir_ = fs::path(::testing::TempDir()) / ("td_session_" + std::to_string(getpid()) + "_" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        : folder_("session_" + name), extra_(extraArgs) {
         MakeProfile(Path("start.sqlite"), edit);
-    }
-    ~Session() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // The state after the taps so far (the profile they leave is kept in
@@ -113,16 +106,7 @@ public:
 
     // The element of that name a tap reaches, else the first of that name
     // (one covered by a page).
-    static const json* Find(const json& state, const std::string& name) {
-        if (!state.contains("ui")) return nullptr;
-        const json* first = nullptr;
-        for (const json& e : state["ui"]) {
-            if (e["name"] != name) continue;
-            if (e["interactable"] == true) return &e;
-            if (!first) first = &e;
-        }
-        return first;
-    }
+    static const json* Find(const json& state, const std::string& name) { return dash_run::Element(state, name); }
     static std::string Text(const json& state, const std::string& name) {
         const json* e = Find(state, name);
         return e ? (*e)["text"].get<std::string>() : std::string("<missing>");
@@ -130,7 +114,7 @@ public:
 
     // The taps so far, as a script; a file in the session's folder.
     const std::string& script() const { return script_; }
-    std::string Path(const std::string& f) const { return (dir_ / f).string(); }
+    std::string Path(const std::string& f) const { return folder_.Path(f); }
 
 private:
     static std::string Wait(double s) { return "wait " + std::to_string(s) + "\n"; }
@@ -149,29 +133,15 @@ private:
             // Beside the same device id (one folder), so it reads as this player's.
             fs::copy_file(from, prefs, fs::copy_options::overwrite_existing);
         }
-        {
-            std::ofstream f(Path("script.txt"));
-            f << script;
-        }
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --prefs " + prefs + " --script " +
-                                Path("script.txt") + " --dump-state - " + extra_ + " 2>" + Path("stderr.txt");
-        std::vector<json> dumps;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return dumps;
-        std::string out;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        const int st = pclose(p);
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd << "\n" << ReadFile(Path("stderr.txt"));
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) {
-            json j = json::parse(line, nullptr, false);
-            if (j.is_object()) dumps.push_back(std::move(j));
-        }
-        return dumps;
+        dash_run::WriteFileBytes(Path("script.txt"), script);
+        const std::string args = "--headless --prefs " + prefs + " --script " + Path("script.txt") +
+                                 " --dump-state - " + extra_ + " 2>" + Path("stderr.txt");
+        const dash_run::Exit e = dash_run::Process(args).Finish();
+        EXPECT_EQ(e.status, 0) << args << "\n" << ReadFileBytes(Path("stderr.txt"));
+        return dash_run::DumpLines(e.out);
     }
 
-    fs::path dir_;
+    dash_run::Folder folder_;
     std::string extra_;
     std::string script_, lastTap_;
 };

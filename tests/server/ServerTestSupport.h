@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -140,6 +141,9 @@ class RunningServer {
 public:
     RunningServer(server::ServerStore& store, server::ServerOptions options)
         : server_(std::make_unique<server::GameServer>(std::move(options), store)) {
+        // As the server's own main does: a peer gone mid-write is an error
+        // of that write, never a signal that ends the process.
+        std::signal(SIGPIPE, SIG_IGN);
         server_->SetClock([this] { return now_.load(); });
         port_ = server_->Bind();
         if (port_ > 0) thread_ = std::thread([this] { server_->Run(); });

@@ -3,83 +3,30 @@
 // seeded creatives. Runs end through the pause dialog's home button; taps
 // go where the state dump's "ui" section shows the buttons, and the "ads"
 // section says what is on screen.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
+#include "app/ServerRun.h"
 
 namespace td::test {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using dash_run::Shown;
+using dash_run::TapOn;
+using dash_run::TextOf;
 
-class AdRunTest : public ::testing::Test {
+class AdRunTest : public ServerRun<> {
 protected:
-    void SetUp() override {
-        std::string error;
-        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
-        ASSERT_TRUE(store_) << error;
-        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
-        ASSERT_GT(server_->Port(), 0);
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("td_ads_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        prefs_ = (dir_ / "profile.sqlite").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
+    AdRunTest() : ServerRun("ads"), prefs_(Temp("profile.sqlite")) {}
 
     std::vector<nlohmann::json> Session(const std::string& script, const std::string& server = "") {
-        const std::string scriptPath = (dir_ / "script.txt").string(), dumpPath = (dir_ / "dumps.jsonl").string(),
-                          errPath = (dir_ / "err.txt").string();
-        std::ofstream(scriptPath) << script;
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --server " +
-                                (server.empty() ? Base() : server) + " --prefs " + prefs_ +
-                                " --clock 2027-01-05T10:00 --script " + scriptPath + " --dump-state " + dumpPath +
-                                " >/dev/null 2>" + errPath;
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
-        std::vector<nlohmann::json> dumps;
-        std::istringstream lines(ReadAll(dumpPath));
-        for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
-        for (const std::string& f : {scriptPath, dumpPath, errPath}) std::remove(f.c_str());
-        return dumps;
-    }
-
-    static std::string TapOn(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name && e["interactable"] == true) {
-                const auto& r = e["rect"];
-                return "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
-                       std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "\n";
-            }
-        ADD_FAILURE() << "nothing named " << name << " to tap in " << dump["ui"].dump();
-        return "";
-    }
-    static bool Shown(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name && e["interactable"] == true) return true;
-        return false;
-    }
-    static std::string TextOf(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name) return e["text"];
-        return "<not shown>";
+        return dash_run::Session(
+            folder_,
+            "--server " + (server.empty() ? Base() : server) + " --prefs " + prefs_ + " --clock 2027-01-05T10:00",
+            script);
     }
 
     // The places of the buttons a script needs, found on a throwaway
@@ -92,10 +39,10 @@ protected:
     Places Find() {
         Places p;
         const std::string keep = prefs_;
-        prefs_ = (dir_ / "look.sqlite").string();
+        prefs_ = Temp("look.sqlite");
         auto look = [this](const std::string& script) {
             std::filesystem::remove(prefs_);
-            std::filesystem::remove(dir_ / "device-id");
+            std::filesystem::remove(folder_.dir() / "device-id");
             std::vector<nlohmann::json> d = Session(script);
             return d.empty() ? nlohmann::json::object() : d[0];
         };
@@ -108,17 +55,13 @@ protected:
         p.adClose =
             TapOn(look("wait 2\n" + p.keyCounter + "wait 16\n" + p.viewAds + "wait 1\ndump\n"), "ButtonAdClose");
         std::filesystem::remove(prefs_);
-        std::filesystem::remove(dir_ / "device-id");
+        std::filesystem::remove(folder_.dir() / "device-id");
         prefs_ = keep;
         return p;
     }
     // A run: play, three seconds, pause, home.
     static std::string Run(const Places& p) { return p.play + "wait 3\n" + p.pause + "wait 1\n" + p.home; }
 
-    TestDatabase db_{"sqlite"};
-    std::unique_ptr<server::ServerStore> store_;
-    std::unique_ptr<RunningServer> server_;
-    std::filesystem::path dir_;
     std::string prefs_;
 };
 
@@ -197,13 +140,13 @@ TEST_F(AdRunTest, TheDoubleCoinsVideoPaysTheRunsCoinsOnceMoreAndTheyAreKept) {
     // interstitial, which the player closes).
     auto fresh = [this](const std::string& prefs) {
         std::filesystem::remove(prefs);
-        std::filesystem::remove(dir_ / "device-id");
+        std::filesystem::remove(folder_.dir() / "device-id");
         const std::string cmd = std::string(TD_MAKE_PROFILE) + " --best 999999 --keys 0 --boards 0 " + prefs + " 0";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     };
     const std::string base = "wait 2\ntap 240 400\nwait 16\n";
     const std::string keep = prefs_;
-    prefs_ = (dir_ / "look.sqlite").string();
+    prefs_ = Temp("look.sqlite");
     fresh(prefs_);
     std::vector<nlohmann::json> d = Session(base + "dump\n");
     ASSERT_FALSE(d.empty());

@@ -3,20 +3,13 @@
 // a real tarvelo-server on loopback whose operator tables hold one mission
 // and one challenge. Taps go where the state dump's "ui" section shows the
 // buttons.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
+#include "app/ServerRun.h"
 
 namespace td::test {
 namespace {
@@ -25,21 +18,16 @@ namespace {
 constexpr double kDayOne = 1799143200.0;
 constexpr double kDay = 86400.0;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using dash_run::TapOn;
+using dash_run::TextOf;
 
-class OfferRunTest : public ::testing::Test {
+class OfferRunTest : public ServerRun<> {
 protected:
+    OfferRunTest() : ServerRun("offers"), prefs_(Temp("profile.sqlite")) {}
+
     void SetUp() override {
-        std::string error;
-        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
-        ASSERT_TRUE(store_) << error;
-        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
-        ASSERT_GT(server_->Port(), 0);
+        ServerRun::SetUp();
+        if (HasFatalFailure()) return;
         server_->SetNow(kDayOne);
         // One mission (3 stars, 2 score boosters) and one challenge, so each
         // day's offer is known.
@@ -49,16 +37,10 @@ protected:
                             " VALUES (901, 0, 3, 4, 2, 1);"
                             "INSERT INTO td_challenges (id, word, reward_kind, reward_min, reward_max, enabled)"
                             " VALUES (902, 'RUN', 1, 5, 9, 1);"));
-        // A folder of this test's own: the profile and its device id.
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("td_offers_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "look");
-        prefs_ = (dir_ / "profile.sqlite").string();
+        // Beside the profile (and its device id) in the test's folder: the
+        // throwaway one the buttons are looked up on.
+        std::filesystem::create_directories(folder_.dir() / "look");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
 
     // One start of the program: its dumps, in order (the last one at the end).
     // From the third start on, the menu asks for a rating first; the player
@@ -79,7 +61,7 @@ protected:
     }
     std::string RateClose() {
         if (!rateClose_.empty()) return rateClose_;
-        const std::string look = (dir_ / "look" / "profile.sqlite").string();
+        const std::string look = Temp("look/profile.sqlite");
         std::vector<nlohmann::json> d;
         for (int i = 0; i < 3; ++i) d = Session("--server off --prefs " + look, "wait 1\ndump\n");
         EXPECT_NE(TextOf(d.at(0), "ButtonRate"), "<not shown>") << "the third start asks for a rating";
@@ -87,40 +69,9 @@ protected:
         return rateClose_;
     }
     std::vector<nlohmann::json> Session(const std::string& args, const std::string& script) {
-        const std::string scriptPath = Temp("script.txt"), dumpPath = Temp("dumps.jsonl"), errPath = Temp("err.txt");
-        std::ofstream(scriptPath) << script;
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless " + args + " --script " + scriptPath +
-                                " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
-        std::vector<nlohmann::json> dumps;
-        std::istringstream lines(ReadAll(dumpPath));
-        for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
-        for (const std::string& f : {scriptPath, dumpPath, errPath}) std::remove(f.c_str());
-        return dumps;
+        return dash_run::Session(folder_, args, script);
     }
 
-    // "tap X Y" at the centre of the element of that name in a dump's "ui".
-    static std::string TapOn(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name && e["interactable"] == true) {
-                const auto& r = e["rect"];
-                return "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
-                       std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "\n";
-            }
-        ADD_FAILURE() << "nothing named " << name << " to tap in " << dump["ui"].dump();
-        return "";
-    }
-    static std::string TextOf(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name) return e["text"];
-        return "<not shown>";
-    }
-
-    TestDatabase db_{"sqlite"};
-    std::unique_ptr<server::ServerStore> store_;
-    std::unique_ptr<RunningServer> server_;
-    std::filesystem::path dir_;
     std::string prefs_;
     int starts_ = 0;
     std::string rateClose_;

@@ -5,41 +5,30 @@
 // where the dump's "ui" section shows the buttons; the "rankings" section
 // tells which list is open, where the character stands, how each row's name
 // is laid out and what its picture shows.
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Sanitize.h"
-#include "ServerTestSupport.h"
+#include "app/ServerRun.h"
 
 namespace td::test {
 namespace {
 
+using dash_run::Element;
+using dash_run::TapOn;
 using nlohmann::json;
 
 const char* const kLongName = "Bartholomew Featherstonehaugh Jr";  // 32 characters
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Box {
     double x, y, w, h;
@@ -95,18 +84,21 @@ struct Screen {
     int width, height;
 };
 
-class RankingsRunTest : public ::testing::TestWithParam<Screen> {
+class RankingsRunTest : public ServerRun<::testing::TestWithParam<Screen>> {
 protected:
-    void SetUp() override {
-        std::string error;
-        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
-        ASSERT_TRUE(store_) << error;
+    RankingsRunTest() : ServerRun(std::string("rankings_") + GetParam().name) {}
+
+    server::ServerOptions Options() const override {
         server::ServerOptions options = QuietTestOptions();
         options.avatars.allowLocal = true;  // the pictures below are on loopback
         // The boards mark the proved scores (the server replayed their runs).
         options.boardProof = server::BoardProof::Mark;
-        server_ = std::make_unique<RunningServer>(*store_, options);
-        ASSERT_GT(server_->Port(), 0);
+        return options;
+    }
+
+    void SetUp() override {
+        ServerRun::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_GT(silent_.Port(), 0);
         const char* names[] = {"Mia", "   ", kLongName, "Lucas", "Zara", "Ivan", "Noor", "Tomas"};
         const std::string here = "http://127.0.0.1:" + std::to_string(server_->Port());
@@ -136,58 +128,22 @@ protected:
         for (int proved : {0, 3})
             ASSERT_TRUE(store_->MarkVerified(server::DeviceKey("seed-" + std::to_string(proved)), 24000 - proved * 1500,
                                              kTestNow));
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("td_rankings_" + std::to_string(getpid()) + "_" + GetParam().name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
 
     // One start of the program on a new player's profile; its dumps in order.
     std::vector<json> Session(const std::string& script) {
         const Screen& s = GetParam();
-        const std::string scriptPath = Temp("script.txt"), dumpPath = Temp("dumps.jsonl"), errPath = Temp("err.txt");
-        std::ofstream(scriptPath) << script;
         // Replies come in real time while the virtual clock runs as fast as
         // frames are made; many frames to a second of game time keep the
         // game's own request deadlines (in game time) generous on a busy
         // machine.
-        const std::string cmd = "TD_ALLOW_PRIVATE_PICTURES=1 " + std::string(TD_DASH_BINARY) +
-                                " --headless --fps 240 --size " + std::to_string(s.width) + "x" +
-                                std::to_string(s.height) +
-                                " --server http://127.0.0.1:" + std::to_string(server_->Port()) + " --script " +
-                                scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
-        std::vector<json> dumps;
-        std::istringstream lines(ReadAll(dumpPath));
-        for (std::string l; std::getline(lines, l);) dumps.push_back(json::parse(l));
-        return dumps;
-    }
-
-    static const json* Element(const json& dump, const std::string& name) {
-        for (const json& e : dump["ui"])
-            if (e["name"] == name) return &e;
-        return nullptr;
-    }
-    // "tap X Y" at the centre of the element as a dump shows it.
-    static std::string TapOn(const json& dump, const std::string& name) {
-        const json* e = Element(dump, name);
-        if (!e || (*e)["interactable"] != true) {
-            ADD_FAILURE() << name << " is not there to tap: " << dump["ui"].dump();
-            return "";
-        }
-        const Box b = Box::Of((*e)["rect"]);
-        return "tap " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2) + "\n";
+        return dash_run::Session(
+            folder_,
+            "--fps 240 --size " + std::to_string(s.width) + "x" + std::to_string(s.height) + " --server " + Base(),
+            script, nullptr, "TD_ALLOW_PRIVATE_PICTURES=1");
     }
 
     SilentPictureServer silent_;
-    TestDatabase db_{"sqlite"};
-    std::unique_ptr<server::ServerStore> store_;
-    std::unique_ptr<RunningServer> server_;
-    std::filesystem::path dir_;
 };
 
 TEST_P(RankingsRunTest, TheCharacterTheTabsAndEveryNameShowAsAPlayerSeesThem) {

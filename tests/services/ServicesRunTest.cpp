@@ -4,96 +4,48 @@
 // would see is read from the dump's "services" section (the interval the
 // advertising reads, the reminders on the device, the menu's badges) and
 // from the server's own tables.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Sanitize.h"
-#include "ServerTestSupport.h"
+#include "app/ServerRun.h"
 
 namespace td::test {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using dash_run::ReadFileBytes;
+using dash_run::TapOn;
 
-class ServicesRunTest : public ::testing::Test {
+class ServicesRunTest : public ServerRun<> {
 protected:
-    void SetUp() override {
-        std::string error;
-        store_ = server::OpenStore(db_.Url(), QuietTestOptions().dbConnections, &error);
-        ASSERT_TRUE(store_) << error;
-        server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
-        ASSERT_GT(server_->Port(), 0);
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("td_services_run_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        prefs_ = (dir_ / "profile.sqlite").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    ServicesRunTest() : ServerRun("services_run"), prefs_(Temp("profile.sqlite")) {}
 
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
-    // An address where nothing answers: the server's own, once it is gone.
+    // The server gone, and an address where nothing answers. Not the
+    // server's own: once freed, its port may be taken by another test's
+    // server at any moment. Nothing listens on port 1.
     std::string DownServer() {
-        const std::string base = Base();
         server_.reset();
-        return base;
+        return "http://127.0.0.1:1";
     }
-    std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
 
     // One start of the program on the profile: its dumps in order.
     std::vector<nlohmann::json> Start(const std::string& args, const std::string& script) {
-        const std::string scriptPath = Temp("script.txt"), dumpPath = Temp("dumps.jsonl"), errPath = Temp("err.txt");
-        std::ofstream(scriptPath) << script;
-        const std::string cmd = std::string(TD_DASH_BINARY) + " --headless --prefs " + prefs_ + " " + args +
-                                " --script " + scriptPath + " --dump-state " + dumpPath + " >/dev/null 2>" + errPath;
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(errPath);
-        log_ = ReadAll(errPath);
-        std::vector<nlohmann::json> dumps;
-        std::istringstream lines(ReadAll(dumpPath));
-        for (std::string l; std::getline(lines, l);) dumps.push_back(nlohmann::json::parse(l));
-        for (const std::string& f : {scriptPath, dumpPath, errPath}) std::remove(f.c_str());
-        return dumps;
-    }
-    // "tap X Y" at the centre of the element of that name in a dump's "ui".
-    static std::string TapOn(const nlohmann::json& dump, const std::string& name) {
-        for (const nlohmann::json& e : dump["ui"])
-            if (e["name"] == name && e["interactable"] == true) {
-                const auto& r = e["rect"];
-                return "tap " + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
-                       std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "\n";
-            }
-        ADD_FAILURE() << "nothing named " << name << " to tap in " << dump["ui"].dump();
-        return "";
+        return dash_run::Session(folder_, "--prefs " + prefs_ + " " + args, script, &log_);
     }
     // Where something is, on a throwaway profile of its own.
     nlohmann::json Look(const std::string& script) {
         const std::string keep = prefs_;
-        std::filesystem::create_directories(dir_ / "look");
-        prefs_ = (dir_ / "look" / "profile.sqlite").string();
+        std::filesystem::create_directories(folder_.dir() / "look");
+        prefs_ = Temp("look/profile.sqlite");
         std::vector<nlohmann::json> d = Start("--server off --clock 2027-01-05T10:00", script + "dump\n");
-        std::filesystem::remove_all(dir_ / "look");
+        std::filesystem::remove_all(folder_.dir() / "look");
         prefs_ = keep;
         return d.empty() ? nlohmann::json::object() : d.back();
     }
     static const nlohmann::json& Services(const nlohmann::json& dump) { return dump.at("services"); }
 
-    TestDatabase db_{"sqlite"};
-    std::unique_ptr<server::ServerStore> store_;
-    std::unique_ptr<RunningServer> server_;
-    std::filesystem::path dir_;
     std::string prefs_, log_;
 };
 
@@ -177,24 +129,24 @@ TEST_F(ServicesRunTest, EventsOfAStartWithoutAServerArriveAtTheNextStartNamedOnl
     // A run with the server down: its events wait in the file.
     std::vector<nlohmann::json> d = Start("--server " + DownServer() + " --clock 2027-01-05T10:00 --autoplay", "");
     ASSERT_FALSE(d.empty());
-    const std::string file = ReadAll(Temp("events.jsonl"));
+    const std::string file = ReadFileBytes(Temp("events.jsonl"));
     EXPECT_NE(file.find("\"name\":\"login\""), std::string::npos) << file;
     EXPECT_NE(file.find("\"name\":\"run_end\""), std::string::npos) << file;
     EXPECT_EQ(Services(d.back())["analytics"]["sent"], 0);
 
     // Back up: the next start sends them with its own.
-    server_ = std::make_unique<RunningServer>(*store_, QuietTestOptions());
+    StartServer();
     d = Start("--server " + Base() + " --clock 2027-01-05T11:00", "wait 30\ndump\n");
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(Services(d.back())["analytics"]["pending"], 0);
-    const std::string id = ReadAll(Temp("device-id"));
+    const std::string id = ReadFileBytes(Temp("device-id"));
     const std::string key = server::DeviceKey(id.substr(0, id.find_first_of("\r\n")));
     EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE name = 'login'"), 2);
     EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE name = 'run_end'"), 1);
     EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_events WHERE device_key <> '" + key + "'"), 0);
     EXPECT_EQ(QueryInt(db_.Url(), "SELECT count(*) FROM td_push WHERE device_key = '" + key + "'"), 1)
         << "the push registration too";
-    EXPECT_EQ(ReadAll(Temp("events.jsonl")).find(id.substr(0, 16)), std::string::npos) << "never the id itself";
+    EXPECT_EQ(ReadFileBytes(Temp("events.jsonl")).find(id.substr(0, 16)), std::string::npos) << "never the id itself";
 }
 
 }  // namespace

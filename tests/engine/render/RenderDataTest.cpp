@@ -297,9 +297,9 @@ TEST_F(StaticBatchTest, SlicesAlongTheRootAndBandsAtTheSides) {
         float length;  // along z
     };
     const Piece pieces[] = {
-        {{0, 0, 1}, 1},    {{0, 0, 4}, 1},   {{0, 0, 12}, 1},   {{0, 0, 18}, 1},  // the middle, two slices
-        {{-9, 0, 2}, 1},   {{-9, 0, 6}, 1},  {{9, 0, 3}, 1},    {{9, 0, 7}, 1},   // each side apart
-        {{0, -1, 10}, 30}, {{0, -2, 10}, 30},                                      // the street's length
+        {{0, 0, 1}, 1},    {{0, 0, 4}, 1},    {{0, 0, 12}, 1}, {{0, 0, 18}, 1},  // the middle, two slices
+        {{-9, 0, 2}, 1},   {{-9, 0, 6}, 1},   {{9, 0, 3}, 1},  {{9, 0, 7}, 1},   // each side apart
+        {{0, -1, 10}, 30}, {{0, -2, 10}, 30},                                    // the street's length
     };
     size_t parts = 0;
     for (const Piece& p : pieces) {

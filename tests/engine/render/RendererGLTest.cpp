@@ -464,7 +464,8 @@ TEST_F(RendererGLTest, ASlicedStreetDrawsTheSamePictureFromBothEnds) {
             m.colors.resize(m.positions.size());
             for (size_t v = 0; v < m.positions.size(); ++v) {
                 const Vec3 n = m.normals[v];
-                m.colors[v] = n.z > 0.5f ? Color{1, 0, 0} : Color{0.2f + 0.3f * std::fabs(n.x), 0.4f + 0.5f * n.y, 0.6f};
+                m.colors[v] =
+                    n.z > 0.5f ? Color{1, 0, 0} : Color{0.2f + 0.3f * std::fabs(n.x), 0.4f + 0.5f * n.y, 0.6f};
             }
             m.MarkChanged();
             r->material = painted;
@@ -479,7 +480,8 @@ TEST_F(RendererGLTest, ASlicedStreetDrawsTheSamePictureFromBothEnds) {
     auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         int n = 0;
         for (size_t i = 0; i < a.size(); i += 4)
-            if (std::abs(a[i] - b[i]) > 8 || std::abs(a[i + 1] - b[i + 1]) > 8 || std::abs(a[i + 2] - b[i + 2]) > 8) ++n;
+            if (std::abs(a[i] - b[i]) > 8 || std::abs(a[i + 1] - b[i + 1]) > 8 || std::abs(a[i + 2] - b[i + 2]) > 8)
+                ++n;
         return n;
     };
     const std::vector<uint8_t> fromBehind = picture();
@@ -488,7 +490,8 @@ TEST_F(RendererGLTest, ASlicedStreetDrawsTheSamePictureFromBothEnds) {
     cam->transform().SetEulerAngles({12, 180, 0});
     const std::vector<uint8_t> lookingBack = picture();
     bool redShows = false;  // the faces turned down the street, seen from its end
-    for (size_t i = 0; i < lookingBack.size(); i += 4) redShows = redShows || (lookingBack[i] > 60 && lookingBack[i + 1] < 40);
+    for (size_t i = 0; i < lookingBack.size(); i += 4)
+        redShows = redShows || (lookingBack[i] > 60 && lookingBack[i + 1] < 40);
     EXPECT_TRUE(redShows);
 
     ASSERT_GT(StaticBatch::Combine(street, {10.0f, 2.0f}), 3);
