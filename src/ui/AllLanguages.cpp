@@ -237,7 +237,17 @@ void LoadFonts(const std::string& dir, bool& ok) {
                         face = f["face"].get<int>();
                     }
                 }
-                fontFaces[i][r].push_back({f["file"].get<std::string>(), face});
+                bool lines = false;
+                if (f.contains("lines")) {
+                    if (!f["lines"].is_boolean()) {
+                        TD_LOG_WARN("lang", "fonts.json: \"lines\" of a face of %s/%s is not true or false", code,
+                                    role);
+                        ok = false;
+                    } else {
+                        lines = f["lines"].get<bool>();
+                    }
+                }
+                fontFaces[i][r].push_back({f["file"].get<std::string>(), face, lines});
             }
         }
     }
@@ -435,6 +445,7 @@ void AllLanguages::RegisterFonts() {
                                 roleName);
                     continue;
                 }
+                if (f.lines) desc.lineFace = static_cast<int>(desc.faces.size());
                 desc.faces.push_back({path, f.face});
             }
             Font font;

@@ -41,6 +41,7 @@ struct LanguageInfo {
 struct LanguageFontFace {
     std::string file;
     int face = 0;
+    bool lines = false;  // its ascent and descent make the lines' height
 };
 
 struct AllLanguages {

@@ -57,6 +57,7 @@ FontDesc NotoFor(std::string_view lang, FontRole role) {
     d.role = role;
     if (lang == "ar") {
         d.faces = {Face(arabic), Face(latin), Face(cjk, kFaceJapanese)};
+        if (a) d.lineFace = 1;  // the bold Arabic face's lines are half as tall again
     } else if (lang == "ja" || lang == "ko" || lang == "zh") {
         int face = lang == "ja" ? kFaceJapanese : lang == "ko" ? kFaceKorean : kFaceChineseSimplified;
         if (lang == "zh") d.language = "zh-Hans";

@@ -35,6 +35,13 @@ struct FontDesc {
     std::vector<FontFace> faces;
     // BCP 47 tag ("en", "ar", "ja", "zh-Hans"), for shaping and CJK forms.
     std::string language;
+    // The face (an index into faces) whose ascent and descent make the
+    // height of a line; the first by default. Noto Sans Arabic keeps room
+    // for stacked marks (its lines are 2.1 em, the Latin face's 1.4), so a
+    // one-line Arabic caption shrinks to two thirds in a box an English one
+    // fills; taking a plainer face's lines sets Arabic as every other
+    // language's fonts already do when they fall back to the Arabic face.
+    int lineFace = 0;
 };
 
 class FontLibrary {

@@ -116,9 +116,13 @@ FreeTypeTextEngine::Face* FreeTypeTextEngine::LoadFace(const std::string& path, 
 
 void FreeTypeTextEngine::Chain(Font font) {
     chain_.clear();
+    lineSlot_ = 0;
     const FontDesc& d = FontLibrary::Get(font);
-    for (const FontFace& ff : d.faces)
-        if (Face* f = LoadFace(ff.path, ff.index)) chain_.push_back(f);
+    for (size_t k = 0; k < d.faces.size(); ++k)
+        if (Face* f = LoadFace(d.faces[k].path, d.faces[k].index)) {
+            if (static_cast<int>(k) == d.lineFace) lineSlot_ = chain_.size();
+            chain_.push_back(f);
+        }
     ownFaces_ = chain_.size();
 }
 
@@ -272,8 +276,9 @@ void FreeTypeTextEngine::Layout(const TextLayoutRequest& req, TextLayout& out) {
     DecodeUtf8(req.text, text_, &offsets_);
     const size_t n = text_.size();
 
-    // Vertical metrics from the first face.
-    const FT_Size_Metrics& sm = chain_[0]->ft->size->metrics;
+    // Vertical metrics from the font's line face (the first unless it names
+    // another).
+    const FT_Size_Metrics& sm = chain_[lineSlot_]->ft->size->metrics;
     const float ascent = sm.ascender / 64.0f, descent = -sm.descender / 64.0f;
     const float lineHeight = std::max(sm.height / 64.0f, ascent + descent) * std::max(0.1f, req.lineSpacing);
     out.ascent = ascent;

@@ -96,6 +96,7 @@ private:
     // Scratch, kept between layouts so steady use allocates nothing.
     std::vector<Face*> chain_;
     size_t ownFaces_ = 0;  // chain_'s first faces: the font's own
+    size_t lineSlot_ = 0;  // the face of chain_ giving the lines' height
     std::vector<uint8_t> clusterStarts_;
     std::u32string text_;
     std::vector<uint32_t> offsets_;
