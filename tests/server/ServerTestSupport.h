@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,16 @@
 #include "platform/TestSupport.h"
 
 namespace td::test {
+
+// The test program is the server's client as well as its host, and like the
+// server's own main it takes a write to a closed connection as an error, not
+// a SIGPIPE that ends the program: the server answers a post too large to
+// read (413) and closes while the client, cpp-httplib writing with plain
+// send(), may still be sending the body.
+inline const bool kWritesToClosedSocketsFail = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
 
 // 2026-03-02 12:00:00 UTC: a fixed day, so offers are the same on every run.
 constexpr double kTestNow = 1772452800.0;
@@ -157,6 +168,11 @@ public:
 
     httplib::Result Post(const std::string& path, const server::FormFields& fields) {
         httplib::Client c("127.0.0.1", port_);
+        // A post with a recording is answered once a worker has replayed it,
+        // which on a busy machine takes longer than the client's 5 s default:
+        // wait past the server's own 30 s limit on a replay.
+        c.set_read_timeout(60, 0);
+        c.set_write_timeout(60, 0);
         return c.Post(path.c_str(), server::EncodeForm(fields), "application/x-www-form-urlencoded");
     }
     // The reply text of a post that must succeed, or "<status N>" / "<no reply>".
