@@ -26,6 +26,16 @@
 
 namespace td::test {
 
+// The test program is the server's client as well as its host, and like the
+// server's own main it takes a write to a closed connection as an error, not
+// a SIGPIPE that ends the program: the server answers a post too large to
+// read (413) and closes while the client, cpp-httplib writing with plain
+// send(), may still be sending the body.
+inline const bool kWritesToClosedSocketsFail = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
 // 2026-03-02 12:00:00 UTC: a fixed day, so offers are the same on every run.
 constexpr double kTestNow = 1772452800.0;
 
@@ -141,9 +151,6 @@ class RunningServer {
 public:
     RunningServer(server::ServerStore& store, server::ServerOptions options)
         : server_(std::make_unique<server::GameServer>(std::move(options), store)) {
-        // As the server's own main does: a peer gone mid-write is an error
-        // of that write, never a signal that ends the process.
-        std::signal(SIGPIPE, SIG_IGN);
         server_->SetClock([this] { return now_.load(); });
         port_ = server_->Bind();
         if (port_ > 0) thread_ = std::thread([this] { server_->Run(); });
@@ -159,11 +166,13 @@ public:
     void SetNow(double t) { now_ = t; }
     void Advance(double seconds) { now_ = now_.load() + seconds; }
 
-    // Waits as long as a reply may take on a busy machine (a replayed run is
-    // answered only once a worker has played it), not the library's 5 s.
+    // Waits as long as a reply may take on a busy machine: a post with a
+    // recording is answered once a worker has replayed it, and the server
+    // itself allows a replay 30 s; the library's default is 5 s.
     httplib::Result Post(const std::string& path, const server::FormFields& fields) {
         httplib::Client c("127.0.0.1", port_);
         c.set_read_timeout(120, 0);
+        c.set_write_timeout(120, 0);
         return c.Post(path.c_str(), server::EncodeForm(fields), "application/x-www-form-urlencoded");
     }
     // The reply text of a post that must succeed, or "<status N>" / "<no reply>".
