@@ -177,8 +177,12 @@ std::string EncodeRecording(const Recording& r) {
          {r.clock.year, r.clock.month, r.clock.day, r.clock.hour, r.clock.minute, r.clock.second, r.clock.millisecond})
         w.Unsigned(static_cast<uint64_t>(std::max(v, 0)));
     w.Unsigned(static_cast<uint64_t>(r.frames));
-    w.Text(r.language);
-    w.Text(r.server);
+    // The language and the server came with version 2; an older recording
+    // written again keeps its own layout, as its reader expects.
+    if (r.version >= 2) {
+        w.Text(r.language);
+        w.Text(r.server);
+    }
 
     w.Unsigned(r.profile.size());
     for (const RecordedValue& v : r.profile) {

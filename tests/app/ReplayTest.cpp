@@ -187,6 +187,24 @@ TEST(RecordingFileTest, EveryFieldComesBackAsWritten) {
     }
 }
 
+// A recording of the first version (no language, no server) written again
+// keeps its layout: it decodes to the same runs and input, not to a shifted
+// profile.
+TEST(RecordingFileTest, AFirstVersionRecordingWrittenAgainReadsTheSame) {
+    Recording r = Sample();
+    r.version = 1;
+    r.language.clear();
+    r.server.clear();
+    const DecodedRecording once = DecodeRecording(EncodeRecording(r));
+    ASSERT_TRUE(once.ok) << once.error;
+    const DecodedRecording twice = DecodeRecording(EncodeRecording(once.recording));
+    ASSERT_TRUE(twice.ok) << twice.error;
+    EXPECT_EQ(twice.recording.version, 1u);
+    EXPECT_EQ(twice.recording.profile.size(), r.profile.size());
+    EXPECT_EQ(twice.recording.runs.size(), r.runs.size());
+    EXPECT_EQ(twice.recording.input.size(), r.input.size());
+}
+
 TEST(RecordingFileTest, DamagedCutOrForeignFilesAreRefusedWithAReason) {
     const std::string good = EncodeRecording(Sample());
     std::string flipped = good;
