@@ -11,6 +11,7 @@
 #include "Sanitize.h"
 #include "app/Recording.h"
 #include "engine/core/Log.h"
+#include "protocol/Base64.h"
 #include "protocol/GameProtocol.h"
 
 namespace td::server {
@@ -23,35 +24,6 @@ HttpReply Text(int status, std::string text) {
     r.body = std::move(text);
     r.headers.emplace_back("Cache-Control", "no-store");
     return r;
-}
-
-// Standard base64, padding optional; nothing on any other character.
-std::optional<std::string> DecodeBase64(std::string_view in) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+' || c == '-') return 62;
-        if (c == '/' || c == '_') return 63;
-        return -1;
-    };
-    while (!in.empty() && in.back() == '=') in.remove_suffix(1);
-    if (in.size() % 4 == 1) return std::nullopt;
-    std::string out;
-    out.reserve(in.size() * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        const int v = value(c);
-        if (v < 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xff));
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -80,7 +52,7 @@ void GameServer::Replay(const HttpRequest& req, HttpRespond respond) {
     if (encoded->size() > (options_.maxReplay + 2) / 3 * 4)
         return respond(
             Refuse(req, 413, "the recording is larger than " + std::to_string(options_.maxReplay) + " bytes"));
-    auto bytes = DecodeBase64(*encoded);
+    auto bytes = protocol::DecodeBase64(*encoded);
     if (!bytes) return respond(Refuse(req, 400, "replay is not base64"));
     if (bytes->size() > options_.maxReplay)
         return respond(

@@ -13,30 +13,12 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "platform/Services.h"
+#include "protocol/Base64.h"
 #include "protocol/GameProtocol.h"
 
 namespace td {
 
 namespace {
-
-std::string Base64(std::string_view bytes) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        acc = (acc << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += kDigits[(acc >> bits) & 63];
-        }
-    }
-    if (bits > 0) out += kDigits[(acc << (6 - bits)) & 63];
-    while (out.size() % 4) out += '=';
-    return out;
-}
 
 bool IsPicture(const std::string& body) { return body.rfind("\x89PNG", 0) == 0 || body.rfind("\xFF\xD8\xFF", 0) == 0; }
 
@@ -174,7 +156,7 @@ struct SessionRecorder::State {
                         {protocol::kFieldDevice, device},
                         {protocol::kFieldScore, std::to_string(score)},
                         {protocol::kFieldRun, std::to_string(run + 1)},
-                        {protocol::kFieldReplay, Base64(bytes)}};
+                        {protocol::kFieldReplay, protocol::EncodeBase64(bytes)}};
         // The server replays the run before it answers.
         request.timeoutSeconds = 90;
         request.maxReplyBytes = 1024;

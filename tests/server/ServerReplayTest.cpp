@@ -16,28 +16,11 @@
 #include "app/PlayerData.h"
 #include "app/Recording.h"
 #include "core/Modules.h"
+#include "protocol/Base64.h"
 #include "ui/ProfileLoad.h"
 
 namespace td::test {
 namespace {
-
-std::string Base64(const std::string& bytes) {
-    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t acc = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        acc = (acc << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += kDigits[(acc >> bits) & 63];
-        }
-    }
-    if (bits > 0) out += kDigits[(acc << (6 - bits)) & 63];
-    while (out.size() % 4) out += '=';
-    return out;
-}
 
 // A returning player's profile (the guide done), saved as the game saves it.
 std::string ReturningPlayer(const TempDir& dir) {
@@ -98,7 +81,7 @@ protected:
                                              {"idUser", device},
                                              {"score", std::to_string(score)},
                                              {"run", std::to_string(run)},
-                                             {"replay", Base64(recording)}});
+                                             {"replay", protocol::EncodeBase64(recording)}});
     }
     std::string PostScore(const std::string& device, long long score) {
         return server_->Text("/api/score", {{"table", "useKrandel"},
@@ -245,7 +228,7 @@ TEST_P(ServerReplay, BoardsShowEveryScoreMarkTheProvedOnesOrShowOnlyThose) {
                                                {"idUser", device},
                                                {"score", std::to_string(score)},
                                                {"run", "1"},
-                                               {"replay", Base64(GameRecording())}});
+                                               {"replay", protocol::EncodeBase64(GameRecording())}});
         };
         auto board = [&] {
             std::vector<std::string> lines;
