@@ -206,7 +206,7 @@ void GameServer::Route(HttpRequest&& req, HttpRespond respond) {
             // from the store (a pass over every player with SQLite) is read
             // on a work thread, not holding up this thread's connections.
             if (auto held = BoardRequest(kind, req, true)) return respond(std::move(*held));
-            return later([this, kind, req = std::move(req)] { return *BoardRequest(kind, req, false); });
+            return later([this, kind = kind, req = std::move(req)] { return *BoardRequest(kind, req, false); });
         }
     if (path == protocol::kMissionPath || path == protocol::kChallengePath) {
         if (!post) return respond(WrongMethod("POST"));
